@@ -1,0 +1,67 @@
+// The user's preferences and the recently saved files, kept between runs in a small text file
+// of carriage-return separated fields in the configuration directory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "template/bytes.h"
+
+namespace appgen {
+
+inline constexpr std::string_view PreferencesFileName = "DIZ4ezAR.ini";
+inline constexpr std::size_t PreferencesBufferSize = 1300;
+inline constexpr std::string_view UnknownFile = "Unknow"; // lastFile when no file is known
+inline constexpr int MaxRecentFiles = 4;
+
+struct Preferences {
+    Text<256> lastFile{};
+    std::uint8_t downloadVia = 0; // 0 Cradle-IR, 1 IrDA
+    int comPort = 1;              // 1 to 255
+    std::uint8_t baudIndex = 0;   // 0 115200 ... 4 9600 bps
+    std::uint8_t autoPreload = 0;
+    std::uint8_t alwaysOnTop = 0;
+    Text<41> languageName{}; // "0" for the built-in texts; empty until read
+    std::array<Text<256>, MaxRecentFiles> recentFiles{};
+    int recentCount = 0; // most recent first
+
+    Preferences() { lastFile.assign(UnknownFile); }
+};
+
+// Splits the file's text into its fields and takes them in order; missing fields keep their
+// defaults (the language name is then left as it was). No value is range-checked. Only the
+// first 1300 bytes count.
+void parsePreferences(Preferences& prefs, std::string_view content);
+
+// The file's text: seven fields and the recent files, each ending with a carriage return,
+// cut to fit the 1300-byte buffer.
+[[nodiscard]] std::string formatPreferences(const Preferences& prefs);
+
+// Reads the preferences file of `directory`; returns 1 when it had content, else 0 with the
+// defaults in force.
+int readPreferences(Preferences& prefs, const std::filesystem::path& directory);
+
+// Writes the file whole, replacing the old one; returns 1, or 0 when it cannot be written.
+int writePreferences(const Preferences& prefs, const std::filesystem::path& directory);
+
+// After a template file was saved: it becomes the last file and the most recent entry (an
+// entry equal to it moves to the front; when the list is full the oldest drops out), then the
+// preferences are written. Returns what writePreferences returned.
+int addRecentFile(Preferences& prefs, std::string_view currentFile,
+                  const std::filesystem::path& directory);
+
+// The popup-menu text of recent entry `number` (1 to 4): "&n:  " and the path, a path of more
+// than 40 characters shown as its first 15, "..." and its last 22.
+[[nodiscard]] std::string recentFileItemText(int number, std::string_view path);
+
+// Where the preferences file and COMn links live: the program directory when it is writable
+// (a portable install), else the per-user configuration location, `userConfigBase`/appgen
+// (on Linux $XDG_CONFIG_HOME, else ~/.config; the caller passes it in).
+[[nodiscard]] std::filesystem::path
+configurationDirectory(const std::filesystem::path& programDirectory,
+                       const std::filesystem::path& userConfigBase);
+
+} // namespace appgen
