@@ -1,4 +1,59 @@
-// (being written)
+// Any file content is read without reading past it, and what was read writes back whole.
 #include <cstddef>
 #include <cstdint>
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+#include "shell/dialogs.h"
+#include "shell/string_loader.h"
+#include "template/defaults.h"
+#include "template/template_file.h"
+
+namespace {
+
+class YesDialogs : public appgen::Dialogs {
+public:
+    using Dialogs::message;
+    appgen::Answer message(std::string_view, std::string_view, appgen::MessageIcon,
+                           appgen::MessageButtons) override {
+        return appgen::Answer::Yes;
+    }
+    std::optional<std::filesystem::path> askOpenFile(const appgen::FileQuestion&) override {
+        return {};
+    }
+    std::optional<std::filesystem::path> askSaveFile(const appgen::FileQuestion&) override {
+        return {};
+    }
+};
+
+struct State {
+    appgen::LanguageState language;
+    appgen::StringLoader strings{language};
+    appgen::DefaultMessageTables defaults{};
+    appgen::ApplicationTemplate tmpl{};
+    YesDialogs dialogs;
+    State() { appgen::loadDefaultMessages(defaults, strings); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static auto state = std::make_unique<State>();
+    appgen::resetBarcodeSettings(state->tmpl);
+    appgen::resetTemplate(state->tmpl, state->defaults);
+    // An exact-size copy, so that a read past the content is caught.
+    auto bytes = std::make_unique<char[]>(size ? size : 1);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(data[i]);
+    const std::span<const char> content(bytes.get(), size);
+    if (appgen::readTemplateBytes(state->tmpl, content, state->dialogs, state->strings) == 1) {
+        if (state->tmpl.userMenu.commTimeout == 0 || state->tmpl.userMenu.commTimeout > 99) {
+            if (size >= 9 && std::string_view(bytes.get(), 9) != appgen::LegacySignature)
+                std::abort();
+        }
+        appgen::normaliseTemplate(state->tmpl);
+        const auto out = appgen::templateFileBytes(state->tmpl);
+        if (std::string_view(out.data(), 9) != appgen::CurrentSignature) std::abort();
+    }
+    return 0;
+}

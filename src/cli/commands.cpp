@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "download/download_image.h"
 #include "shell/translatable_texts.h"
 
 namespace appgen::cli {
@@ -18,16 +19,59 @@ bool writeAll(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     return false;
 }
 
+int usage(const Streams& io, const char* text) {
+    std::fprintf(io.err, "usage: appgen-cli %s\n", text);
+    return ExitUsage;
+}
+
 } // namespace
 
-int runStrings(std::span<const std::string_view> args, const Streams& io) {
-    if (!args.empty()) {
-        std::fprintf(io.err, "usage: appgen-cli strings\n");
-        return ExitUsage;
-    }
+int runStrings(Args args, const Streams& io) {
+    if (!args.empty()) return usage(io, "strings");
     const auto texts = translatableTexts();
     return writeAll(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk
                                                                          : ExitFailure;
+}
+
+int runNew(Args args, const Streams& io) {
+    const auto parsed = parseArguments(args, {});
+    if (!parsed || parsed->positional.size() != 1) return usage(io, "new OUT");
+    CliSession cli(io);
+    return cli.writeTemplate(parsed->positional[0]) ? ExitOk : ExitFailure;
+}
+
+namespace {
+
+// The commands that read IN as resave does, then write OUT from the template.
+int readThenWrite(Args args, const Streams& io, const char* usageText,
+                  bool (*write)(CliSession&, const std::filesystem::path&)) {
+    constexpr std::string_view known[] = {"--legacy"};
+    const auto parsed = parseArguments(args, known);
+    if (!parsed || parsed->positional.size() != 2) return usage(io, usageText);
+    CliSession cli(io);
+    cli.dialogs.answerYes = parsed->has("--legacy");
+    if (!cli.readTemplate(parsed->positional[0])) return ExitFailure;
+    return write(cli, parsed->positional[1]) ? ExitOk : ExitFailure;
+}
+
+} // namespace
+
+int runResave(Args args, const Streams& io) {
+    return readThenWrite(args, io, "resave [--legacy] IN OUT",
+                         [](CliSession& cli, const std::filesystem::path& out) {
+                             return cli.writeTemplate(out);
+                         });
+}
+
+int runImage(Args args, const Streams& io) {
+    return readThenWrite(args, io, "image [--legacy] IN OUT",
+                         [](CliSession& cli, const std::filesystem::path& out) {
+                             const DownloadImage image = makeDownloadImage(cli.session->tmpl);
+                             const std::span<const char> bytes(
+                                 reinterpret_cast<const char*>(image.bytes.data()),
+                                 image.bytes.size());
+                             return cli.writeBytes(out, bytes);
+                         });
 }
 
 } // namespace appgen::cli

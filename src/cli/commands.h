@@ -2,21 +2,18 @@
 // streams to use, and returns the exit status: 0 success, 1 failure, 2 bad usage.
 #pragma once
 
-#include <cstdio>
 #include <span>
 #include <string_view>
 
+#include "cli/cli_session.h"
+
 namespace appgen::cli {
 
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailure = 1;
-inline constexpr int ExitUsage = 2;
+using Args = std::span<const std::string_view>;
 
-struct Streams {
-    std::FILE* out;
-    std::FILE* err;
-};
-
-int runStrings(std::span<const std::string_view> args, const Streams& io);
+int runStrings(Args args, const Streams& io);
+int runNew(Args args, const Streams& io);
+int runResave(Args args, const Streams& io);
+int runImage(Args args, const Streams& io);
 
 } // namespace appgen::cli

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/download_commands.h"
+#include "cli/simulate_command.h"
 
 namespace {
 
@@ -11,15 +13,25 @@ constexpr const char* Usage =
     "usage: appgen-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "commands:\n"
-    "  strings    print every text a language pack can set, as a language pack\n";
+    "  image [--legacy] IN OUT    write the 12000 bytes a download of IN sends\n"
+    "  new OUT                    write a new template file\n"
+    "  resave [--legacy] IN OUT   read a template file as Open does and save it again\n"
+    "                             (--legacy converts a file of the older terminal model)\n"
+    "  strings                    print every text a language pack can set, as a pack\n";
 
 struct Command {
     std::string_view name;
-    int (*run)(std::span<const std::string_view>, const appgen::cli::Streams&);
+    int (*run)(appgen::cli::Args, const appgen::cli::Streams&);
 };
 
 constexpr Command Commands[] = {
+    {"download", appgen::cli::runDownload},
+    {"image", appgen::cli::runImage},
+    {"new", appgen::cli::runNew},
+    {"resave", appgen::cli::runResave},
+    {"simulate", appgen::cli::runSimulate},
     {"strings", appgen::cli::runStrings},
+    {"terminal", appgen::cli::runTerminal},
 };
 
 } // namespace

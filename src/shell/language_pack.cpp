@@ -1,23 +1,14 @@
 #include "shell/language_pack.h"
 
+#include "shell/file_io.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <system_error>
 
 namespace appgen {
 
 namespace {
-
-// Reads at most `limit` bytes of a file; a file that cannot be opened gives no bytes.
-std::string readPrefix(const std::filesystem::path& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string bytes(limit, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
-}
 
 // The content as the text it is read as: it ends at its first zero byte.
 std::string_view asText(std::string_view bytes) {
@@ -66,7 +57,7 @@ int recordLanguagePacks(LanguagePackList& list, std::span<const std::filesystem:
     if (files.empty()) return -1;
     for (const auto& file : files) {
         if (list.count == static_cast<int>(MaxLanguagePacks)) break;
-        const std::string head = readPrefix(file, PackNameProbe);
+        const std::string head = readFilePrefix(file, PackNameProbe);
         const std::string_view name = packNameOf(head);
         if (name.empty()) break;
         auto& pack = list.packs[static_cast<std::size_t>(list.count++)];
@@ -120,7 +111,7 @@ int loadLanguagePack(LanguageState& state, std::string_view languageName, int co
     for (int i = 0; i < known; ++i) {
         const auto& pack = state.packList.packs[static_cast<std::size_t>(i)];
         if (pack.name.view() != languageName) continue;
-        const std::string content = readPrefix(pack.path, PackFileLimit);
+        const std::string content = readFilePrefix(pack.path, PackFileLimit);
         if (content.empty()) return 0;
         parseLanguagePack(state.table, content);
         return 1;

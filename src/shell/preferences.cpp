@@ -1,1 +1,210 @@
-// (being written)
+#include "shell/preferences.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "shell/file_io.h"
+
+namespace appgen {
+
+namespace {
+
+constexpr char FieldEnd = '\r';
+constexpr std::string_view BuiltinLanguage = "0";
+
+// The longest the seven fixed fields can get, each with its carriage return: "%d" of a u8 is
+// at most 3 characters, of an int at most 11.
+constexpr std::size_t MaxFixedFieldsSize =
+    (Text<256>::Capacity + 1) + 4 * (3 + 1) + (11 + 1) + (Text<41>::Capacity + 1);
+static_assert(MaxFixedFieldsSize <= PreferencesBufferSize,
+              "only recent files may have to make room in the buffer");
+
+// Hands out the fields between carriage returns; a run of them is one separator, so no field
+// is ever empty.
+class FieldReader {
+  public:
+    explicit FieldReader(std::string_view text) : m_text(text) {}
+
+    [[nodiscard]] bool next(std::string_view& field) {
+        const std::size_t start = m_text.find_first_not_of(FieldEnd, m_pos);
+        if (start == std::string_view::npos) return false;
+        const std::size_t end = std::min(m_text.find(FieldEnd, start), m_text.size());
+        field = m_text.substr(start, end - start);
+        m_pos = end;
+        return true;
+    }
+
+  private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+// The byte a C program stores for `c - 48` in an unsigned char: unsigned arithmetic wraps
+// modulo 256, so "x" gives 72 and "\xff" gives 207 whatever the signedness of char.
+std::uint8_t digitValue(std::string_view field) {
+    return static_cast<std::uint8_t>(static_cast<unsigned char>(field.front()) - 48u);
+}
+
+// The decimal number at the start of a field, read the way atoi does: leading white space, an
+// optional sign, the digits up to the first other character; no digits give 0. A number beyond
+// the range of int saturates instead of overflowing.
+int leadingNumber(std::string_view field) {
+    std::size_t i = 0;
+    while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i])))
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+    constexpr long long Limit = static_cast<long long>(INT_MAX) + 1;
+    long long value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+        value = std::min(value * 10 + (field[i] - '0'), Limit);
+    if (negative) return static_cast<int>(-value);
+    return static_cast<int>(std::min<long long>(value, INT_MAX));
+}
+
+// An empty text would vanish when read back, because empty fields do not exist, and shift
+// every later field by one; each is written as the value that means the same.
+std::string_view nonEmpty(std::string_view text, std::string_view meaningTheSame) {
+    return text.empty() ? meaningTheSame : text;
+}
+
+void appendField(std::string& out, std::string_view text) {
+    out += text;
+    out += FieldEnd;
+}
+
+// A name beside `target` that nothing uses yet, for the file that is renamed over it.
+std::filesystem::path freshTemporaryBeside(const std::filesystem::path& target) {
+    std::random_device random;
+    std::filesystem::path candidate;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        candidate = target;
+        candidate += ".tmp" + std::to_string(random());
+        std::error_code ec;
+        if (!std::filesystem::exists(candidate, ec)) break;
+    }
+    return candidate;
+}
+
+// Whether files can be created in `dir`, found out by creating and removing one: permission
+// bits, read-only mounts and access rules all show only when a write is tried.
+bool acceptsNewFiles(const std::filesystem::path& dir) {
+    const auto probe = freshTemporaryBeside(dir / ".appgen-write-probe");
+    std::ofstream out(probe, std::ios::binary);
+    if (!out) return false;
+    out.put('\0');
+    out.close();
+    const bool written = !out.fail();
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return written;
+}
+
+} // namespace
+
+void parsePreferences(Preferences& prefs, std::string_view content) {
+    // The buffer holds 1300 bytes of the file; its text ends at the first zero byte.
+    std::string_view text = content.substr(0, std::min(content.size(), PreferencesBufferSize));
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    FieldReader fields(text);
+    std::string_view field;
+
+    prefs.lastFile.assign(fields.next(field) ? field : UnknownFile);
+    prefs.downloadVia = fields.next(field) ? digitValue(field) : 0;
+    prefs.comPort = fields.next(field) ? leadingNumber(field) : 1;
+    prefs.baudIndex = fields.next(field) ? digitValue(field) : 0;
+    prefs.autoPreload = fields.next(field) ? digitValue(field) : 0;
+    prefs.alwaysOnTop = fields.next(field) ? digitValue(field) : 0;
+    if (fields.next(field)) prefs.languageName.assign(field);
+
+    prefs.recentCount = 0;
+    for (auto& recent : prefs.recentFiles)
+        recent.clear();
+    while (prefs.recentCount < MaxRecentFiles && fields.next(field))
+        prefs.recentFiles[static_cast<std::size_t>(prefs.recentCount++)].assign(field);
+}
+
+std::string formatPreferences(const Preferences& prefs) {
+    std::string out;
+    out.reserve(PreferencesBufferSize);
+    appendField(out, nonEmpty(prefs.lastFile.view(), UnknownFile));
+    for (const int number : {int{prefs.downloadVia}, prefs.comPort, int{prefs.baudIndex},
+                             int{prefs.autoPreload}, int{prefs.alwaysOnTop}})
+        appendField(out, std::to_string(number));
+    appendField(out, nonEmpty(prefs.languageName.view(), BuiltinLanguage));
+
+    // Only very long paths overflow the buffer: the oldest entries that do not fit whole are
+    // dropped, so every field read back is one that was written.
+    const int count = std::clamp(prefs.recentCount, 0, MaxRecentFiles);
+    for (int i = 0; i < count; ++i) {
+        const std::string_view path = prefs.recentFiles[static_cast<std::size_t>(i)].view();
+        if (path.empty()) continue;
+        if (out.size() + path.size() + 1 > PreferencesBufferSize) break;
+        appendField(out, path);
+    }
+    return out;
+}
+
+int readPreferences(Preferences& prefs, const std::filesystem::path& directory) {
+    const std::string content = readFilePrefix(directory / PreferencesFileName, PreferencesBufferSize);
+    parsePreferences(prefs, content);
+    return content.empty() ? 0 : 1;
+}
+
+int writePreferences(const Preferences& prefs, const std::filesystem::path& directory) {
+    const std::string text = formatPreferences(prefs);
+    std::string reason;
+    return writeFileAtomically(directory / PreferencesFileName, text, reason) ? 1 : 0;
+}
+
+int addRecentFile(Preferences& prefs, std::string_view currentFile,
+                  const std::filesystem::path& directory) {
+    prefs.lastFile.assign(currentFile);
+    // Compare with the path as it is stored, so a path cut to the capacity finds itself.
+    const std::string_view path = prefs.lastFile.view();
+
+    const int oldCount = std::clamp(prefs.recentCount, 0, MaxRecentFiles);
+    const auto old = prefs.recentFiles;
+    const auto oldBegin = old.begin();
+    const auto oldEnd = oldBegin + oldCount;
+    const bool found =
+        std::any_of(oldBegin, oldEnd, [&](const Text<256>& t) { return t.view() == path; });
+    const int count = !found && oldCount < MaxRecentFiles ? oldCount + 1 : oldCount;
+
+    prefs.recentFiles[0].assign(path);
+    int filled = 1;
+    for (auto it = oldBegin; it != oldEnd && filled < count; ++it) {
+        if (it->view() != path) prefs.recentFiles[static_cast<std::size_t>(filled++)] = *it;
+    }
+    for (auto i = static_cast<std::size_t>(filled); i < prefs.recentFiles.size(); ++i)
+        prefs.recentFiles[i].clear();
+    prefs.recentCount = filled; // below `count` only when the old list repeated an entry
+    return writePreferences(prefs, directory);
+}
+
+std::string recentFileItemText(int number, std::string_view path) {
+    std::string text = "&" + std::to_string(number) + ":  ";
+    if (path.size() > 40) {
+        text += path.substr(0, 15);
+        text += "...";
+        text += path.substr(path.size() - 22);
+    } else {
+        text += path;
+    }
+    return text;
+}
+
+std::filesystem::path configurationDirectory(const std::filesystem::path& programDirectory,
+                                             const std::filesystem::path& userConfigBase) {
+    if (acceptsNewFiles(programDirectory)) return programDirectory;
+    const auto dir = userConfigBase / "appgen";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec); // a failure shows when the file is written
+    return dir;
+}
+
+} // namespace appgen

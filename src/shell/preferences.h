@@ -33,15 +33,18 @@ struct Preferences {
 
 // Splits the file's text into its fields and takes them in order; missing fields keep their
 // defaults (the language name is then left as it was). No value is range-checked. Only the
-// first 1300 bytes count.
+// first 1300 bytes count, and a zero byte ends the text; texts are cut to their capacity and a
+// COM port number beyond the range of int saturates.
 void parsePreferences(Preferences& prefs, std::string_view content);
 
 // The file's text: seven fields and the recent files, each ending with a carriage return,
-// cut to fit the 1300-byte buffer.
+// cut to fit the 1300-byte buffer by leaving out the oldest recent files that do not fit whole.
+// An empty last file or language name is written as "Unknow" or "0", which mean the same and,
+// unlike an empty field, are read back in their place.
 [[nodiscard]] std::string formatPreferences(const Preferences& prefs);
 
-// Reads the preferences file of `directory`; returns 1 when it had content, else 0 with the
-// defaults in force.
+// Reads the preferences file of `directory`; returns 1 when it had content (at least one byte),
+// else 0 with the defaults in force.
 int readPreferences(Preferences& prefs, const std::filesystem::path& directory);
 
 // Writes the file whole, replacing the old one; returns 1, or 0 when it cannot be written.

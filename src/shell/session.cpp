@@ -2,9 +2,20 @@
 
 namespace appgen {
 
-void startSession(Session& session, std::span<const std::filesystem::path> packDirectories,
-                  std::string_view languageName) {
-    selectLanguage(session.language, packDirectories, languageName);
+std::vector<std::filesystem::path> Session::packDirectories() const {
+    std::vector<std::filesystem::path> dirs;
+    if (!programDirectory.empty()) dirs.push_back(programDirectory);
+    if (!configDirectory.empty()) dirs.push_back(configDirectory);
+    return dirs;
+}
+
+TemplateFiles Session::files(Dialogs& dialogs) {
+    return TemplateFiles{tmpl, currentFile, &preferences, configDirectory, dialogs, strings};
+}
+
+void startSession(Session& session) {
+    selectLanguage(session.language, session.packDirectories(),
+                   session.preferences.languageName.view());
     loadDefaultMessages(session.defaults, session.strings);
     resetBarcodeSettings(session.tmpl);
     resetTemplate(session.tmpl, session.defaults);

@@ -1,30 +1,41 @@
-// The process-wide state that the shell owns: the one template, the language, the default
-// terminal texts and the modified flag.
+// The process-wide state that the shell owns: the one template and the name of its file, the
+// preferences, the language, the default terminal texts and the modified flag.
 #pragma once
 
 #include <filesystem>
-#include <span>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "shell/language_pack.h"
+#include "shell/preferences.h"
 #include "shell/string_loader.h"
 #include "template/application_template.h"
 #include "template/defaults.h"
+#include "template/template_file.h"
 
 namespace appgen {
 
+class Dialogs;
+
 struct Session {
-    std::filesystem::path programDirectory;
+    std::filesystem::path programDirectory; // empty: no language packs are looked for
+    std::filesystem::path configDirectory;  // the preferences file lives here
+    Preferences preferences;
     LanguageState language;
     StringLoader strings{language};
     DefaultMessageTables defaults{};
     ApplicationTemplate tmpl{};
+    std::string currentFile;
     bool modified = false;
+
+    // Where language packs are looked for: the program directory, then the configuration one.
+    [[nodiscard]] std::vector<std::filesystem::path> packDirectories() const;
+    // The file commands' view of this session; saving records recent files.
+    [[nodiscard]] TemplateFiles files(Dialogs& dialogs);
 };
 
-// The start-up steps that need no window: choose and load the language, load the default
-// terminal texts, reset the barcode settings and the template.
-void startSession(Session& session, std::span<const std::filesystem::path> packDirectories,
-                  std::string_view languageName);
+// The start-up steps after the preferences are read: choose and load the language, load the
+// default terminal texts, reset the barcode settings and the template.
+void startSession(Session& session);
 
 } // namespace appgen

@@ -1,21 +1,17 @@
 // appgen: the desktop application generator.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QStandardPaths>
 
-#include "shell/session.h"
 #include "shell/ui/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("appgen"));
-
-    auto session = std::make_unique<appgen::Session>();
-    session->programDirectory =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
-    const std::filesystem::path packDirectories[] = {session->programDirectory};
-    appgen::startSession(*session, packDirectories, "0");
-
-    appgen::MainWindow window(*session);
+    const auto programDirectory = QCoreApplication::applicationDirPath().toStdString();
+    const auto configBase =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+    appgen::MainWindow window(programDirectory, configBase);
     window.show();
     return app.exec();
 }

@@ -1,23 +1,132 @@
 #include "shell/ui/main_window.h"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QMenu>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QWindow>
+
+#include "shell/shell_texts.h"
+#include "shell/ui/app_icon.h"
+#include "shell/ui/pack_labels.h"
+#include "shell/ui/preferences_dialog.h"
 
 namespace appgen {
 
 namespace {
 constexpr QSize WindowSize{210, 464};
+constexpr QPoint WindowPosition{300, 50};
 constexpr QRect LcdRect{28, 42, 154, 99};
 } // namespace
 
-MainWindow::MainWindow(Session& session) : m_session(session) {
+MainWindow::MainWindow(const std::filesystem::path& programDirectory,
+                       const std::filesystem::path& userConfigBase)
+    : m_session(std::make_unique<Session>()), m_dialogs(this),
+      m_shell(*m_session, m_dialogs, *this) {
+    m_shell.start(programDirectory, userConfigBase);
+
     setWindowTitle(QStringLiteral("Application Generator"));
-    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowIcon(appIcon());
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(WindowSize);
-    move(300, 50);
+    move(WindowPosition);
+    applyAlwaysOnTop();
+
+    const std::pair<QKeySequence, int> shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), CmdNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), CmdOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), CmdSave},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), CmdEdit},
+    };
+    for (const auto& [keys, command] : shortcuts) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, c = command] { runCommand(c); });
+    }
+    buildPopupMenu();
+    restartSimulator();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildPopupMenu() {
+    // The old menu may be the one whose action is running: it goes once that has returned.
+    if (m_menu) m_menu.release()->deleteLater();
+    m_menu = std::make_unique<QMenu>();
+    for (const MenuItem& item : popupMenuItems(m_session->preferences, m_session->language)) {
+        if (item.command == 0) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction* action = m_menu->addAction(fromBytes(item.text));
+        action->setData(item.command);
+        connect(action, &QAction::triggered, this, [this, c = item.command] { runCommand(c); });
+    }
+}
+
+void MainWindow::showPopupMenu(const QPoint& globalPos) { m_menu->popup(globalPos); }
+
+void MainWindow::runCommand(int command) {
+    m_shell.run(command);
+    // A save may have added a recent file; the menu shows the list as it now is.
+    buildPopupMenu();
+}
+
+void MainWindow::openEditorSheet() {
+    // The editor sheet comes with the editor; until then the commands do their other steps.
+}
+
+void MainWindow::restartSimulator() { update(LcdRect); }
+
+void MainWindow::applyAlwaysOnTop() {
+    const bool onTop = m_session->preferences.alwaysOnTop != 0;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (wasVisible) show();
+}
+
+void MainWindow::runPreferencesDialog() {
+    PreferencesDialog dialog(*m_session, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    applyPreferencesChoice(*m_session, dialog.choice());
+    buildPopupMenu();
+    restartSimulator();
+}
+
+void MainWindow::download(bool) {
+    // The download comes with the serial link.
+}
+
+void MainWindow::showAbout() {
+    QDialog box(this);
+    box.setWindowTitle(fromBytes(AboutTitle));
+    auto* icon = new QLabel;
+    icon->setPixmap(appIcon().pixmap(48, 48));
+    auto* line = new QLabel(fromBytes(AboutLine));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(line, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    applyLabels(&box, AboutBoxLabels, m_session->language);
+    box.setWindowTitle(fromBytes(AboutTitle));
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    box.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_shell.mayClose()) event->accept();
+    else event->ignore();
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
@@ -35,10 +144,6 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
 }
 
-void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("E&xit\tAlt+F4"), this, &QWidget::close);
-    menu.exec(event->globalPos());
-}
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) { showPopupMenu(event->globalPos()); }
 
 } // namespace appgen

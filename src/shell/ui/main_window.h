@@ -1,25 +1,56 @@
-// The frameless main window: the size of the terminal picture, dragged by the picture, with
-// the popup menu on a right click.
+// The frameless main window: the size of the terminal picture, covered by it; the popup menu
+// and the keyboard shortcuts bring every command here.
 #pragma once
 
-#include <QPoint>
+#include <memory>
+
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include "shell/session.h"
+#include "shell/shell_commands.h"
+#include "shell/ui/qt_dialogs.h"
 
 namespace appgen {
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public ShellHost {
 public:
-    explicit MainWindow(Session& session);
+    // Runs the start-up steps with the given places (the program's directory and the base
+    // of the per-user configuration), then builds the window.
+    MainWindow(const std::filesystem::path& programDirectory,
+               const std::filesystem::path& userConfigBase);
+    ~MainWindow() override;
+
+    Session& session() { return *m_session; }
+    Shell& shell() { return m_shell; }
+    // The popup menu as it stands (rebuilt after the preferences and every save).
+    QMenu* popupMenu() const { return m_menu.get(); }
+    void showPopupMenu(const QPoint& globalPos);
+
+    // ShellHost
+    void openEditorSheet() override;
+    void restartSimulator() override;
+    void applyAlwaysOnTop() override;
+    void runPreferencesDialog() override;
+    void download(bool throughCradle) override;
+    void showAbout() override;
+    void closeWindow() override { close(); }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    Session& m_session;
+    void runCommand(int command);
+    void buildPopupMenu();
+
+    std::unique_ptr<Session> m_session;
+    QtDialogs m_dialogs;
+    Shell m_shell;
+    std::unique_ptr<QMenu> m_menu;
 };
 
 } // namespace appgen

@@ -1,1 +1,307 @@
-// (being written)
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "shell/preferences.h"
+#include "shell/string_loader.h"
+#include "support/fake_dialogs.h"
+#include "support/temp_dir.h"
+#include "template/defaults.h"
+#include "template/template_file.h"
+
+namespace appgen {
+namespace {
+
+struct Fixture {
+    LanguageState language;
+    StringLoader strings{language};
+    DefaultMessageTables defaults{};
+    ApplicationTemplate tmpl{};
+    test::FakeDialogs dialogs;
+    std::string currentFile;
+    Preferences preferences;
+    test::TempDir dir;
+
+    Fixture() {
+        loadDefaultMessages(defaults, strings);
+        reset();
+    }
+    void reset() {
+        resetBarcodeSettings(tmpl);
+        resetTemplate(tmpl, defaults);
+    }
+    TemplateFiles files() {
+        return {tmpl, currentFile, &preferences, dir.path(), dialogs, strings};
+    }
+    int read(std::string_view bytes) {
+        return readTemplateBytes(tmpl, std::span(bytes.data(), bytes.size()), dialogs, strings);
+    }
+    std::string fileBytes() const {
+        const auto b = templateFileBytes(tmpl);
+        return std::string(b.begin(), b.end());
+    }
+};
+
+std::unique_ptr<Fixture> fixture() { return std::make_unique<Fixture>(); }
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A current-format file whose every byte after the signature is distinct from its neighbours.
+std::string patternFile(std::size_t size = TemplateFileSize) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    std::memcpy(bytes.data(), "K4xxRF132", 10);
+    return bytes;
+}
+
+TEST(template_file, blocks_lie_at_their_file_offsets) {
+    auto f = fixture();
+    ApplicationTemplate& t = f->tmpl;
+    t.startFrom = 0x5A;
+    t.userMenu.fontSize = FontSize{0x21};
+    t.forms[1].fontSize = FontSize{0x22};
+    t.lookups[2].fieldCount = 0x23;
+    t.messages.mainMenu.entries[0].assign("M");
+    t.messages.downloadPortMenu.entries[0].assign("D");
+    t.terminal.a.downloadSpeed = TerminalDownloadSpeed{0x24};
+    t.terminal.b.subnetMask.b[0] = 0x25;
+    t.messages.tcpipMenuLast.entries[0].assign("T");
+    t.passDown[4].passDownSend = RecordAction{0x26};
+    t.messages.wireless.tcpipSettings1Menu.entries[0].assign("W");
+    t.messages.wireless.reserved[3382] = 0x27;
+    const std::string bytes = f->fileBytes();
+    struct Case {
+        std::size_t offset;
+        char value;
+    };
+    const Case cases[] = {{9, '\0'},           {12, 0x5A},         {13, char(0x9B)},
+                          {37, 0x21},          {258 + 567, 0x22},  {3093 + 402, 0x23},
+                          {3696, 'M'},         {4573, 'D'},        {4741, 0x24},
+                          {4794, 0x25},        {5114, 'T'},        {5178 + 128, 0x26},
+                          {5338, 'W'},         {10337, 0x27}};
+    ASSERT_EQ(bytes.size(), TemplateFileSize);
+    EXPECT_EQ(bytes.substr(0, 9), "K4xxRF132");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(bytes[c.offset], c.value);
+    }
+}
+
+TEST(template_file, current_format_round_trips_every_byte) {
+    auto f = fixture();
+    const std::string file = patternFile();
+    ASSERT_EQ(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, false), 1);
+    EXPECT_EQ(f->fileBytes(), file);
+    EXPECT_TRUE(f->dialogs.messages.empty());
+}
+
+TEST(template_file, older_versions_fill_only_the_blocks_they_hold) {
+    auto f = fixture();
+    const auto defaults = f->fileBytes();
+    struct Case {
+        const char* signature;
+        std::size_t size;
+        bool ownTerminal, ownWireless, fixedPortTexts;
+    };
+    const Case cases[] = {
+        {"K4xxRF100", Version100FileSize, false, false, true},
+        {"K4xxRF099", TemplateFileSize, false, false, true},
+        {"K4xxRFabc", TemplateFileSize, false, false, true}, // no number counts as 0
+        {"K4xxRF101", Version129FileSize, true, false, false},
+        {"K4xxRF120", TemplateFileSize, true, false, false},
+        {"K4xxRF130", TemplateFileSize, true, true, false},
+        {"K4xxRF140", TemplateFileSize, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signature);
+        f->reset();
+        std::string file = patternFile(c.size);
+        std::memcpy(file.data(), c.signature, 9);
+        ASSERT_EQ(f->read(file), 1);
+        const std::string got = f->fileBytes();
+        file.resize(TemplateFileSize, '\0');
+        EXPECT_EQ(got.substr(0, 10), std::string("K4xxRF132\0", 10)) << "always written current";
+        std::string common = file.substr(0, Version100FileSize);
+        common[37 + 199] = got[37 + 199]; // the start-up options may have been corrected
+        common[37 + 200] = got[37 + 200];
+        EXPECT_EQ(got.substr(10, Version100FileSize - 10), common.substr(10));
+        EXPECT_EQ(got.substr(4741, 373) == file.substr(4741, 373), c.ownTerminal);
+        if (!c.ownTerminal) {
+            EXPECT_EQ(got.substr(4741, 373), defaults.substr(4741, 373));
+        }
+        EXPECT_EQ(got.substr(5114, 5224) == file.substr(5114, 5224), c.ownWireless);
+        if (!c.ownWireless) {
+            EXPECT_EQ(got.substr(5114, 5224), defaults.substr(5114, 5224));
+        }
+        const auto port7 = f->tmpl.messages.downloadPortMenu.entries[6].view();
+        if (c.fixedPortTexts) {
+            EXPECT_EQ(port7, "[Enter]: select ");
+        } else {
+            EXPECT_EQ(got.substr(4573, 168), file.substr(4573, 168));
+        }
+    }
+}
+
+TEST(template_file, corrects_the_start_up_options) {
+    struct Case {
+        std::uint8_t delimiter, timeout, wantDelimiter, wantTimeout;
+    };
+    const Case cases[] = {{9, 0, 0, 10}, {4, 150, 4, 10}, {5, 99, 0, 99}, {0, 1, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.timeout));
+        auto f = fixture();
+        f->tmpl.userMenu.fieldDelimiter = FieldDelimiter{c.delimiter};
+        f->tmpl.userMenu.commTimeout = c.timeout;
+        const std::string file = f->fileBytes();
+        f->reset();
+        ASSERT_EQ(f->read(file), 1);
+        EXPECT_EQ(std::uint8_t(f->tmpl.userMenu.fieldDelimiter), c.wantDelimiter);
+        EXPECT_EQ(f->tmpl.userMenu.commTimeout, c.wantTimeout);
+    }
+}
+
+TEST(template_file, older_model_is_converted_only_after_yes) {
+    auto f = fixture();
+    const std::string defaults = f->fileBytes();
+    std::string file = patternFile(LegacyFileSize);
+    std::memcpy(file.data(), "K300RF100", 10);
+
+    f->dialogs.answers = {Answer::No};
+    EXPECT_EQ(f->read(file), 0);
+    EXPECT_EQ(f->fileBytes(), defaults) << "declined: the template stays reset";
+
+    f->dialogs.answers = {Answer::Yes};
+    EXPECT_EQ(f->read(file), 1);
+    const std::string got = f->fileBytes();
+    EXPECT_EQ(got.substr(10, 3686), file.substr(10, 3686));
+    EXPECT_EQ(got.substr(3696), defaults.substr(3696));
+    ASSERT_EQ(f->dialogs.messages.size(), 2u);
+    EXPECT_EQ(f->dialogs.messages[0], "Error: This file is created by ZER300. Do you want to "
+                                      "open it as VOZ4o1 format?");
+}
+
+TEST(template_file, refuses_any_other_signature) {
+    const std::string cases[] = {"", "K4xx", "k4xxRF132", "K300RF101", "GIF89a....",
+                                 std::string(20, '\0')};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c);
+        auto f = fixture();
+        const std::string defaults = f->fileBytes();
+        EXPECT_EQ(f->read(c), 0);
+        EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{"Error: Format mismatch !!!"});
+        EXPECT_EQ(f->fileBytes(), defaults);
+    }
+}
+
+TEST(template_file, a_file_that_ends_early_keeps_the_rest_as_reset) {
+    auto f = fixture();
+    const std::string defaults = f->fileBytes();
+    const std::string file = patternFile();
+    for (std::size_t size : {10u, 11u, 36u, 200u, 3695u, 5000u, 10337u}) {
+        SCOPED_TRACE(size);
+        f->reset();
+        ASSERT_EQ(readTemplateBytes(f->tmpl, std::string_view(file).substr(0, size), f->dialogs,
+                                    f->strings, false),
+                  1);
+        const std::string got = f->fileBytes();
+        EXPECT_EQ(got.substr(10, size - 10), file.substr(10, size - 10));
+        EXPECT_EQ(got.substr(size), defaults.substr(size));
+    }
+}
+
+TEST(save_as, appends_the_extension_unless_the_name_has_it) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"C:\\a", "C:\\a.ATF"},       {"/x/b.atf", "/x/b.atf"}, {"/x/b.aTf", "/x/b.aTf"},
+        {"/x/c.txt", "/x/c.txt.ATF"}, {"ATF", "ATF.ATF"},       {".ATF", ".ATF"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(withTemplateExtension(in), out) << in;
+}
+
+TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
+    auto f = fixture();
+    auto files = f->files();
+    f->dialogs.savePaths = {std::nullopt, f->dir.path() / "first"};
+    EXPECT_EQ(saveTemplateAs(files), 0) << "cancelled";
+    EXPECT_TRUE(f->currentFile.empty());
+
+    f->tmpl.userMenu.itemText[0].assign("Go");
+    ASSERT_EQ(saveTemplateAs(files), 1);
+    const auto path = f->dir.path() / "first.ATF";
+    EXPECT_EQ(f->currentFile, path.string());
+    const std::string bytes = readFile(path);
+    ASSERT_EQ(bytes.size(), TemplateFileSize);
+    EXPECT_EQ(bytes.substr(0, 10), std::string("K4xxRF132\0", 10));
+    EXPECT_EQ(f->tmpl.userMenu.itemCount, 1) << "saving normalises the template";
+    EXPECT_EQ(f->preferences.recentCount, 1);
+    EXPECT_EQ(f->preferences.recentFiles[0].view(), path.string());
+    EXPECT_EQ(f->preferences.lastFile.view(), path.string());
+    EXPECT_EQ(f->dialogs.questions.back().defaultExtension, "ATF");
+
+    f->tmpl.startFrom = 6;
+    ASSERT_EQ(saveTemplate(files), 1) << "Save writes to the current file without asking";
+    EXPECT_EQ(readFile(path)[12], 6);
+}
+
+TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
+    auto f = fixture();
+    auto files = f->files();
+    const auto good = f->dir.path() / "good.ATF";
+    f->currentFile = good.string();
+    ASSERT_EQ(saveTemplate(files), 1);
+    const std::string before = readFile(good);
+
+    // A folder in the way of the file, and a folder that does not exist.
+    std::filesystem::create_directory(f->dir.path() / "taken.ATF");
+    f->dialogs.savePaths = {f->dir.path() / "taken.ATF", f->dir.path() / "no" / "such.ATF"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        f->dialogs.messages.clear();
+        EXPECT_EQ(saveTemplateAs(files), 0);
+        EXPECT_EQ(f->currentFile, good.string());
+        ASSERT_EQ(f->dialogs.messages.size(), 1u);
+        EXPECT_EQ(f->dialogs.messages[0].rfind("Error: Cannot save ", 0), 0u);
+    }
+    EXPECT_EQ(f->preferences.recentCount, 1);
+    EXPECT_EQ(readFile(good), before);
+    for (const auto& entry : std::filesystem::directory_iterator(f->dir.path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary left";
+}
+
+TEST(open, asks_for_a_file_and_reads_it) {
+    auto f = fixture();
+    auto files = f->files();
+    f->tmpl.startFrom = 1;
+    const auto path = f->dir.path() / "saved.ATF";
+    ASSERT_EQ(writeTemplateFile(files, path), 1);
+    f->reset();
+
+    f->currentFile = "stale";
+    f->dialogs.openPaths = {std::nullopt};
+    EXPECT_EQ(openTemplate(files), 0);
+    EXPECT_TRUE(f->currentFile.empty());
+    EXPECT_EQ(f->dialogs.questions.back().filters.size(), 2u);
+    EXPECT_EQ(f->dialogs.questions.back().filters[0].description,
+              "Application Template Files (*.ATF)");
+    EXPECT_EQ(f->dialogs.questions.back().initialName, "");
+
+    f->preferences.autoPreload = 1;
+    f->preferences.lastFile.assign(path.string());
+    f->dialogs.openPaths = {path};
+    EXPECT_EQ(openTemplate(files), 1);
+    EXPECT_EQ(f->dialogs.questions.back().initialName, path.string());
+    EXPECT_EQ(f->tmpl.startFrom, 1);
+
+    f->dialogs.openPaths = {f->dir.path() / "missing.ATF"};
+    EXPECT_EQ(openTemplate(files), 0) << "a file that cannot be opened fails silently";
+    EXPECT_EQ(f->currentFile, (f->dir.path() / "missing.ATF").string());
+}
+
+} // namespace
+} // namespace appgen

@@ -1,0 +1,73 @@
+// What every appgen-cli command starts from: the built-in English texts, the default terminal
+// texts and a freshly reset template, with message boxes going to standard error.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "shell/dialogs.h"
+#include "shell/session.h"
+#include "template/template_file.h"
+
+namespace appgen::cli {
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+struct Streams {
+    std::FILE* out;
+    std::FILE* err;
+};
+
+// Every message box becomes one line "CAPTION: TEXT" on standard error. Questions get the
+// answers the command's flags give; file-name questions are never asked.
+class CliDialogs : public Dialogs {
+public:
+    explicit CliDialogs(std::FILE* err) : m_err(err) {}
+    using Dialogs::message;
+    Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
+                   MessageButtons buttons) override;
+    std::optional<std::filesystem::path> askOpenFile(const FileQuestion&) override { return {}; }
+    std::optional<std::filesystem::path> askSaveFile(const FileQuestion&) override { return {}; }
+
+    bool answerYes = false; // the answer to Yes/No questions
+
+private:
+    std::FILE* m_err;
+};
+
+struct CliSession {
+    explicit CliSession(const Streams& io);
+
+    Streams io;
+    std::unique_ptr<Session> session;
+    CliDialogs dialogs;
+
+    // Resets the template as Open does, then reads `path` as Open does; false (with a
+    // message on standard error) when the file is missing, unreadable or refused.
+    bool readTemplate(const std::filesystem::path& path);
+    // Save's write: normalise, then write the file without losing an older one.
+    bool writeTemplate(const std::filesystem::path& path);
+    // Writes bytes to a file without losing an older one; false with a message on failure.
+    bool writeBytes(const std::filesystem::path& path, std::span<const char> bytes);
+    void error(const std::string& text) const;
+
+    TemplateFiles files();
+};
+
+// Splits flags ("--name") from positional arguments; false when an unknown flag is given.
+struct Arguments {
+    std::vector<std::string_view> positional;
+    std::vector<std::string_view> flags;
+    [[nodiscard]] bool has(std::string_view flag) const;
+};
+[[nodiscard]] std::optional<Arguments> parseArguments(std::span<const std::string_view> args,
+                                                      std::span<const std::string_view> known);
+
+} // namespace appgen::cli

@@ -1,0 +1,12 @@
+// appgen-cli's download commands: a download to one or more devices, and a virtual terminal
+// on a pseudo-terminal that answers one.
+#pragma once
+
+#include "cli/commands.h"
+
+namespace appgen::cli {
+
+int runDownload(Args args, const Streams& io);
+int runTerminal(Args args, const Streams& io);
+
+} // namespace appgen::cli

@@ -1,0 +1,10 @@
+// appgen-cli simulate: the simulated terminal driven by a script of key presses.
+#pragma once
+
+#include "cli/commands.h"
+
+namespace appgen::cli {
+
+int runSimulate(Args args, const Streams& io);
+
+} // namespace appgen::cli

@@ -1,0 +1,47 @@
+// The rules of the Preferences dialog, apart from its widgets: the COM port correction, the
+// language list, and what OK does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/session.h"
+
+namespace appgen {
+
+inline constexpr std::string_view DefaultLanguageItem = "Default <English>";
+
+struct ComPortEdit {
+    int value;
+    std::string shown; // what the edit shows after the correction
+};
+
+// A typed COM port: not a number or below 1 gives 1, above 255 the previous value, and
+// leading zeros go.
+[[nodiscard]] ComPortEdit correctComPortText(std::string_view text, int previous);
+
+// "Default <English>", then the language packs in the order found.
+[[nodiscard]] std::vector<std::string> languageItems(const LanguageState& language);
+// The item to select for `languageName`: its pack's position + 1, else 0.
+[[nodiscard]] int languageSelection(const LanguageState& language, std::string_view languageName);
+
+struct PreferencesChoice {
+    std::uint8_t downloadVia = 0;
+    int comPort = 1;
+    std::uint8_t baudIndex = 0;
+    std::uint8_t autoPreload = 0;
+    std::uint8_t alwaysOnTop = 0;
+    int languageItem = 0; // 0 the built-in texts
+};
+
+// The dialog's working values, from the preferences file as it is now.
+[[nodiscard]] PreferencesChoice currentChoice(Session& session);
+
+// OK: stores the choice ("0" as the name of the built-in texts), writes the preferences file,
+// loads the chosen pack (the list found at start-up is not searched again) and reloads the
+// default terminal texts. The caller then rebuilds the popup menu and restarts the terminal.
+void applyPreferencesChoice(Session& session, const PreferencesChoice& choice);
+
+} // namespace appgen

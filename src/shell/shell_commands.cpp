@@ -1,0 +1,108 @@
+#include "shell/shell_commands.h"
+
+#include <string>
+
+#include "shell/language_pack.h"
+#include "template/template_file.h"
+
+namespace appgen {
+
+Shell::Shell(Session& session, Dialogs& dialogs, ShellHost& host)
+    : m_session(session), m_dialogs(dialogs), m_host(host) {}
+
+void Shell::start(const std::filesystem::path& programDirectory,
+                  const std::filesystem::path& userConfigBase) {
+    m_session.programDirectory = programDirectory;
+    m_session.configDirectory = configurationDirectory(programDirectory, userConfigBase);
+    readPreferences(m_session.preferences, m_session.configDirectory);
+    startSession(m_session);
+    if (m_session.preferences.autoPreload) {
+        m_session.currentFile = m_session.preferences.lastFile.view();
+        auto f = files();
+        readTemplateFile(f); // a failure is only reported by the reader
+    }
+}
+
+Answer Shell::askSaveChanges() {
+    const std::string caption(
+        packText(m_session.language, 1).value_or(SaveQuestionCaption));
+    const std::string text(m_session.strings.loadString(StringId::SaveCurrentProgram, 2));
+    const Answer answer =
+        m_dialogs.message(caption, text, MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == Answer::Yes) {
+        auto f = files();
+        if (saveTemplate(f) == 1) m_session.modified = false;
+    }
+    return answer;
+}
+
+bool Shell::mayDiscard() {
+    if (!m_session.modified) return true;
+    switch (askSaveChanges()) {
+    case Answer::No: return true;
+    case Answer::Yes: return !m_session.modified;
+    default: return false;
+    }
+}
+
+bool Shell::mayClose() { return mayDiscard(); }
+
+void Shell::resetAll() {
+    resetBarcodeSettings(m_session.tmpl);
+    resetTemplate(m_session.tmpl, m_session.defaults);
+}
+
+void Shell::run(int command) {
+    auto f = files();
+    switch (command) {
+    case CmdNew:
+        if (!mayDiscard()) return;
+        m_session.currentFile.clear();
+        m_session.modified = false;
+        resetAll();
+        m_host.openEditorSheet();
+        m_host.restartSimulator();
+        return;
+    case CmdOpen:
+        if (!mayDiscard()) return;
+        m_session.modified = false;
+        resetAll();
+        readPreferences(m_session.preferences, m_session.configDirectory);
+        m_host.applyAlwaysOnTop();
+        if (openTemplate(f) != 1) return;
+        m_host.openEditorSheet();
+        m_host.restartSimulator();
+        return;
+    case CmdSave:
+        if (saveTemplate(f) == 1) m_session.modified = false;
+        return;
+    case CmdSaveAs:
+        if (saveTemplateAs(f) == 1) m_session.modified = false;
+        return;
+    case CmdEdit:
+        m_host.openEditorSheet();
+        m_host.restartSimulator();
+        return;
+    case CmdPreferences:
+        m_host.runPreferencesDialog();
+        m_host.applyAlwaysOnTop();
+        return;
+    case CmdDownload:
+        if (m_session.preferences.downloadVia == 0) m_host.download(true);
+        if (m_session.preferences.downloadVia == 1) m_host.download(false);
+        return;
+    case CmdAbout: m_host.showAbout(); return;
+    case CmdExit: m_host.closeWindow(); return;
+    default: break;
+    }
+    if (command >= CmdRecentFirst && command <= CmdRecentLast) {
+        const int k = command - CmdRecentFirst;
+        if (k >= m_session.preferences.recentCount || !mayDiscard()) return;
+        m_session.currentFile = m_session.preferences.recentFiles[static_cast<std::size_t>(k)].view();
+        resetTemplate(m_session.tmpl, m_session.defaults);
+        if (readTemplateFile(f) == 1) m_session.modified = false;
+        m_host.restartSimulator();
+    }
+}
+
+} // namespace appgen

@@ -1,0 +1,76 @@
+// The main window's commands: what New, Open, Save, Save As, Edit, Preferences, Download,
+// the recent files, About and Exit do, and the question before unsaved work is discarded.
+// The window supplies what needs widgets through ShellHost.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "shell/dialogs.h"
+#include "shell/session.h"
+
+namespace appgen {
+
+enum Command : int {
+    CmdNew = 1010,
+    CmdOpen = 1020,
+    CmdSave = 1030,
+    CmdSaveAs = 1040,
+    CmdEdit = 2000,
+    CmdPreferences = 2100,
+    CmdDownload = 3020,
+    CmdRecentFirst = 3300, // 3300 + k opens recent file k (0 the most recent)
+    CmdRecentLast = 3309,
+    CmdAbout = 9030,
+    CmdExit = 1090,
+};
+
+class ShellHost {
+public:
+    virtual ~ShellHost() = default;
+    virtual void openEditorSheet() = 0;
+    virtual void restartSimulator() = 0;
+    virtual void applyAlwaysOnTop() = 0;   // topmost or not, as the preferences say
+    virtual void runPreferencesDialog() = 0;
+    virtual void download(bool throughCradle) = 0;
+    virtual void showAbout() = 0;
+    virtual void closeWindow() = 0;
+};
+
+class Shell {
+public:
+    Shell(Session& session, Dialogs& dialogs, ShellHost& host);
+
+    // The start-up steps before the window is shown: the preferences, the language, the
+    // default texts, the reset, and the last file when auto-preload is on.
+    void start(const std::filesystem::path& programDirectory,
+               const std::filesystem::path& userConfigBase);
+
+    // Runs a menu command; unknown ids are ignored.
+    void run(int command);
+
+    // The close request: true when the window may close (nothing unsaved, or the user saved
+    // or discarded it).
+    [[nodiscard]] bool mayClose();
+
+    // "Save current program?" with Yes, No and Cancel; Yes saves at once.
+    Answer askSaveChanges();
+
+private:
+    // Before unsaved work is replaced: true to go on. A Yes whose save fails or is
+    // cancelled stops, so the work is never lost.
+    bool mayDiscard();
+    void resetAll();
+    TemplateFiles files() { return m_session.files(m_dialogs); }
+
+    Session& m_session;
+    Dialogs& m_dialogs;
+    ShellHost& m_host;
+};
+
+// The caption of the "Save current program?" question: the pack's text 1, or the built-in
+// title.
+inline constexpr std::string_view SaveQuestionCaption = "Orvane's K4Y1 RF Application Generator";
+
+} // namespace appgen

@@ -1,0 +1,68 @@
+// The shell's windows: the texts a language pack can replace, by control, and the popup menu.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/language_pack.h"
+#include "shell/preferences.h"
+
+namespace appgen {
+
+// Control 0 stands for a window's caption; 1 and 2 are its OK and Cancel buttons.
+inline constexpr int CaptionControl = 0;
+inline constexpr int OkButton = 1;
+inline constexpr int CancelButton = 2;
+
+inline constexpr std::array<PackLabel, 9> PreferencesDialogLabels{{
+    {CaptionControl, 11, "VOZ4o1 WLAN Preferences"},
+    {901, 12, "&Download via :"},
+    {902, 13, "&COM port (1 ~ 255) :"},
+    {903, 14, "&Baud rate :"},
+    {101, 15, "&Auto-preload the last editing file."},
+    {102, 16, "Always &on top."},
+    {904, 17, "&Language :"},
+    {OkButton, 809, "OK"},
+    {CancelButton, 810, "Cancel"},
+}};
+
+inline constexpr std::array<PackLabel, 1> AboutBoxLabels{{{OkButton, 809, "OK"}}};
+inline constexpr std::string_view AboutTitle = "The WLAN Series Application Generator";
+inline constexpr std::string_view AboutLine = "K451 WLAN Application Generator (Ver 1.32)";
+
+// The question asked before unsaved work is replaced takes the application title as caption.
+inline constexpr std::array<PackLabel, 1> ShellLabels{
+    {{CaptionControl, 1, "Orvane's K4Y1 RF Application Generator"}}};
+
+// Popup-menu items by command, with the pack id that relabels each.
+inline constexpr std::array<PackLabel, 9> PopupMenuLabels{{
+    {1010, 981, "&New\tCtrl+N"},
+    {1020, 982, "&Open...\tCtrl+O"},
+    {1030, 983, "&Save\tCtrl+S"},
+    {1040, 984, "Save &As..."},
+    {2000, 985, "&Edit\tCtrl+E"},
+    {2100, 986, "&Preferences..."},
+    {3020, 987, "&Download Application"},
+    {9030, 988, "About..."},
+    {1090, 989, "E&xit\tAlt+F4"},
+}};
+
+// A window's text for `control`: the active pack's text, else the built-in one; empty when
+// the table has no such control.
+[[nodiscard]] std::string_view labelText(std::span<const PackLabel> labels, int control,
+                                         const LanguageState& language);
+
+struct MenuItem {
+    int command = 0; // 0 for a separator
+    std::string text;
+};
+
+// The popup menu as it is built: the nine commands (relabelled by an active pack), the
+// separators, and the recent files inserted at position 10 followed by a separator.
+[[nodiscard]] std::vector<MenuItem> popupMenuItems(const Preferences& prefs,
+                                                   const LanguageState& language);
+
+} // namespace appgen

@@ -1,0 +1,39 @@
+// The Preferences dialog: how and where to download, auto-preload, always on top, language.
+#pragma once
+
+#include <QDialog>
+
+#include "shell/preferences_dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace appgen {
+
+class PreferencesDialog : public QDialog {
+public:
+    PreferencesDialog(Session& session, QWidget* parent);
+
+    // The choice as the controls hold it now.
+    [[nodiscard]] const PreferencesChoice& choice() const { return m_choice; }
+
+    QLineEdit* comPortEdit() const { return m_comPort; }
+    QComboBox* languageList() const { return m_language; }
+
+private:
+    void comPortEdited(const QString& text);
+    void stepComPort(int delta);
+
+    PreferencesChoice m_choice;
+    QComboBox* m_downloadVia;
+    QLineEdit* m_comPort;
+    QComboBox* m_baud;
+    QCheckBox* m_autoPreload;
+    QCheckBox* m_alwaysOnTop;
+    QComboBox* m_language;
+    QLabel* m_languageLabel;
+};
+
+} // namespace appgen

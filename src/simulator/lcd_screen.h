@@ -1,0 +1,40 @@
+// The text model of the terminal's display: eight rows of text, the row pitch, the
+// highlighted row and the cursor cell, and the geometry the window paints it with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace appgen {
+
+inline constexpr int LcdRows = 8;
+inline constexpr std::size_t LcdRowLength = 24; // text composed beyond this is cut
+
+struct LcdScreen {
+    std::array<std::string, LcdRows> rows{};
+    bool rowPitchLarge = false; // rows 17 pixels apart, else 12
+    int highlightRow = 0;       // 1-based row drawn inverted, 0 for none
+    int cursorRow = 0;
+    int cursorColumn = 0; // the cursor block shows only while a form is filled in
+    bool alphaMode = false;
+
+    [[nodiscard]] int rowPitch() const { return rowPitchLarge ? 17 : 12; }
+};
+
+// An area of the window to repaint, in window coordinates (right and bottom exclusive).
+struct Region {
+    int left, top, right, bottom;
+    friend bool operator==(const Region&, const Region&) = default;
+};
+
+namespace lcd {
+inline constexpr Region Screen{28, 42, 182, 141};
+inline constexpr Region AboveClock{28, 42, 182, 124}; // the main menu without its clock row
+[[nodiscard]] constexpr Region rowBand(int row) { return {28, 42 + 12 * row, 182, 59 + 12 * row}; }
+inline constexpr int TextLeft = 29;
+inline constexpr int TextTop = 42;
+inline constexpr int CellWidth = 8;
+} // namespace lcd
+
+} // namespace appgen

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# appgen-cli new and resave on real files: the file format, the refusals and their messages,
+# the exit statuses, and a save onto a full disk that must keep the old file.
+set -u
+cli=$1
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
+
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+
+"$cli" new "$t/new.ATF"
+check "new exits 0" "[ $? -eq 0 ]"
+check "new writes 10338 bytes" "[ \$(stat -c %s '$t/new.ATF') -eq 10338 ]"
+check "new starts with the signature and a zero" \
+    "[ \"\$(head -c 10 '$t/new.ATF' | od -An -c | tr -s ' ')\" = ' K 4 x x R F 1 3 2 \\0' ]"
+"$cli" new "$t/plain"
+check "new writes to the name given" "[ -f '$t/plain' ] && [ ! -e '$t/plain.ATF' ]"
+
+"$cli" resave "$t/new.ATF" "$t/again.ATF"
+check "resave of a new file is byte-identical" "cmp -s '$t/new.ATF' '$t/again.ATF'"
+
+# A version-100 file is upgraded: the result is a current file of full length.
+head -c 4573 "$t/new.ATF" >"$t/old.ATF"
+printf 'K4xxRF100' | dd of="$t/old.ATF" conv=notrunc status=none
+"$cli" resave "$t/old.ATF" "$t/upgraded.ATF"
+check "an older version is read" "[ $? -eq 0 ]"
+check "and written in the current format" "[ \$(stat -c %s '$t/upgraded.ATF') -eq 10338 ]"
+check "with the fixed download-port texts" "grep -q '\[Enter\]: select ' '$t/upgraded.ATF'"
+
+head -c 3696 "$t/new.ATF" >"$t/legacy.ATF"
+printf 'K300RF100' | dd of="$t/legacy.ATF" conv=notrunc status=none
+"$cli" resave "$t/legacy.ATF" "$t/out.ATF" 2>"$t/err"
+check "the older model is refused without --legacy" "[ $? -eq 1 ] && [ ! -e '$t/out.ATF' ]"
+check "with its question on standard error" \
+    "grep -qx 'Error: This file is created by ZER300. Do you want to open it as VOZ4o1 format?' '$t/err'"
+"$cli" resave --legacy "$t/legacy.ATF" "$t/out.ATF" 2>/dev/null
+check "--legacy converts it" "[ $? -eq 0 ] && [ \$(stat -c %s '$t/out.ATF') -eq 10338 ]"
+
+"$cli" image "$t/new.ATF" "$t/new.img"
+check "image writes the 12000 bytes of a download" "[ \$(stat -c %s '$t/new.img') -eq 12000 ]"
+check "image starts with the version 132 and start code 1" \
+    "[ \"\$(head -c 2 '$t/new.img' | od -An -tu1 | tr -s ' ')\" = ' 132 1' ]"
+check "image pads the main menu texts" "grep -q '1.Take data    ' '$t/new.img'"
+"$cli" image "$t/legacy.ATF" "$t/legacy.img" 2>/dev/null
+check "image refuses the older model without --legacy" "[ $? -eq 1 ] && [ ! -e '$t/legacy.img' ]"
+
+printf 'not a template' >"$t/junk"
+"$cli" resave "$t/junk" "$t/out2.ATF" 2>"$t/err"
+check "other files are refused" "[ $? -eq 1 ] && grep -qx 'Error: Format mismatch !!!' '$t/err'"
+"$cli" resave "$t/missing.ATF" "$t/out2.ATF" 2>"$t/err"
+check "a missing file is a clear error" "[ $? -eq 1 ] && grep -q 'missing.ATF: no such file' '$t/err'"
+"$cli" resave "$t" "$t/out2.ATF" 2>"$t/err"
+check "a folder is a clear error" "[ $? -eq 1 ] && grep -q 'not a regular file' '$t/err'"
+"$cli" resave "$t/new.ATF" 2>/dev/null
+check "a missing argument is bad usage" "[ $? -eq 2 ]"
+"$cli" resave --force "$t/new.ATF" "$t/x" 2>/dev/null
+check "an unknown flag is bad usage" "[ $? -eq 2 ]"
+
+# A full disk: the save fails, says so, and the file already there stays as it was.
+full_disk() {
+    mount -t tmpfs -o size=16k tmpfs "$t/disk" || return 2
+    "$cli" new "$t/disk/keep.ATF" || return 3
+    printf 'x' >>"$t/disk/keep.ATF"
+    cp "$t/disk/keep.ATF" "$t/keep.copy"
+    "$cli" resave "$t/new.ATF" "$t/disk/keep.ATF" 2>"$t/err"
+    [ $? -eq 1 ] || return 4
+    grep -q '^Error: Cannot save .*keep.ATF' "$t/err" || return 5
+    cmp -s "$t/disk/keep.ATF" "$t/keep.copy" || return 6
+    [ "$(ls "$t/disk")" = keep.ATF ] || return 7
+}
+mkdir "$t/disk"
+export -f full_disk; export cli t
+if [ "$(id -u)" -eq 0 ]; then unshare -m bash -c full_disk; else unshare -rm bash -c full_disk; fi
+rc=$?
+case $rc in
+0) ;;
+2) echo "skipped: cannot mount a small filesystem here" ;;
+*) echo "FAIL: saving onto a full disk (step $rc)"; fail=1 ;;
+esac
+exit $fail

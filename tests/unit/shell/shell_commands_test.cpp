@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/preferences_dialog.h"
+#include "shell/shell_commands.h"
+#include "shell/shell_texts.h"
+#include "support/fake_dialogs.h"
+#include "support/temp_dir.h"
+
+namespace appgen {
+namespace {
+
+struct FakeHost : ShellHost {
+    std::vector<std::string> calls;
+    void openEditorSheet() override { calls.push_back("editor"); }
+    void restartSimulator() override { calls.push_back("restart"); }
+    void applyAlwaysOnTop() override { calls.push_back("z-order"); }
+    void runPreferencesDialog() override { calls.push_back("preferences"); }
+    void download(bool cradle) override { calls.push_back(cradle ? "cradle" : "irda"); }
+    void showAbout() override { calls.push_back("about"); }
+    void closeWindow() override { calls.push_back("close"); }
+};
+
+struct Fixture {
+    test::TempDir dir;
+    Session session;
+    test::FakeDialogs dialogs;
+    FakeHost host;
+    Shell shell{session, dialogs, host};
+
+    Fixture() { shell.start(dir.path(), dir.path() / "user"); }
+
+    // A template with a change the user has not saved.
+    void edit() {
+        session.tmpl.startFrom = 6;
+        session.modified = true;
+    }
+    bool templateIsFresh() const { return session.tmpl.startFrom == 0; }
+};
+
+std::unique_ptr<Fixture> fixture() { return std::make_unique<Fixture>(); }
+
+constexpr const char* SaveQuestion = "Orvane's K4Y1 RF Application Generator: Save current program?";
+
+TEST(shell_start, uses_the_program_directory_when_writable_and_reads_the_last_file) {
+    test::TempDir dir;
+    {
+        auto f = fixture();
+        EXPECT_EQ(f->session.configDirectory, f->dir.path());
+        EXPECT_EQ(f->session.preferences.lastFile.view(), "Unknow");
+    }
+    Session session;
+    test::FakeDialogs dialogs;
+    FakeHost host;
+    Shell first(session, dialogs, host);
+    first.start(dir.path(), dir.path() / "user");
+    session.tmpl.startFrom = 6;
+    session.currentFile = (dir.path() / "last.ATF").string();
+    auto files = session.files(dialogs);
+    ASSERT_EQ(saveTemplate(files), 1);
+    session.preferences.autoPreload = 1;
+    ASSERT_EQ(writePreferences(session.preferences, dir.path()), 1);
+
+    Session again;
+    Shell second(again, dialogs, host);
+    second.start(dir.path(), dir.path() / "user");
+    EXPECT_EQ(again.currentFile, (dir.path() / "last.ATF").string());
+    EXPECT_EQ(again.tmpl.startFrom, 6) << "auto-preload read the last saved file";
+}
+
+TEST(shell_new, asks_before_discarding_and_stops_unless_the_work_is_safe) {
+    enum class Save { NotAsked, Cancelled, Fails, Succeeds };
+    struct Case {
+        const char* name;
+        Answer answer;
+        Save save;
+        bool discarded;
+    };
+    const Case cases[] = {
+        {"cancel keeps everything", Answer::Cancel, Save::NotAsked, false},
+        {"no discards", Answer::No, Save::NotAsked, true},
+        {"yes with a cancelled save keeps everything", Answer::Yes, Save::Cancelled, false},
+        {"yes with a save that fails keeps everything", Answer::Yes, Save::Fails, false},
+        {"yes with a save goes on", Answer::Yes, Save::Succeeds, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = fixture();
+        f->edit();
+        f->dialogs.answers = {c.answer};
+        if (c.save == Save::Cancelled) f->dialogs.savePaths = {std::nullopt};
+        if (c.save == Save::Fails) f->dialogs.savePaths = {f->dir.path() / "no" / "x"};
+        if (c.save == Save::Succeeds) f->dialogs.savePaths = {f->dir.path() / "saved"};
+        f->shell.run(CmdNew);
+        ASSERT_FALSE(f->dialogs.messages.empty());
+        EXPECT_EQ(f->dialogs.messages[0], SaveQuestion);
+        EXPECT_EQ(f->templateIsFresh(), c.discarded);
+        EXPECT_EQ(f->session.modified, !c.discarded);
+        const std::vector<std::string> calls =
+            c.discarded ? std::vector<std::string>{"editor", "restart"} : std::vector<std::string>{};
+        EXPECT_EQ(f->host.calls, calls);
+    }
+}
+
+TEST(shell_close, follows_the_same_question) {
+    auto f = fixture();
+    EXPECT_TRUE(f->shell.mayClose()) << "nothing unsaved: no question";
+    EXPECT_TRUE(f->dialogs.messages.empty());
+    f->edit();
+    f->dialogs.answers = {Answer::Cancel};
+    EXPECT_FALSE(f->shell.mayClose());
+    f->dialogs.answers = {Answer::No};
+    EXPECT_TRUE(f->shell.mayClose());
+}
+
+TEST(shell_open, cancelled_dialog_leaves_a_reset_template_and_no_editor) {
+    auto f = fixture();
+    f->session.tmpl.startFrom = 6;
+    f->dialogs.openPaths = {std::nullopt};
+    f->shell.run(CmdOpen);
+    EXPECT_TRUE(f->templateIsFresh());
+    EXPECT_EQ(f->host.calls, std::vector<std::string>{"z-order"});
+}
+
+TEST(shell_recent_file, asks_first_and_clears_the_flag_after_a_read) {
+    auto f = fixture();
+    f->session.tmpl.startFrom = 6;
+    const auto path = f->dir.path() / "r.ATF";
+    f->session.currentFile = path.string();
+    auto files = f->session.files(f->dialogs);
+    ASSERT_EQ(saveTemplate(files), 1);
+    ASSERT_EQ(f->session.preferences.recentCount, 1);
+
+    f->edit();
+    f->session.tmpl.startFrom = 0;
+    f->dialogs.answers = {Answer::Cancel};
+    f->shell.run(CmdRecentFirst);
+    EXPECT_EQ(f->session.tmpl.startFrom, 0) << "cancelled: the template is kept";
+    EXPECT_TRUE(f->session.modified);
+
+    f->dialogs.answers = {Answer::No};
+    f->shell.run(CmdRecentFirst);
+    EXPECT_EQ(f->session.tmpl.startFrom, 6);
+    EXPECT_FALSE(f->session.modified);
+    EXPECT_EQ(f->host.calls.back(), "restart");
+
+    f->host.calls.clear();
+    f->shell.run(CmdRecentFirst + 1);
+    EXPECT_TRUE(f->host.calls.empty()) << "no such recent file";
+}
+
+TEST(shell_commands, dispatch_to_the_host) {
+    struct Case {
+        int command;
+        int downloadVia;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {CmdEdit, 0, {"editor", "restart"}},
+        {CmdPreferences, 0, {"preferences", "z-order"}},
+        {CmdDownload, 0, {"cradle"}},
+        {CmdDownload, 1, {"irda"}},
+        {CmdDownload, 7, {}},
+        {CmdAbout, 0, {"about"}},
+        {CmdExit, 0, {"close"}},
+        {4242, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto f = fixture();
+        f->session.preferences.downloadVia = static_cast<std::uint8_t>(c.downloadVia);
+        f->shell.run(c.command);
+        EXPECT_EQ(f->host.calls, c.calls);
+    }
+}
+
+TEST(shell_save, clears_the_flag_only_on_success) {
+    auto f = fixture();
+    f->edit();
+    f->dialogs.savePaths = {std::nullopt, f->dir.path() / "s"};
+    f->shell.run(CmdSave);
+    EXPECT_TRUE(f->session.modified);
+    f->shell.run(CmdSaveAs);
+    EXPECT_FALSE(f->session.modified);
+    EXPECT_EQ(f->session.currentFile, (f->dir.path() / "s.ATF").string());
+}
+
+TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
+    LanguageState language;
+    Preferences prefs;
+    auto items = popupMenuItems(prefs, language);
+    ASSERT_EQ(items.size(), 12u);
+    EXPECT_EQ(items[0].text, "&New\tCtrl+N");
+    EXPECT_EQ(items[4].command, 0);
+    EXPECT_EQ(items[10].command, CmdAbout);
+
+    prefs.recentCount = 2;
+    prefs.recentFiles[0].assign("/b.ATF");
+    prefs.recentFiles[1].assign("/a.ATF");
+    language.languageActive = true;
+    language.table.entries[981].assign("&Neu");
+    items = popupMenuItems(prefs, language);
+    ASSERT_EQ(items.size(), 15u);
+    EXPECT_EQ(items[0].text, "&Neu");
+    EXPECT_EQ(items[1].text, "") << "a pack without the id gives an empty text";
+    EXPECT_EQ(items[10].text, "&1:  /b.ATF");
+    EXPECT_EQ(items[10].command, 3300);
+    EXPECT_EQ(items[11].command, 3301);
+    EXPECT_EQ(items[12].command, 0);
+    EXPECT_EQ(items[13].command, CmdAbout);
+}
+
+TEST(preferences_dialog, corrects_the_com_port_as_it_is_typed) {
+    struct Case {
+        std::string_view text;
+        int previous, value;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {"300", 5, 5, "5"}, {"007", 5, 7, "7"},   {"", 5, 1, "1"},      {"0", 5, 1, "1"},
+        {"255", 5, 255, "255"}, {"256", 9, 9, "9"}, {"99999999999", 3, 3, "3"}, {"x", 4, 1, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ComPortEdit e = correctComPortText(c.text, c.previous);
+        EXPECT_EQ(e.value, c.value);
+        EXPECT_EQ(e.shown, c.shown);
+    }
+}
+
+TEST(preferences_dialog, ok_stores_the_language_and_switches_the_pack) {
+    auto f = fixture();
+    {
+        std::ofstream(f->dir.path() / "de.lng", std::ios::binary)
+            << "Deutsch\r\n769=Speichern?\r\n631=1.Daten\r\n";
+    }
+    Session& s = f->session;
+    s.language.languagePackCount = enumerateLanguagePacks(s.language.packList, s.packDirectories());
+    ASSERT_EQ(s.language.languagePackCount, 1);
+    EXPECT_EQ(languageItems(s.language), (std::vector<std::string>{"Default <English>", "Deutsch"}));
+
+    PreferencesChoice choice = currentChoice(s);
+    choice.languageItem = 1;
+    choice.comPort = 3;
+    applyPreferencesChoice(s, choice);
+    EXPECT_TRUE(s.language.languageActive);
+    EXPECT_EQ(s.defaults.texts.mainMenu.entries[0].view(), "1.Daten");
+    Preferences reread;
+    ASSERT_EQ(readPreferences(reread, s.configDirectory), 1);
+    EXPECT_EQ(reread.languageName.view(), "Deutsch");
+    EXPECT_EQ(reread.comPort, 3);
+    EXPECT_EQ(languageSelection(s.language, "Deutsch"), 1);
+
+    choice.languageItem = 0;
+    applyPreferencesChoice(s, choice);
+    EXPECT_FALSE(s.language.languageActive);
+    ASSERT_EQ(readPreferences(reread, s.configDirectory), 1);
+    EXPECT_EQ(reread.languageName.view(), "0");
+    EXPECT_EQ(s.defaults.texts.mainMenu.entries[0].view(), "1.Take data ");
+}
+
+} // namespace
+} // namespace appgen
