@@ -39,7 +39,7 @@ TemplateFiles CliSession::files() {
     return f;
 }
 
-bool CliSession::readTemplate(const std::filesystem::path& path) {
+bool CliSession::readTemplate(const std::filesystem::path& path, bool correctStartupOptions) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         error("cannot open " + path.string() + ": no such file");
@@ -56,8 +56,9 @@ bool CliSession::readTemplate(const std::filesystem::path& path) {
     resetBarcodeSettings(session->tmpl);
     resetTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
-    auto f = files();
-    return readTemplateFile(f) == 1;
+    const std::string bytes = readFilePrefix(path, TemplateFileSize);
+    return readTemplateBytes(session->tmpl, bytes, dialogs, session->strings,
+                             correctStartupOptions) == 1;
 }
 
 bool CliSession::writeTemplate(const std::filesystem::path& path) {

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "download/download_image.h"
+#include "shell/file_io.h"
 #include "shell/translatable_texts.h"
+#include "template/template_json.h"
 
 namespace appgen::cli {
 
@@ -18,6 +20,9 @@ bool writeAll(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     std::fprintf(err, "appgen-cli: cannot write the output: %s\n", std::strerror(errno));
     return false;
 }
+
+// A dump is about 100 KB; anything much larger is not a template.
+constexpr std::size_t MaxJsonSize = 4 * 1024 * 1024;
 
 int usage(const Streams& io, const char* text) {
     std::fprintf(io.err, "usage: appgen-cli %s\n", text);
@@ -72,6 +77,45 @@ int runImage(Args args, const Streams& io) {
                                  image.bytes.size());
                              return cli.writeBytes(out, bytes);
                          });
+}
+
+} // namespace appgen::cli
+
+namespace appgen::cli {
+
+int runDump(Args args, const Streams& io) {
+    constexpr std::string_view known[] = {"--legacy"};
+    const auto parsed = parseArguments(args, known);
+    if (!parsed || parsed->positional.size() != 1) return usage(io, "dump [--legacy] IN");
+    CliSession cli(io);
+    cli.dialogs.answerYes = parsed->has("--legacy");
+    // The file's own bytes, uncorrected, so that build gives the same file back.
+    if (!cli.readTemplate(parsed->positional[0], false)) return ExitFailure;
+    return writeAll(io.out, templateToJson(cli.session->tmpl), io.err) ? ExitOk : ExitFailure;
+}
+
+int runBuild(Args args, const Streams& io) {
+    const auto parsed = parseArguments(args, {});
+    if (!parsed || parsed->positional.size() != 2) return usage(io, "build IN.json OUT");
+    const std::filesystem::path in(parsed->positional[0]);
+    CliSession cli(io);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(in, ec)) {
+        cli.error("cannot open " + in.string() + ": no such file");
+        return ExitFailure;
+    }
+    const std::string json = readFilePrefix(in, MaxJsonSize + 1);
+    if (json.size() > MaxJsonSize) {
+        cli.error(in.string() + ": too large for a template");
+        return ExitFailure;
+    }
+    std::string error;
+    if (!templateFromJson(json, cli.session->tmpl, error)) {
+        cli.error(in.string() + ": " + error);
+        return ExitFailure;
+    }
+    const TemplateFileBytes bytes = templateFileBytes(cli.session->tmpl);
+    return cli.writeBytes(parsed->positional[1], bytes) ? ExitOk : ExitFailure;
 }
 
 } // namespace appgen::cli

@@ -15,5 +15,7 @@ int runStrings(Args args, const Streams& io);
 int runNew(Args args, const Streams& io);
 int runResave(Args args, const Streams& io);
 int runImage(Args args, const Streams& io);
+int runDump(Args args, const Streams& io);
+int runBuild(Args args, const Streams& io);
 
 } // namespace appgen::cli

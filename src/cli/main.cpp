@@ -13,11 +13,28 @@ constexpr const char* Usage =
     "usage: appgen-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "commands:\n"
+    "  build IN.json OUT          write the template file that a dump describes\n"
+    "  download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] [--retries N]\n"
+    "                             download IN to every device at once (a path or COMn),\n"
+    "                             through the cradle or directly (IrDA), at BPS (115200,\n"
+    "                             57600, 38400, 19200 or 9600; 115200 if not given),\n"
+    "                             retrying a failed transfer N times (0 if not given)\n"
+    "  dump [--legacy] IN         print the template file IN as JSON, every field by name\n"
     "  image [--legacy] IN OUT    write the 12000 bytes a download of IN sends\n"
     "  new OUT                    write a new template file\n"
     "  resave [--legacy] IN OUT   read a template file as Open does and save it again\n"
     "                             (--legacy converts a file of the older terminal model)\n"
-    "  strings                    print every text a language pack can set, as a pack\n";
+    "  simulate IN [--now YYYY-MM-DDTHH:MM:SS] [KEY ...]\n"
+    "                             run the terminal on IN (- for a new template) from its\n"
+    "                             main menu: KEY 1 to 20 presses that pictured key, 51 is\n"
+    "                             the editor's redraw, tick or tick:N runs the 100 ms timer;\n"
+    "                             then print the screen (the clock shows --now, by default\n"
+    "                             2027-01-03T14:05:00)\n"
+    "  strings                    print every text a language pack can set, as a pack\n"
+    "  terminal --link PATH --save OUT [--cradle] [--hang-up-after N]\n"
+    "                             play the terminal (behind its cradle) on a pseudo-terminal\n"
+    "                             linked at PATH; save the 12000 bytes a download sends to\n"
+    "                             OUT (--hang-up-after: drop the line after N blocks)\n";
 
 struct Command {
     std::string_view name;
@@ -25,7 +42,9 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
+    {"build", appgen::cli::runBuild},
     {"download", appgen::cli::runDownload},
+    {"dump", appgen::cli::runDump},
     {"image", appgen::cli::runImage},
     {"new", appgen::cli::runNew},
     {"resave", appgen::cli::runResave},

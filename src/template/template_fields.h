@@ -228,6 +228,8 @@ constexpr void forEachField(R& r, F&& field) {
 
 // Records that have a field list.
 template <class R>
-concept HasFieldList = requires(R& r) { forEachField(r, [](std::string_view, auto&&) {}); };
+concept HasFieldList = requires(R& r) {
+    forEachField(r, [](std::string_view, auto&&) {});
+};
 
 } // namespace appgen

@@ -18,8 +18,8 @@ namespace appgen {
 
 namespace {
 
-// Limits that keep hostile input cheap. A dump holds about 12000 values, nests 7 deep and
-// its longest string is a 32-character text.
+// Limits that keep hostile input cheap. A dump holds at most about 11300 values, nests 7 deep
+// and its longest string is a 32-character text.
 constexpr int MaxDepth = 16;
 constexpr std::size_t MaxValues = 65536;
 constexpr std::size_t MaxStringBytes = 256;
@@ -101,7 +101,8 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
         return c;
     }
     auto cp = static_cast<char32_t>(c & (0x7F >> n));
-    for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (byte(i + k) & 0x3F);
+    for (std::size_t k = 1; k < n; ++k)
+        cp = cp << 6 | (byte(i + k) & 0x3F);
     i += n;
     return cp;
 }
@@ -109,7 +110,8 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
 void appendHex4(std::string& out, char32_t v) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += HexDigits[(v >> shift) & 0xF];
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += HexDigits[(v >> shift) & 0xF];
 }
 
 std::string hexByte(unsigned char c) {
@@ -153,15 +155,25 @@ std::string quoted(std::string_view utf8) {
 
 // ---- Writer
 
-void appendIndent(std::string& out, std::size_t indent) { out.append(indent, ' '); }
+void appendIndent(std::string& out, std::size_t indent) {
+    out.append(indent, ' ');
+}
 
 void printValue(std::string& out, const JsonValue& v, std::size_t indent) {
     using Kind = JsonValue::Kind;
     switch (v.kind) {
-    case Kind::Null: out += "null"; return;
-    case Kind::Boolean: out += v.boolean ? "true" : "false"; return;
-    case Kind::Number: out += v.integer ? std::to_string(*v.integer) : v.text; return;
-    case Kind::String: appendQuoted(out, v.text); return;
+    case Kind::Null:
+        out += "null";
+        return;
+    case Kind::Boolean:
+        out += v.boolean ? "true" : "false";
+        return;
+    case Kind::Number:
+        out += v.integer ? std::to_string(*v.integer) : v.text;
+        return;
+    case Kind::String:
+        appendQuoted(out, v.text);
+        return;
     case Kind::Array: {
         if (v.items.empty()) {
             out += "[]";
@@ -182,8 +194,8 @@ void printValue(std::string& out, const JsonValue& v, std::size_t indent) {
         out += "[\n";
         for (std::size_t i = 0; i < v.items.size(); ++i) {
             const bool rowStart = !numbers || i % NumbersPerRow == 0;
-            const bool rowEnd = !numbers || i % NumbersPerRow == NumbersPerRow - 1 ||
-                                i + 1 == v.items.size();
+            const bool rowEnd =
+                !numbers || i % NumbersPerRow == NumbersPerRow - 1 || i + 1 == v.items.size();
             if (rowStart) appendIndent(out, indent + 2);
             printValue(out, v.items[i], indent + 2);
             if (i + 1 < v.items.size()) out += rowEnd ? "," : ", ";
@@ -247,8 +259,8 @@ private:
 
     bool failUnexpected() {
         const auto c = static_cast<unsigned char>(m_in[m_pos]);
-        if (c > 0x20 && c < 0x7F) return fail(std::string("unexpected character '") +
-                                              static_cast<char>(c) + "'");
+        if (c > 0x20 && c < 0x7F)
+            return fail(std::string("unexpected character '") + static_cast<char>(c) + "'");
         return fail("unexpected byte " + hexByte(c));
     }
 
@@ -369,7 +381,8 @@ private:
 
     bool digits() {
         if (!more() || peek() < '0' || peek() > '9') return failExpected("a digit");
-        while (more() && peek() >= '0' && peek() <= '9') ++m_pos;
+        while (more() && peek() >= '0' && peek() <= '9')
+            ++m_pos;
         return true;
     }
 
@@ -412,10 +425,14 @@ private:
         for (int k = 0; k < 4; ++k, ++m_pos) {
             const char c = peek();
             unsigned d;
-            if (c >= '0' && c <= '9') d = unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f') d = unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') d = unsigned(c - 'A' + 10);
-            else return failExpected("four hexadecimal digits after \\u");
+            if (c >= '0' && c <= '9')
+                d = unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = unsigned(c - 'A' + 10);
+            else
+                return failExpected("four hexadecimal digits after \\u");
             out = out << 4 | d;
         }
         return true;
@@ -464,10 +481,14 @@ private:
         const unsigned c = at(0);
         std::size_t n = 0;
         unsigned low = 0x80, high = 0xBF; // the range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) n = 2;
-        else if (c >= 0xE0 && c <= 0xEF) n = 3;
-        else if (c >= 0xF0 && c <= 0xF4) n = 4;
-        else return 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            n = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            n = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            n = 4;
+        else
+            return 0;
         if (c == 0xE0) low = 0xA0;
         if (c == 0xED) high = 0x9F; // no encoded surrogates
         if (c == 0xF0) low = 0x90;
@@ -536,15 +557,16 @@ inline constexpr bool IsByteArray<std::uint8_t[N]> = true;
 template <std::size_t N>
 inline constexpr bool IsByteArray<std::array<std::uint8_t, N>> = true;
 
-template <class>
-inline constexpr bool AlwaysFalse = false;
-
-// The key of a record's per-line objects.
-template <class R>
+// The key of a record's per-line objects (Field, a PerLine, only defers the check to records
+// that have per-line fields).
+template <class R, class Field>
 constexpr std::string_view rowsKey() {
-    if constexpr (std::is_same_v<R, FormRecord>) return "lines";
-    else if constexpr (std::is_same_v<R, LookupRecord>) return "fields";
-    else static_assert(AlwaysFalse<R>, "a record with per-line fields needs a key for them");
+    if constexpr (std::is_same_v<R, FormRecord>)
+        return "lines";
+    else if constexpr (std::is_same_v<R, LookupRecord>)
+        return "fields";
+    else
+        static_assert(sizeof(Field) == 0, "a record with per-line fields needs a key for them");
 }
 
 // ---- Barcode bits
@@ -574,7 +596,8 @@ static_assert(barcodeFieldsAreDisjoint());
 // The tables by MessageTableInfos and the wireless tail cover the message block exactly.
 constexpr bool messageTablesCoverTheirBlock() {
     std::size_t bytes = sizeof(WirelessTexts::reserved);
-    for (const auto& info : MessageTableInfos) bytes += std::size_t{info.entries} * info.capacity;
+    for (const auto& info : MessageTableInfos)
+        bytes += std::size_t{info.entries} * info.capacity;
     return bytes == sizeof(MessageTables);
 }
 static_assert(messageTablesCoverTheirBlock());
@@ -585,7 +608,8 @@ template <class B, std::size_t E>
 JsonValue dumpBytes(std::span<B, E> bytes) {
     JsonValue a = jsonArray();
     a.items.reserve(bytes.size());
-    for (const B b : bytes) a.items.push_back(jsonNumber(static_cast<std::uint8_t>(b)));
+    for (const B b : bytes)
+        a.items.push_back(jsonNumber(static_cast<std::uint8_t>(b)));
     return a;
 }
 
@@ -597,16 +621,17 @@ JsonValue dumpReserved(std::span<B, E> bytes) {
 
 JsonValue dumpText(std::span<const char> field) {
     const std::size_t length = textLength(field);
-    const bool clean = length < field.size() &&
-                       std::all_of(field.begin() + static_cast<std::ptrdiff_t>(length),
-                                   field.end(), [](char c) { return c == '\0'; });
+    const bool clean =
+        length < field.size() && std::all_of(field.begin() + static_cast<std::ptrdiff_t>(length),
+                                             field.end(), [](char c) { return c == '\0'; });
     if (!clean) {
         JsonValue o = jsonObject();
         addMember(o, "bytes", dumpBytes(field));
         return o;
     }
     std::string utf8;
-    for (const char c : field.first(length)) appendUtf8(utf8, static_cast<unsigned char>(c));
+    for (const char c : field.first(length))
+        appendUtf8(utf8, static_cast<unsigned char>(c));
     return jsonString(std::move(utf8));
 }
 
@@ -621,7 +646,8 @@ std::string dottedAddress(const Ipv4Address& a) {
 
 JsonValue dumpBarcode(const BarcodeSettings& s) {
     JsonValue o = jsonObject();
-    for (const auto& f : BarcodeFields) addMember(o, f.name, jsonNumber(s.field(f)));
+    for (const auto& f : BarcodeFields)
+        addMember(o, f.name, jsonNumber(s.field(f)));
     std::array<std::uint8_t, 24> reserved{};
     for (std::size_t i = 0; i < reserved.size(); ++i)
         reserved[i] = static_cast<std::uint8_t>(s.bytes[i] & ~NamedBarcodeBits[i]);
@@ -664,7 +690,7 @@ JsonValue dumpRecord(const R& r) {
                 });
                 rows.items.push_back(std::move(row));
             }
-            addMember(o, rowsKey<R>(), std::move(rows));
+            addMember(o, rowsKey<R, F>(), std::move(rows));
         } else {
             addMember(o, name, dumpValue(f));
         }
@@ -697,10 +723,11 @@ JsonValue dumpValue(const T& v) {
         return dumpBytes(std::span(v));
     } else if constexpr (std::is_array_v<T>) {
         JsonValue a = jsonArray();
-        for (const auto& element : v) a.items.push_back(dumpValue(element));
+        for (const auto& element : v)
+            a.items.push_back(dumpValue(element));
         return a;
     } else {
-        static_assert(AlwaysFalse<T>, "a field type the JSON form does not know");
+        static_assert(sizeof(T) == 0, "a field type the JSON form does not know");
     }
 }
 
@@ -712,7 +739,8 @@ public:
     [[nodiscard]] const std::string& error() const { return m_error; }
 
     bool fail(std::string_view problem) {
-        if (!failed()) m_error = m_path.empty() ? std::string(problem) : m_path + ": " + std::string(problem);
+        if (!failed())
+            m_error = m_path.empty() ? std::string(problem) : m_path + ": " + std::string(problem);
         return false;
     }
 
@@ -821,12 +849,12 @@ bool readText(Builder& b, const JsonValue& j, std::span<char> field) {
         const auto scope = b.field("bytes");
         return readBytes(b, *bytes, field);
     }
-    if (j.kind != JsonValue::Kind::String)
-        return b.fail("expected a string or {\"bytes\": [...]}");
+    if (j.kind != JsonValue::Kind::String) return b.fail("expected a string or {\"bytes\": [...]}");
     std::string latin1;
     for (std::size_t i = 0; i < j.text.size();) {
         const char32_t cp = nextCodePoint(j.text, i);
-        if (cp == 0) return b.fail("a string cannot hold \\u0000; write the field as {\"bytes\": [...]}");
+        if (cp == 0)
+            return b.fail("a string cannot hold \\u0000; write the field as {\"bytes\": [...]}");
         if (cp > 0xFF) {
             std::string hex;
             appendHex4(hex, cp);
@@ -849,11 +877,13 @@ bool parseAddress(std::string_view s, Ipv4Address& out) {
             s.remove_prefix(1);
         }
         std::size_t n = 0;
-        while (n < s.size() && n < 4 && s[n] >= '0' && s[n] <= '9') ++n;
+        while (n < s.size() && n < 4 && s[n] >= '0' && s[n] <= '9')
+            ++n;
         // No leading zeros: "010" reads as octal to some tools.
         if (n == 0 || n > 3 || (n > 1 && s[0] == '0')) return false;
         unsigned v = 0;
-        for (std::size_t i = 0; i < n; ++i) v = v * 10 + unsigned(s[i] - '0');
+        for (std::size_t i = 0; i < n; ++i)
+            v = v * 10 + unsigned(s[i] - '0');
         if (v > 255) return false;
         octets[k] = static_cast<std::uint8_t>(v);
         s.remove_prefix(n);
@@ -865,7 +895,8 @@ bool parseAddress(std::string_view s, Ipv4Address& out) {
 
 bool readBarcode(Builder& b, const JsonValue& j, BarcodeSettings& out) {
     std::vector<std::string_view> names;
-    for (const auto& f : BarcodeFields) names.push_back(f.name);
+    for (const auto& f : BarcodeFields)
+        names.push_back(f.name);
     names.push_back("reserved");
     if (!checkMembers(b, j, names)) return false;
     BarcodeSettings named{};
@@ -895,7 +926,8 @@ bool readBarcode(Builder& b, const JsonValue& j, BarcodeSettings& out) {
 
 bool readMessages(Builder& b, const JsonValue& j, MessageTables& out) {
     std::vector<std::string_view> names;
-    for (const auto& info : MessageTableInfos) names.push_back(info.name);
+    for (const auto& info : MessageTableInfos)
+        names.push_back(info.name);
     names.push_back("wirelessReserved");
     if (!checkMembers(b, j, names)) return false;
     for (std::size_t t = 0; t < MessageTableCount; ++t) {
@@ -923,8 +955,9 @@ bool readRecord(Builder& b, const JsonValue& j, R& r) {
     std::vector<std::string_view> names;
     std::vector<std::string_view> lineNames;
     forEachField(r, [&](std::string_view name, auto&& f) {
-        if constexpr (IsPerLine<std::remove_cvref_t<decltype(f)>>) {
-            if (lineNames.empty()) names.push_back(rowsKey<R>());
+        using F = std::remove_cvref_t<decltype(f)>;
+        if constexpr (IsPerLine<F>) {
+            if (lineNames.empty()) names.push_back(rowsKey<R, F>());
             lineNames.push_back(name);
         } else {
             names.push_back(name);
@@ -938,9 +971,9 @@ bool readRecord(Builder& b, const JsonValue& j, R& r) {
         if constexpr (IsPerLine<F>) {
             if (rowsDone) return;
             rowsDone = true;
-            const JsonValue* rows = member(b, j, rowsKey<R>());
+            const JsonValue* rows = member(b, j, rowsKey<R, F>());
             if (!rows) return;
-            const auto scope = b.field(rowsKey<R>());
+            const auto scope = b.field(rowsKey<R, F>());
             if (!expectArray(b, *rows, F::Count)) return;
             for (std::size_t i = 0; i < F::Count; ++i) {
                 const auto at = b.index(i);
@@ -1006,7 +1039,7 @@ bool readValue(Builder& b, const JsonValue& j, T& out) {
         }
         return true;
     } else {
-        static_assert(AlwaysFalse<T>, "a field type the JSON form does not know");
+        static_assert(sizeof(T) == 0, "a field type the JSON form does not know");
     }
 }
 

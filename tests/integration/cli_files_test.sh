@@ -45,6 +45,22 @@ check "image pads the main menu texts" "grep -q '1.Take data    ' '$t/new.img'"
 "$cli" image "$t/legacy.ATF" "$t/legacy.img" 2>/dev/null
 check "image refuses the older model without --legacy" "[ $? -eq 1 ] && [ ! -e '$t/legacy.img' ]"
 
+# dump then build gives the file back byte for byte, even bytes Open would correct.
+cp "$t/new.ATF" "$t/odd.ATF"
+printf '\x09\x00' | dd of="$t/odd.ATF" bs=1 seek=236 conv=notrunc status=none  # delimiter 9, time-out 0
+printf 'xyz' | dd of="$t/odd.ATF" bs=1 seek=3709 conv=notrunc status=none  # behind a text's zero
+"$cli" dump "$t/odd.ATF" >"$t/odd.json"
+check "dump exits 0" "[ $? -eq 0 ]"
+check "dump names fields and shows texts" "grep -q '\"maxLength\": 50' '$t/odd.json' && grep -q '\"2.Utilities \"' '$t/odd.json'"
+check "dump shows the bytes as they are" "grep -q '\"commTimeout\": 0' '$t/odd.json'"
+"$cli" build "$t/odd.json" "$t/rebuilt.ATF"
+check "build reproduces the file byte for byte" "cmp -s '$t/odd.ATF' '$t/rebuilt.ATF'"
+sed 's/"commTimeout": 0/"commTimeout": 256/' "$t/odd.json" >"$t/bad.json"
+"$cli" build "$t/bad.json" "$t/bad.ATF" 2>"$t/err"
+check "build refuses a bad value with its path" "[ $? -eq 1 ] && grep -q 'userMenu.commTimeout: 256 is not a byte' '$t/err' && [ ! -e '$t/bad.ATF' ]"
+"$cli" build "$t/missing.json" "$t/bad.ATF" 2>/dev/null
+check "build of a missing file fails" "[ $? -eq 1 ]"
+
 printf 'not a template' >"$t/junk"
 "$cli" resave "$t/junk" "$t/out2.ATF" 2>"$t/err"
 check "other files are refused" "[ $? -eq 1 ] && grep -qx 'Error: Format mismatch !!!' '$t/err'"

@@ -27,9 +27,9 @@ constexpr QRect LcdRect{28, 42, 154, 99};
 } // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& programDirectory,
-                       const std::filesystem::path& userConfigBase)
-    : m_session(std::make_unique<Session>()), m_dialogs(this),
-      m_shell(*m_session, m_dialogs, *this) {
+                       const std::filesystem::path& userConfigBase, Dialogs* dialogs)
+    : m_session(std::make_unique<Session>()), m_qtDialogs(this),
+      m_dialogs(dialogs ? *dialogs : m_qtDialogs), m_shell(*m_session, m_dialogs, *this) {
     m_shell.start(programDirectory, userConfigBase);
 
     setWindowTitle(QStringLiteral("Application Generator"));
@@ -94,8 +94,11 @@ void MainWindow::applyAlwaysOnTop() {
 
 void MainWindow::runPreferencesDialog() {
     PreferencesDialog dialog(*m_session, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    applyPreferencesChoice(*m_session, dialog.choice());
+    if (dialog.exec() == QDialog::Accepted) preferencesAccepted(dialog.choice());
+}
+
+void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
+    applyPreferencesChoice(*m_session, choice);
     buildPopupMenu();
     restartSimulator();
 }

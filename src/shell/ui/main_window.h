@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "shell/preferences_dialog.h"
 #include "shell/session.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/qt_dialogs.h"
@@ -18,8 +19,9 @@ class MainWindow : public QWidget, public ShellHost {
 public:
     // Runs the start-up steps with the given places (the program's directory and the base
     // of the per-user configuration), then builds the window.
+    // `dialogs` answers the core's questions; null for the desktop's own dialogs.
     MainWindow(const std::filesystem::path& programDirectory,
-               const std::filesystem::path& userConfigBase);
+               const std::filesystem::path& userConfigBase, Dialogs* dialogs = nullptr);
     ~MainWindow() override;
 
     Session& session() { return *m_session; }
@@ -37,6 +39,9 @@ public:
     void showAbout() override;
     void closeWindow() override { close(); }
 
+    // What the Preferences dialog's OK does after the dialog has closed.
+    void preferencesAccepted(const PreferencesChoice& choice);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -48,7 +53,8 @@ private:
     void buildPopupMenu();
 
     std::unique_ptr<Session> m_session;
-    QtDialogs m_dialogs;
+    QtDialogs m_qtDialogs;
+    Dialogs& m_dialogs;
     Shell m_shell;
     std::unique_ptr<QMenu> m_menu;
 };

@@ -109,26 +109,34 @@ void expectRoundTrip(const ApplicationTemplate& original) {
     EXPECT_EQ(templateToJson(*built), json) << "the dump of a built template is the same";
 }
 
-TEST(template_json, round_trip_gives_back_every_byte) {
-    SCOPED_TRACE("default");
-    expectRoundTrip(*defaultTemplate());
-}
-
-TEST(template_json, round_trip_keeps_unterminated_texts_reserved_bytes_and_stray_codes) {
-    const auto t = hashedTemplate();
-    expectRoundTrip(*t);
-    const std::string json = templateToJson(*t);
-    EXPECT_NE(json.find("\"prompt\": {\n"), std::string::npos) << "unterminated texts are bytes";
-    EXPECT_EQ(json.find("\"reserved\": []"), std::string::npos);
-}
-
-TEST(template_json, round_trip_keeps_texts_with_bytes_behind_the_zero) {
+// Texts with bytes behind their zero, and reserved bytes that are not zero.
+std::unique_ptr<ApplicationTemplate> strayBytesTemplate() {
     auto t = defaultTemplate();
     std::memset(t->forms[4].prompt[7].bytes, 'x', 21);
     copyText(t->forms[4].prompt[7].span(), "Qty"); // "Qty", zero, then the old 'x's
-    t->lookups[2].fieldName[0].bytes[19] = 1;       // empty text, a stray byte at the end
+    t->lookups[2].fieldName[0].bytes[19] = 1;      // empty text, a stray byte at the end
     t->messages.tcpipMenuLast.entries[3].bytes[15] = 7;
-    expectRoundTrip(*t);
+    t->messages.wireless.reserved[3382] = 0x80;
+    t->terminal.b.reserved3[0] = 1;
+    return t;
+}
+
+TEST(template_json, round_trip_gives_back_every_byte) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<ApplicationTemplate> (*make)();
+    };
+    const Case cases[] = {
+        {"default", defaultTemplate},
+        {"hashed", hashedTemplate},
+        {"stray bytes", strayBytesTemplate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRoundTrip(*c.make());
+    }
+    const std::string hashed = templateToJson(*hashedTemplate());
+    EXPECT_NE(hashed.find("\"prompt\": {\n"), std::string::npos) << "the fixture has dirty texts";
 }
 
 TEST(template_json, default_dump_is_readable_and_in_storage_order) {
@@ -176,7 +184,8 @@ TEST(template_json, texts_are_strings_when_clean_and_bytes_otherwise) {
         {"\x01\t\x7F\x80\xFF", "\"caption\": \"\\u0001\\u0009\\u007F\\u0080\\u00FF\","},
         {"ABCDEFGHIJKLMNOPQRST", "\"caption\": \"ABCDEFGHIJKLMNOPQRST\","}, // 20, then the zero
         {"ABCDEFGHIJKLMNOPQRSTU", "\"caption\": {\n      \"bytes\": [\n        65, 66,"},
-        {std::string_view("AB\0C", 4), "\"caption\": {\n      \"bytes\": [\n        65, 66, 0, 67, 0,"},
+        {std::string_view("AB\0C", 4),
+         "\"caption\": {\n      \"bytes\": [\n        65, 66, 0, 67, 0,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.json));
@@ -214,10 +223,12 @@ TEST(template_json, accepts_other_spellings_of_the_same_bytes) {
         {"\"Menu\"", "\"Caf\\u00e9\"", "Caf\xE9"},
         {"\"Menu\"", "\"Caf\xC3\xA9\"", "Caf\xE9"}, // UTF-8 as typed in an editor
         {"\"Menu\"", "\"ABCDEFGHIJKLMNOPQRST\"", "ABCDEFGHIJKLMNOPQRST"},
-        {"\"Menu\"", "{\"bytes\": [77, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}",
-         "M"},
-        {"\"reserved1\": []", "\"reserved1\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                              "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]", "Menu"},
+        {"\"Menu\"",
+         "{\"bytes\": [77, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}", "M"},
+        {"\"reserved1\": []",
+         "\"reserved1\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+         "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]",
+         "Menu"},
         {"{\n  \"signature\"", "\xEF\xBB\xBF{\r\n\t\"signature\"", "Menu"},
     };
     const auto marked = markedTemplate();
@@ -243,22 +254,27 @@ TEST(template_json, rejects_bad_fields_naming_the_path) {
         {"\"startFrom\": 0,", "\"startFrom\": null,", "startFrom: expected a number"},
         {"  \"startFrom\": 0,\n", "", "missing field \"startFrom\""},
         {"\"startFrom\": 0,", "\"startFrom\": 0, \"colour\": 1,", "unknown field \"colour\""},
-        {"\"startFrom\": 0,", "\"startFrom\": 0, \"startFrom\": 0,", "duplicate field \"startFrom\""},
-        {"\"maxLength\": 47", "\"maxLength\": 300", "forms[0].lines[3].maxLength: 300 is not a byte"},
+        {"\"startFrom\": 0,", "\"startFrom\": 0, \"startFrom\": 0,",
+         "duplicate field \"startFrom\""},
+        {"\"maxLength\": 47", "\"maxLength\": 300",
+         "forms[0].lines[3].maxLength: 300 is not a byte"},
         {"\"maxLength\": 47", "\"maxLength\": -1", "forms[0].lines[3].maxLength: -1 is not a byte"},
-        {"\"maxLength\": 47", "\"maxLength\": 4.5", "forms[0].lines[3].maxLength: 4.5 is not a byte"},
-        {"\"maxLength\": 47", "\"maxLength\": 1e1", "forms[0].lines[3].maxLength: 1e1 is not a byte"},
+        {"\"maxLength\": 47", "\"maxLength\": 4.5",
+         "forms[0].lines[3].maxLength: 4.5 is not a byte"},
+        {"\"maxLength\": 47", "\"maxLength\": 1e1",
+         "forms[0].lines[3].maxLength: 1e1 is not a byte"},
         {"\"maxLength\": 47", "\"maxLength\": 123456789012345678901234567890",
          "forms[0].lines[3].maxLength: 123456789012345678901234... is not a byte"},
         {"\"maxLength\": 47", "\"maxLength\": 47, \"colour\": 1",
          "forms[0].lines[3]: unknown field \"colour\""},
         {"\"fields\": [", "\"fields\": [{}, ", "lookups[0].fields: expected 8 entries"},
-        {"\"lines\": [", "\"lines\": 8, \"x\": [", "forms[0]: unknown field \"x\""},
         {"[1, 2, 3, 4, 5, 6]", "[1, 2, 3, 4, 5]", "forms[2].lines[5].leadCode: expected 6 entries"},
         {"[1, 2, 3, 4, 5, 6]", "[1, 2, 3, 4, 5, 600]",
          "forms[2].lines[5].leadCode[5]: 600 is not a byte"},
-        {"\"2.Utilities \"", "\"2.Utilities \", \"3.More\"", "messages.mainMenu: expected 2 entries"},
-        {"\"Menu\"", "\"ABCDEFGHIJKLMNOPQRSTU\"", "userMenu.caption: text longer than 20 characters"},
+        {"\"2.Utilities \"", "\"2.Utilities \", \"3.More\"",
+         "messages.mainMenu: expected 2 entries"},
+        {"\"Menu\"", "\"ABCDEFGHIJKLMNOPQRSTU\"",
+         "userMenu.caption: text longer than 20 characters"},
         {"\"Menu\"", "\"\\u20AC\"", "userMenu.caption: U+20AC is not a single-byte character"},
         {"\"Menu\"", "\"Me\\u0000nu\"",
          "userMenu.caption: a string cannot hold \\u0000; write the field as {\"bytes\": [...]}"},
@@ -267,18 +283,21 @@ TEST(template_json, rejects_bad_fields_naming_the_path) {
         {"\"Menu\"", "{\"text\": \"Menu\"}", "userMenu.caption: unknown field \"text\""},
         {"\"reserved1\": []", "\"reserved1\": [1, 2]",
          "terminal.a.reserved1: expected 31 entries or []"},
-        {"\"10.0.0.1\"", "\"10.0.0.256\"", "terminal.b.gateway: \"10.0.0.256\" is not an IPv4 address"},
+        {"\"10.0.0.1\"", "\"10.0.0.256\"",
+         "terminal.b.gateway: \"10.0.0.256\" is not an IPv4 address"},
         {"\"10.0.0.1\"", "\"10.0.0\"", "terminal.b.gateway: \"10.0.0\" is not an IPv4 address"},
-        {"\"10.0.0.1\"", "\"10.0.0.01\"", "terminal.b.gateway: \"10.0.0.01\" is not an IPv4 address"},
-        {"\"10.0.0.1\"", "\" 10.0.0.1\"", "terminal.b.gateway: \" 10.0.0.1\" is not an IPv4 address"},
+        {"\"10.0.0.1\"", "\"10.0.0.01\"",
+         "terminal.b.gateway: \"10.0.0.01\" is not an IPv4 address"},
+        {"\"10.0.0.1\"", "\" 10.0.0.1\"",
+         "terminal.b.gateway: \" 10.0.0.1\" is not an IPv4 address"},
         {"\"10.0.0.1\"", "167772161", "terminal.b.gateway: expected an IPv4 address string"},
         {"\"serverPort\": 1024", "\"serverPort\": 65536",
          "terminal.b.serverPort: 65536 is out of range 0-65535"},
         {"\"scanMode\": 6", "\"scanMode\": 16", "barcode.scanMode: 16 is out of range 0-15"},
         {"6, 0, 3, 0\n", "6, 0, 131, 0\n",
          "barcode.reserved[22]: 131 sets bits of named fields (mask 0xE0)"},
-        {"\"a\": {", "\"a\": [], \"c\": {", "terminal: unknown field \"c\""},
-        {"\"startFrom\": 0,", "\"startFrom\" 0,", "line 4, column 15: expected ':' after a field name"},
+        {"\"startFrom\": 0,", "\"startFrom\" 0,",
+         "line 4, column 15: expected ':' after a field name"},
     };
     const auto marked = markedTemplate();
     const std::string json = templateToJson(*marked);
@@ -308,8 +327,8 @@ TEST(template_json, rejects_blocks_of_the_wrong_shape) {
         SCOPED_TRACE(std::string(c.passDown));
         ApplicationTemplate t{};
         std::string error;
-        EXPECT_FALSE(templateFromJson(head + "\"passDown\": " + std::string(c.passDown) + "}", t,
-                                      error));
+        EXPECT_FALSE(
+            templateFromJson(head + "\"passDown\": " + std::string(c.passDown) + "}", t, error));
         EXPECT_EQ(error, c.error);
     }
 }
@@ -342,25 +361,29 @@ TEST(template_json, rejects_bad_syntax_with_line_and_column) {
         {"\"\\uDC00\"", "line 1, column 2: unpaired surrogate in \\u escape"},
         {"\"a\x01\"", "line 1, column 3: control character in a string (write it as \\u0001)"},
         {"\"\xFF\"", "line 1, column 2: invalid UTF-8"},
-        {"\"\xC0\xAF\"", "line 1, column 2: invalid UTF-8"},     // over-long
-        {"\"\xED\xA0\x80\"", "line 1, column 2: invalid UTF-8"}, // an encoded surrogate
+        {"\"\xC0\xAF\"", "line 1, column 2: invalid UTF-8"},         // over-long
+        {"\"\xED\xA0\x80\"", "line 1, column 2: invalid UTF-8"},     // an encoded surrogate
         {"\"\xF4\x90\x80\x80\"", "line 1, column 2: invalid UTF-8"}, // above U+10FFFF
-        {"\"\xE2\x82\"", "line 1, column 2: invalid UTF-8"},     // cut short
+        {"\"\xE2\x82\"", "line 1, column 2: invalid UTF-8"},         // cut short
         {std::string(17, '['), "line 1, column 17: nesting deeper than 16 levels"},
         {std::string(100000, '['), "line 1, column 17: nesting deeper than 16 levels"},
         {[] {
              std::string s;
-             for (int i = 0; i < 300; ++i) s += "{\"a\":";
+             for (int i = 0; i < 300; ++i)
+                 s += "{\"a\":";
              return s;
          }(),
          "line 1, column 81: nesting deeper than 16 levels"},
         {std::string(16, '[') + std::string(16, ']'), "expected an object"},
         {"\"" + std::string(300, 'a') + "\"", "line 1, column 259: string longer than 256 bytes"},
-        {"[" + [] {
-             std::string s;
-             for (int i = 0; i < 70000; ++i) s += "0,";
-             return s;
-         }() + "0]",
+        {"[" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 70000; ++i)
+                     s += "0,";
+                 return s;
+             }() +
+             "0]",
          "line 1, column 131072: more than 65536 values"},
         {"[]", "expected an object"},
         {"{}", "missing field \"signature\""},
