@@ -1,1 +1,237 @@
-// (being written)
+#include "download/download_protocol.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace appgen {
+
+namespace {
+
+[[nodiscard]] const DownloadSpeed* speedAt(int speedIndex) {
+    if (speedIndex < 0 || speedIndex >= int(DownloadSpeeds.size())) return nullptr;
+    return &DownloadSpeeds[std::size_t(speedIndex)];
+}
+
+void setEightNoneOne(LineSettings& line) {
+    line.dataBits = 8;
+    line.parity = Parity::None;
+    line.stopBits = StopBits::One;
+}
+
+void pause(DownloadContext& ctx, const LinkState& state) {
+    ctx.clock.sleepUntil(ctx.clock.now() + state.pause);
+}
+
+[[nodiscard]] bool send(DownloadContext& ctx, std::span<const std::uint8_t> bytes) {
+    const auto allowed = WriteTimeConstant + WriteTimePerByte * std::int64_t(bytes.size());
+    return ctx.link.write(bytes, ctx.clock.now() + allowed);
+}
+
+[[nodiscard]] bool sendByte(DownloadContext& ctx, std::uint8_t byte) {
+    return send(ctx, std::span(&byte, 1));
+}
+
+void show(DownloadContext& ctx, StringId caption, StringId text, MessageIcon icon) {
+    (void)ctx.dialogs.message(ctx.strings, caption, text, icon, MessageButtons::Ok);
+}
+
+[[nodiscard]] std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The reply compared byte for byte: a zero byte or anything after "ACK" makes it another reply.
+[[nodiscard]] bool isAcknowledgement(const std::optional<std::string>& reply) {
+    return reply && *reply == Acknowledgement;
+}
+
+// Watching for a cancel only while the progress is shown: a cancel of an earlier attempt
+// must not cut the next attempt's handshake short.
+[[nodiscard]] std::string receiveReply(DownloadContext& ctx, bool cancellable) {
+    std::string reply;
+    const auto deadline = ctx.clock.now() + ReplyTime;
+    while (reply.size() < MaxReplyBytes) {
+        if (cancellable && ctx.progress.cancelled()) break;
+        const auto waitEnd =
+            cancellable ? std::min(deadline, ctx.clock.now() + CancelCheckInterval) : deadline;
+        std::uint8_t byte = 0;
+        if (ctx.link.read(std::span(&byte, 1), waitEnd) == 1) {
+            reply.push_back(char(byte));
+            if (byte == CarriageReturn) break;
+        } else if (ctx.link.lost()) {
+            break;
+        }
+        if (ctx.clock.now() >= deadline) break;
+    }
+    if (!reply.empty() && reply.back() == char(CarriageReturn)) reply.pop_back();
+    return reply;
+}
+
+[[nodiscard]] std::optional<std::string>
+exchange(DownloadContext& ctx, std::span<const std::uint8_t> bytes, bool cancellable) {
+    // A reply that came after its deadline must not pass as the reply to this send.
+    ctx.link.purge();
+    if (!send(ctx, bytes)) return std::nullopt;
+    return receiveReply(ctx, cancellable);
+}
+
+} // namespace
+
+Frame makeFrame(std::span<const std::uint8_t, DownloadBlockSize> block, std::size_t k) {
+    Frame frame{};
+    std::copy(block.begin(), block.end(), frame.begin());
+    const unsigned sum = std::accumulate(block.begin(), block.end(), 0u);
+    frame[DownloadBlockSize] = std::uint8_t(sum >> 8);
+    frame[DownloadBlockSize + 1] = std::uint8_t(sum & 0xFF);
+    frame[DownloadBlockSize + 2] = std::uint8_t(k);
+    return frame;
+}
+
+std::string readReply(DownloadContext& ctx) {
+    return receiveReply(ctx, false);
+}
+
+std::optional<std::string> sendAndReceive(DownloadContext& ctx,
+                                          std::span<const std::uint8_t> bytes) {
+    return exchange(ctx, bytes, false);
+}
+
+bool probeSpeed(DownloadContext& ctx, LinkState& state, int bitsPerSecond) {
+    LineSettings& line = state.lineSettings;
+    line.bitsPerSecond = bitsPerSecond;
+    line.rts = false;
+    (void)ctx.link.applyLineSettings(line);
+    pause(ctx, state);
+    // A byte left from an earlier probe, at another speed, must not pass as this answer.
+    ctx.link.purge();
+    const bool sent = sendByte(ctx, ProbeByte);
+    pause(ctx, state);
+    bool answered = false;
+    if (sent) {
+        std::uint8_t byte = 0;
+        answered = ctx.link.read(std::span(&byte, 1), ctx.clock.now() + ProbeAnswerTime) == 1 &&
+                   byte == ProbeByte;
+    }
+    line.rts = true;
+    (void)ctx.link.applyLineSettings(line);
+    pause(ctx, state);
+    state.pause = PauseAfterProbe;
+    return answered;
+}
+
+bool negotiateCradle(DownloadContext& ctx, LinkState& state, int speedIndex) {
+    LineSettings& line = state.lineSettings;
+    if (const auto current = ctx.link.lineSettings()) line = *current;
+    line.bitsPerSecond = CradleSetupSpeed;
+    setEightNoneOne(line);
+    line.dtr = true;
+    line.rts = true;
+    (void)ctx.link.applyLineSettings(line);
+    state.pause = FirstPause;
+    pause(ctx, state);
+
+    // A device that is gone answers at no speed; its pauses would only keep the user waiting.
+    const auto found =
+        std::find_if(CradleProbeSpeeds.begin(), CradleProbeSpeeds.end(), [&](int speed) {
+            return !ctx.link.lost() && probeSpeed(ctx, state, speed);
+        });
+    if (found == CradleProbeSpeeds.end()) return false;
+    // probeSpeed left the speed that answered in the line settings.
+    if (*found == CradleProbeSpeeds.front()) state.pause = FirstPause;
+
+    line.rts = false;
+    (void)ctx.link.applyLineSettings(line);
+    pause(ctx, state);
+    // A command byte that does not reach the cradle leaves it at another speed than the
+    // port: the set-up has failed.
+    if (!sendByte(ctx, CradleSelectByte)) return false;
+    pause(ctx, state);
+    std::uint8_t command = CradleSelectByte; // outside the table: select again, keep the speed
+    if (const DownloadSpeed* speed = speedAt(speedIndex)) {
+        line.bitsPerSecond = speed->bitsPerSecond;
+        command = speed->cradleCommand;
+    }
+    if (!sendByte(ctx, command)) return false;
+    pause(ctx, state);
+    if (!sendByte(ctx, CradleQuitByte)) return false;
+    pause(ctx, state);
+    line.rts = true;
+    (void)ctx.link.applyLineSettings(line); // the port follows the cradle to the new speed
+    pause(ctx, state);
+
+    line.dataBits = 8;
+    line.parity = Parity::None;
+    line.ctsOutputFlow = false;
+    line.xonXoffOutputFlow = false;
+    return true;
+}
+
+TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
+    bool ready = false;
+    for (int i = 0; i < HandshakeTries && !ready; ++i)
+        ready = isAcknowledgement(exchange(ctx, bytesOf(HandshakeText), false));
+    if (!ready) {
+        show(ctx, StringId::Error, StringId::TerminalNotReady, MessageIcon::Exclamation);
+        return TransferResult::TerminalNotReady;
+    }
+
+    ctx.progress.open();
+    ctx.progress.setValue(0);
+    const DownloadImage image = makeDownloadImage(tmpl);
+    for (std::size_t k = 0; k < DownloadBlockCount; ++k) {
+        const Frame frame = makeFrame(image.block(k), k);
+        bool taken = false;
+        for (int i = 0; i < FrameSends && !taken; ++i) {
+            taken = isAcknowledgement(exchange(ctx, frame, true));
+            if (ctx.progress.cancelled()) {
+                ctx.progress.close();
+                return TransferResult::Cancelled;
+            }
+        }
+        if (!taken) {
+            ctx.progress.close();
+            show(ctx, StringId::Error, StringId::DownloadFailed, MessageIcon::Exclamation);
+            return TransferResult::BlockRefused;
+        }
+        ctx.progress.setValue(int(k * 100 / DownloadBlockCount));
+    }
+    ctx.progress.setValue(100);
+    ctx.progress.close();
+    show(ctx, StringId::Download, StringId::DownloadedCompletely, MessageIcon::Information);
+    return TransferResult::Transferred;
+}
+
+DownloadResult downloadApplication(DownloadContext& ctx, LinkState& state,
+                                   ApplicationTemplate& tmpl, const DownloadRequest& request) {
+    if (!ctx.link.open(request.device)) {
+        show(ctx, StringId::Error, StringId::CannotOpenComPort, MessageIcon::Exclamation);
+        return DownloadResult::PortNotOpened;
+    }
+    ctx.link.setQueueSizes(InputQueueSize, OutputQueueSize);
+    LineSettings& line = state.lineSettings;
+    if (const DownloadSpeed* speed = speedAt(request.speedIndex))
+        line.bitsPerSecond = speed->bitsPerSecond;
+    setEightNoneOne(line);
+
+    if (request.throughCradle && !negotiateCradle(ctx, state, request.speedIndex)) {
+        show(ctx, StringId::Error, StringId::IrDeviceFailed, MessageIcon::Exclamation);
+        ctx.link.close();
+        return DownloadResult::CradleNotAnswering;
+    }
+    if (!ctx.link.applyLineSettings(line)) {
+        show(ctx, StringId::Error, StringId::CommStateError, MessageIcon::Exclamation);
+        ctx.link.close();
+        return DownloadResult::LineSettingsRefused;
+    }
+
+    bool transferred = runTransfer(ctx, tmpl) == TransferResult::Transferred;
+    while (!transferred &&
+           ctx.dialogs.message(ctx.strings, StringId::Error, StringId::RetryDownload,
+                               MessageIcon::Question, MessageButtons::YesNo) == Answer::Yes)
+        transferred = runTransfer(ctx, tmpl) == TransferResult::Transferred;
+
+    ctx.link.purge();
+    ctx.link.close();
+    return transferred ? DownloadResult::Transferred : DownloadResult::NotTransferred;
+}
+
+} // namespace appgen

@@ -1,1 +1,90 @@
-// (being written)
+#include "simulator/simulator.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "simulator/line_rules.h"
+
+namespace appgen {
+
+std::string_view stateName(SimulatorState state) {
+    switch (state) {
+    case SimulatorState::MainMenu: return "MainMenu";
+    case SimulatorState::UserMenu: return "UserMenu";
+    case SimulatorState::FormEntry: return "FormEntry";
+    case SimulatorState::UtilityMenu: return "UtilityMenu";
+    case SimulatorState::Connecting: return "Connecting";
+    case SimulatorState::Message: return "Message";
+    }
+    return "Unknown";
+}
+
+Simulator::Simulator(ApplicationTemplate& tmpl, const Clock& clock, Dialogs& dialogs,
+                     StringLoader& strings)
+    : m_tmpl(tmpl), m_clock(clock), m_dialogs(dialogs), m_strings(strings) {
+    m_screen.highlightRow = 3;
+    showMainMenu(true);
+}
+
+void Simulator::restart() { showMainMenu(true); }
+
+void Simulator::pressKey(KeyCode code) {
+    if ((code == KeyCode::FnAlpha || code == KeyCode::Esc) &&
+        m_state == SimulatorState::FormEntry) {
+        m_screen.alphaMode = !m_screen.alphaMode;
+        invalidate(lcd::AlphaIndicator);
+    }
+    dispatchKey(code);
+}
+
+void Simulator::dispatchKey(KeyCode code) {
+    switch (m_state) {
+    case SimulatorState::MainMenu: mainMenuKey(code); break;
+    case SimulatorState::UtilityMenu: utilityMenuKey(code); break;
+    case SimulatorState::Connecting: connectingKey(code); break;
+    case SimulatorState::UserMenu: userMenuKey(code); break;
+    case SimulatorState::FormEntry:
+        if (code != KeyCode::Down) formKey(code);
+        break;
+    // Any code, the editor's included, takes the message away and shows the form again.
+    case SimulatorState::Message: drawForm(m_currentScreen); break;
+    }
+}
+
+void Simulator::simulatorTick() {
+    m_blinkCounter = (m_blinkCounter + 1) % 10;
+    if (!m_letterPending) return;
+    const int before = m_pendingTicks;
+    m_pendingTicks = std::min(m_pendingTicks + 1, 1000);
+    // A letter due while a message covers the form waits until the form is back.
+    if (before > 5 && m_state == SimulatorState::FormEntry) commitLetter();
+}
+
+const LcdScreen& Simulator::screen() const { return m_screen; }
+SimulatorState Simulator::state() const { return m_state; }
+int Simulator::currentScreen() const { return m_currentScreen; }
+
+std::optional<char> Simulator::pendingLetter() const {
+    if (!m_letterPending) return std::nullopt;
+    return m_pendingLetter;
+}
+
+const LineEntry& Simulator::lineEntry(int line) const {
+    return m_lines[static_cast<std::size_t>(std::clamp(line, 0, LcdRows - 1))];
+}
+
+std::vector<Region> Simulator::takeInvalidated() { return std::exchange(m_invalidated, {}); }
+std::vector<int> Simulator::takeCommands() { return std::exchange(m_commands, {}); }
+
+void Simulator::setRow(int row, std::string text) {
+    if (row < 0 || row >= LcdRows) return;
+    if (text.size() > LcdRowLength) text.resize(LcdRowLength);
+    m_screen.rows[static_cast<std::size_t>(row)] = std::move(text);
+}
+
+void Simulator::invalidate(Region region) {
+    if (std::find(m_invalidated.begin(), m_invalidated.end(), region) == m_invalidated.end())
+        m_invalidated.push_back(region);
+}
+
+} // namespace appgen

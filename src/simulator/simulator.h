@@ -3,8 +3,10 @@
 // currentItem and what preparing "Take data" clears). The window only shows what it says.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/clock.h"
@@ -26,11 +28,23 @@ enum class SimulatorState : int {
     Message = 999,
 };
 
+// "MainMenu", "FormEntry", ...: the enumerator's name.
+[[nodiscard]] std::string_view stateName(SimulatorState state);
+
 // Shell commands that the terminal asks the main window to run.
 inline constexpr int CommandNew = 1010;
 
+// What has been typed on one line of the form on screen; fresh each time a form starts.
+struct LineEntry {
+    std::string input;  // at most 50 characters
+    int fieldStart = 0; // the column where the input begins on the line's row
+    int position = 0;   // the column of the next character as if nothing were hidden
+    int scroll = 0;     // how far the input is shifted left on the row
+};
+
 class Simulator {
 public:
+    // Starts on the main menu with its first item highlighted.
     Simulator(ApplicationTemplate& tmpl, const Clock& clock, Dialogs& dialogs,
               StringLoader& strings);
 
@@ -49,11 +63,79 @@ public:
     [[nodiscard]] std::string clockText() const;
     // The multi-tap letter shown in the cursor block until it is committed.
     [[nodiscard]] std::optional<char> pendingLetter() const;
+    // Line 0 to 7 of the form on screen (or of the last form shown).
+    [[nodiscard]] const LineEntry& lineEntry(int line) const;
 
     // What the window must repaint since the last call (whole LCD or row bands).
     [[nodiscard]] std::vector<Region> takeInvalidated();
     // Commands for the main window (CommandNew after "Please define your program!").
     [[nodiscard]] std::vector<int> takeCommands();
+
+private:
+    // The terminal's own screens.
+    void showMainMenu(bool fullRepaint);
+    void showUtilityMenu();
+    void showConnecting();
+    void mainMenuKey(KeyCode code);
+    void utilityMenuKey(KeyCode code);
+    void connectingKey(KeyCode code);
+    void takeData();
+
+    // The designed application: user menu, forms, messages.
+    void prepareTakeData();
+    void openUserMenu(int screen);
+    void showUserMenu(int screen);
+    void userMenuKey(KeyCode code);
+    void activateItem(int item);
+    void goToTarget(int target);
+    void startForm(int form);
+    void drawForm(int form);
+    [[nodiscard]] std::string composeRow(int line, int offset) const;
+    void formKey(KeyCode code);
+    void moveUp();
+    void finishLine();
+    void showMessage(int kind);
+
+    // Line entry on the current line.
+    void enterCharacter(char ch);
+    void clearField(int line);
+    void deleteCharacter();
+    void tapLetter(char base);
+    void commitLetter();
+    void discardLetter();
+
+    [[nodiscard]] FormRecord& form();
+    [[nodiscard]] const FormRecord& form() const;
+    [[nodiscard]] int columns() const;
+    [[nodiscard]] int currentLine() const;
+    void setCurrentLine(int line);
+    [[nodiscard]] int lastInputLine() const;
+    [[nodiscard]] int nextInputLine(int line) const;
+    [[nodiscard]] int previousInputLine(int line) const;
+    [[nodiscard]] int centredFieldStart(int line) const;
+    void setRow(int row, std::string text);
+    void invalidate(Region region);
+    void invalidateScreen() { invalidate(lcd::Screen); }
+    void invalidateRow(int row) { invalidate(lcd::rowBand(row)); }
+
+    ApplicationTemplate& m_tmpl;
+    const Clock& m_clock;
+    Dialogs& m_dialogs;
+    StringLoader& m_strings;
+
+    LcdScreen m_screen;
+    SimulatorState m_state = SimulatorState::MainMenu;
+    int m_currentScreen = 0;
+    std::array<LineEntry, LcdRows> m_lines{};
+    int m_blinkCounter = 0;
+
+    char m_pendingLetter = ' ';
+    int m_tapIndex = 0;
+    int m_pendingTicks = 0;
+    bool m_letterPending = false;
+
+    std::vector<Region> m_invalidated;
+    std::vector<int> m_commands;
 };
 
 } // namespace appgen

@@ -13,17 +13,19 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "editor/ui/editor_sheet_dialog.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/app_icon.h"
 #include "shell/ui/pack_labels.h"
 #include "shell/ui/preferences_dialog.h"
+#include "simulator/ui/artwork.h"
+#include "simulator/ui/simulator_window.h"
 
 namespace appgen {
 
 namespace {
 constexpr QSize WindowSize{210, 464};
 constexpr QPoint WindowPosition{300, 50};
-constexpr QRect LcdRect{28, 42, 154, 99};
 } // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& programDirectory,
@@ -49,6 +51,17 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this, c = command] { runCommand(c); });
     }
+    // The pictured terminal covers the whole window; its outline is the window's.
+    m_simulator =
+        std::make_unique<Simulator>(m_session->tmpl, m_clock, m_dialogs, m_session->strings);
+    m_simulatorWindow = new SimulatorWindow(*m_simulator, this);
+    m_simulatorWindow->setGeometry(0, 0, WindowSize.width(), WindowSize.height());
+    setMask(SimulatorArtwork::bodyShape());
+    connect(m_simulatorWindow, &SimulatorWindow::popupMenuRequested, this,
+            &MainWindow::showPopupMenu);
+    connect(m_simulatorWindow, &SimulatorWindow::commandRequested, this,
+            &MainWindow::runCommand);
+
     buildPopupMenu();
     restartSimulator();
 }
@@ -79,10 +92,16 @@ void MainWindow::runCommand(int command) {
 }
 
 void MainWindow::openEditorSheet() {
-    // The editor sheet comes with the editor; until then the commands do their other steps.
+    EditorContext context{m_session->tmpl,  m_session->strings, m_session->language,
+                          m_dialogs,        m_session->currentFile,
+                          [this] {
+                              m_session->modified = true;
+                              m_simulatorWindow->dispatchKey(KeyCode::FormsChanged);
+                          }};
+    appgen::openEditorSheet(context, this);
 }
 
-void MainWindow::restartSimulator() { update(LcdRect); }
+void MainWindow::restartSimulator() { m_simulatorWindow->restart(); }
 
 void MainWindow::applyAlwaysOnTop() {
     const bool onTop = m_session->preferences.alwaysOnTop != 0;
@@ -131,22 +150,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_shell.mayClose()) event->accept();
     else event->ignore();
 }
-
-void MainWindow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), palette().window());
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x3a, 0x3f, 0x47));
-    p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 24, 24);
-    p.setBrush(QColor(0xb8, 0xc8, 0x9c));
-    p.drawRect(LcdRect);
-}
-
-void MainWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
-}
-
-void MainWindow::contextMenuEvent(QContextMenuEvent* event) { showPopupMenu(event->globalPos()); }
 
 } // namespace appgen

@@ -11,9 +11,13 @@
 #include "shell/preferences_dialog.h"
 #include "shell/session.h"
 #include "shell/shell_commands.h"
+#include "download/system_clock.h"
 #include "shell/ui/qt_dialogs.h"
+#include "simulator/simulator.h"
 
 namespace appgen {
+
+class SimulatorWindow;
 
 class MainWindow : public QWidget, public ShellHost {
 public:
@@ -42,11 +46,11 @@ public:
     // What the Preferences dialog's OK does after the dialog has closed.
     void preferencesAccepted(const PreferencesChoice& choice);
 
+    Simulator& simulator() { return *m_simulator; }
+    SimulatorWindow* simulatorWindow() const { return m_simulatorWindow; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void runCommand(int command);
@@ -56,6 +60,9 @@ private:
     QtDialogs m_qtDialogs;
     Dialogs& m_dialogs;
     Shell m_shell;
+    SystemClock m_clock;
+    std::unique_ptr<Simulator> m_simulator;
+    SimulatorWindow* m_simulatorWindow = nullptr;
     std::unique_ptr<QMenu> m_menu;
 };
 

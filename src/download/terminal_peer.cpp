@@ -1,0 +1,169 @@
+#include "download/terminal_peer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "download/download_protocol.h"
+
+namespace appgen {
+
+namespace {
+
+void appendText(std::vector<std::uint8_t>& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void acknowledge(std::vector<std::uint8_t>& replies) {
+    appendText(replies, Acknowledgement);
+    replies.push_back(CarriageReturn);
+}
+
+[[nodiscard]] std::string describeByte(std::uint8_t byte) {
+    char text[16];
+    if (byte >= 0x20 && byte < 0x7F)
+        std::snprintf(text, sizeof text, "'%c' (0x%02X)", char(byte), unsigned(byte));
+    else
+        std::snprintf(text, sizeof text, "0x%02X", unsigned(byte));
+    return text;
+}
+
+[[nodiscard]] std::string describeBytes(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", unsigned(b));
+        if (!text.empty()) text += ' ';
+        text += hex;
+    }
+    return text;
+}
+
+[[nodiscard]] bool isHandshake(std::span<const std::uint8_t> bytes) {
+    return std::equal(bytes.begin(), bytes.end(), HandshakeText.begin(), HandshakeText.end());
+}
+
+} // namespace
+
+TerminalPeer::TerminalPeer(bool behindCradle)
+    : m_stage(behindCradle ? Stage::CradleSetup : Stage::Handshake) {}
+
+void TerminalPeer::fail(std::string why) {
+    m_stage = Stage::Failed;
+    m_failure = std::move(why);
+}
+
+void TerminalPeer::receive(std::span<const std::uint8_t> bytes, int lineBitsPerSecond,
+                           std::vector<std::uint8_t>& replies) {
+    std::size_t used = 0;
+    while (m_stage == Stage::CradleSetup && used < bytes.size())
+        takeCradleByte(bytes[used++], lineBitsPerSecond, replies);
+    if (m_stage != Stage::Handshake && m_stage != Stage::Frames) return;
+    m_pending.insert(m_pending.end(), bytes.begin() + std::ptrdiff_t(used), bytes.end());
+    while ((m_stage == Stage::Handshake || m_stage == Stage::Frames) &&
+           takeTerminalBytes(lineBitsPerSecond, replies)) {
+    }
+}
+
+void TerminalPeer::takeCradleByte(std::uint8_t byte, int lineBitsPerSecond,
+                                  std::vector<std::uint8_t>& replies) {
+    switch (m_cradleStep) {
+    case CradleStep::Probing:
+        if (byte == ProbeByte) {
+            replies.push_back(ProbeByte); // this cradle listens at any speed
+            m_cradleSpeed = lineBitsPerSecond;
+        } else if (byte == CradleSelectByte) {
+            m_cradleStep = CradleStep::Selecting;
+        } else {
+            fail("the cradle set-up expected a speed probe or the select byte, got " +
+                 describeByte(byte));
+        }
+        return;
+    case CradleStep::Selecting: {
+        const auto speed = std::find_if(DownloadSpeeds.begin(), DownloadSpeeds.end(),
+                                        [&](const DownloadSpeed& s) {
+                                            return s.cradleCommand == byte;
+                                        });
+        if (speed != DownloadSpeeds.end())
+            m_cradleSpeed = speed->bitsPerSecond;
+        else if (byte != CradleSelectByte) // selecting again keeps the speed
+            return fail("the cradle expected a speed command, got " + describeByte(byte));
+        m_cradleStep = CradleStep::Quitting;
+        return;
+    }
+    case CradleStep::Quitting:
+        if (byte != CradleQuitByte)
+            return fail("the cradle expected 'Q' after the speed command, got " +
+                        describeByte(byte));
+        m_stage = Stage::Handshake;
+        return;
+    }
+}
+
+bool TerminalPeer::takeTerminalBytes(int lineBitsPerSecond, std::vector<std::uint8_t>& replies) {
+    if (m_stage == Stage::Handshake) {
+        // Refused at its first wrong byte: the PC may wait for a reply before sending more.
+        const std::span first(m_pending.data(), std::min(m_pending.size(), HandshakeText.size()));
+        if (!std::equal(first.begin(), first.end(), HandshakeText.begin())) {
+            fail("expected the handshake \"ORVANE\" and a carriage return, got " +
+                 describeBytes(first));
+            return false;
+        }
+        if (m_pending.size() < HandshakeText.size()) return false;
+        if (lineBitsPerSecond != 0 && m_cradleSpeed != 0 && lineBitsPerSecond != m_cradleSpeed) {
+            fail("the handshake came at " + std::to_string(lineBitsPerSecond) +
+                 " bit/s, but the cradle was switched to " + std::to_string(m_cradleSpeed) +
+                 " bit/s");
+            return false;
+        }
+        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(HandshakeText.size()));
+        m_stage = Stage::Frames;
+        acknowledge(replies);
+        return true;
+    }
+    // A handshake alone where a frame would start is a new attempt after a failed one; the PC
+    // waits for its reply, so nothing follows it.
+    if (m_pending.size() == HandshakeText.size() && isHandshake(m_pending)) {
+        m_pending.clear();
+        m_nextBlock = 0;
+        acknowledge(replies);
+        return false;
+    }
+    if (m_pending.size() < FrameSize) return false;
+    return takeFrame(replies);
+}
+
+bool TerminalPeer::takeFrame(std::vector<std::uint8_t>& replies) {
+    const std::span<const std::uint8_t, FrameSize> frame(m_pending.data(), FrameSize);
+    const auto data = frame.first<DownloadBlockSize>();
+    const unsigned sum = std::accumulate(data.begin(), data.end(), 0u);
+    const unsigned sent = unsigned(frame[DownloadBlockSize]) << 8 | frame[DownloadBlockSize + 1];
+    const std::size_t number = frame[DownloadBlockSize + 2];
+    if (sum != sent) {
+        fail("the frame of block " + std::to_string(number) + " carries the checksum " +
+             std::to_string(sent) + ", but its data sum to " + std::to_string(sum));
+        return false;
+    }
+    if (number == m_nextBlock) {
+        std::copy(data.begin(), data.end(),
+                  m_image.bytes.begin() + std::ptrdiff_t(number * DownloadBlockSize));
+        ++m_nextBlock;
+    } else if (number + 1 == m_nextBlock) {
+        // The PC sends a block again when our acknowledgement did not reach it in time.
+        const auto kept = m_image.block(number);
+        if (!std::equal(data.begin(), data.end(), kept.begin())) {
+            fail("block " + std::to_string(number) + " came again with other data");
+            return false;
+        }
+    } else {
+        fail("block " + std::to_string(number) + " came where block " +
+             std::to_string(m_nextBlock) + " was expected");
+        return false;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(FrameSize));
+    acknowledge(replies);
+    if (m_nextBlock == DownloadBlockCount) m_stage = Stage::Done;
+    return true;
+}
+
+} // namespace appgen

@@ -1,0 +1,36 @@
+// The editor sheet: six tabs, pages created when first shown, OK committing the created
+// pages in tab order (the Form page is always created and commits first), Cancel nothing.
+#pragma once
+
+#include <array>
+
+#include <QDialog>
+
+#include "editor/editor_sheet.h"
+#include "editor/ui/editor_page.h"
+
+class QTabWidget;
+
+namespace appgen {
+
+class EditorSheetDialog : public QDialog {
+public:
+    EditorSheetDialog(EditorContext& context, QWidget* parent);
+
+    // The page of a tab, or null when it has not been shown yet.
+    [[nodiscard]] EditorPage* page(EditorTab tab) const;
+    QTabWidget* tabs() const { return m_tabs; }
+
+private:
+    void showTab(int index);
+    void commitPages();
+
+    EditorContext& m_context;
+    QTabWidget* m_tabs;
+    std::array<EditorPage*, 6> m_pages{};
+};
+
+// Runs the sheet modally; returns when it is closed.
+void openEditorSheet(EditorContext& context, QWidget* parent);
+
+} // namespace appgen

@@ -1,0 +1,55 @@
+// The rules the simulated terminal applies to the lines of a form: which lines take input,
+// which characters each data type accepts, how wide a form's rows are.
+#pragma once
+
+#include "template/application_template.h"
+
+namespace appgen {
+
+// Lines that take input and count for the simulator's lastInputLine. Extension lines
+// continue the line above them and are not counted.
+[[nodiscard]] constexpr bool isInputLine(LineDataType type) {
+    switch (type) {
+    case LineDataType::Text:
+    case LineDataType::AutoPlusMinus:
+    case LineDataType::Real:
+    case LineDataType::Letter:
+    case LineDataType::Boolean:
+    case LineDataType::Integer: return true;
+    default: return false;
+    }
+}
+
+// Each character is checked on its own: a real line takes "1.2.3" and "--5".
+[[nodiscard]] constexpr bool acceptsCharacter(LineDataType type, char ch) {
+    const bool digit = ch >= '0' && ch <= '9';
+    switch (type) {
+    case LineDataType::Text:
+    case LineDataType::Extension: return true;
+    case LineDataType::AutoPlusMinus:
+    case LineDataType::Integer: return digit || ch == '-';
+    case LineDataType::Real: return digit || ch == '.' || ch == '-';
+    case LineDataType::Letter: return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    case LineDataType::Boolean:
+        switch (ch) {
+        case '0': case '1': case 'Y': case 'N': case 'T': case 'F': case 't': case 'f':
+            return true;
+        default: return false;
+        }
+    default: return false;
+    }
+}
+
+// 16 columns in the small font, 12 in the large one.
+[[nodiscard]] constexpr int columnsFor(FontSize size) { return size == FontSize::Large ? 12 : 16; }
+
+// An auto(+/-) line linked to a "-field " or "+field " shows a sign in front of its input.
+[[nodiscard]] constexpr bool hasSign(const FormRecord& form, int line) {
+    return form.dataType[line] == LineDataType::AutoPlusMinus &&
+           form.lookupLink[line] >= LookupLinkMinusFirst;
+}
+
+// The most a line stores: its maxLength, never more than the 50 characters of an entry.
+inline constexpr int MaxInputLength = 50;
+
+} // namespace appgen

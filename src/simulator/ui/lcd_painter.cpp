@@ -1,0 +1,98 @@
+#include "simulator/ui/lcd_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "simulator/simulator.h"
+#include "simulator/ui/artwork.h"
+
+namespace appgen {
+
+namespace {
+constexpr QPoint ClockBarPos{lcd::TextLeft, lcd::ClockBarTop};
+constexpr QPoint ClockTextPos{lcd::TextLeft, lcd::ClockTextTop};
+constexpr int HighlightBarDrop = 2; // the bar sits two pixels below the top of its row
+constexpr int CursorBlockDrop = 1;
+} // namespace
+
+LcdPainter::LcdPainter() : m_font(QStringLiteral("DejaVu Sans Mono")) {
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setFixedPitch(true);
+    m_font.setPixelSize(13);
+    m_font.setWeight(QFont::Medium);
+    // Text rows are 15 pixels high: capitals sit centred in the 13-pixel highlight bar and
+    // cursor block, descenders below them.
+    m_baseline = 13.0;
+}
+
+void LcdPainter::drawCell(QPainter& p, int x, int y, char ch) const {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte <= ' ') return;
+    // Template texts are single bytes; as Latin-1 every byte keeps its character.
+    const QString text(QChar(static_cast<char16_t>(byte)));
+    const QFontMetricsF metrics(m_font);
+    const qreal advance = metrics.horizontalAdvance(text);
+    if (advance <= lcd::CellWidth) {
+        p.drawText(QPointF(x + (lcd::CellWidth - advance) / 2.0, y + m_baseline), text);
+        return;
+    }
+    // A fallback glyph wider than the cell is squeezed into it, so the grid never shifts.
+    p.save();
+    p.translate(x, y + m_baseline);
+    p.scale(lcd::CellWidth / advance, 1.0);
+    p.drawText(QPointF(0, 0), text);
+    p.restore();
+}
+
+void LcdPainter::drawRow(QPainter& p, int y, const std::string& text) const {
+    const std::size_t length = std::min(text.size(), LcdRowLength);
+    for (std::size_t c = 0; c < length; ++c)
+        drawCell(p, lcd::TextLeft + lcd::CellWidth * static_cast<int>(c), y, text[c]);
+}
+
+void LcdPainter::paint(QPainter& p, const Simulator& simulator,
+                       const SimulatorArtwork& artwork) const {
+    const LcdScreen& screen = simulator.screen();
+    const SimulatorState state = simulator.state();
+    const bool formEntry = state == SimulatorState::FormEntry;
+
+    p.save();
+    p.setClipRect(LcdRect, Qt::IntersectClip);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(m_font);
+
+    const QRect cursorCell = cursorCellRect(screen.cursorRow, screen.cursorColumn);
+    const QPoint cursorBlockPos = cursorCell.topLeft() + QPoint(0, CursorBlockDrop);
+    if (formEntry) p.drawPixmap(cursorBlockPos, artwork.cursorBlock());
+    if (screen.alphaMode) p.drawPixmap(AlphaIndicatorRect.topLeft(), artwork.alphaOn());
+
+    const int pitch = screen.rowPitch();
+    for (int i = 0; i < LcdRows; ++i) {
+        const int y = lcd::TextTop + pitch * i;
+        if (screen.highlightRow == i + 1) {
+            p.drawPixmap(lcd::TextLeft, y + HighlightBarDrop, artwork.highlightBar());
+            p.setPen(Qt::white);
+        } else {
+            p.setPen(Qt::black);
+        }
+        drawRow(p, y, screen.rows[static_cast<std::size_t>(i)]);
+    }
+
+    if (state == SimulatorState::MainMenu) {
+        p.drawPixmap(ClockBarPos, artwork.clockBar());
+        p.setPen(Qt::black);
+        drawRow(p, ClockTextPos.y(), simulator.clockText());
+    }
+
+    // The letter being tapped shows inverted in the cursor block until it is committed.
+    if (formEntry) {
+        if (const auto letter = simulator.pendingLetter()) {
+            p.drawPixmap(cursorBlockPos, artwork.cursorBlock());
+            p.setPen(Qt::white);
+            drawCell(p, cursorCell.left(), cursorCell.top(), *letter);
+        }
+    }
+    p.restore();
+}
+
+} // namespace appgen

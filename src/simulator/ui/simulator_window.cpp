@@ -1,0 +1,185 @@
+#include "simulator/ui/simulator_window.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QWindow>
+
+#include "simulator/simulator.h"
+#include "simulator/ui/artwork.h"
+#include "simulator/ui/lcd_painter.h"
+
+namespace appgen {
+
+SimulatorWindow::SimulatorWindow(Simulator& simulator, QWidget* parent)
+    : QWidget(parent), m_simulator(simulator), m_lcdPainter(std::make_unique<LcdPainter>()) {
+    setFixedSize(TerminalSize);
+    // The keypad is worked with the mouse only; the keyboard belongs to the shell's shortcuts.
+    setFocusPolicy(Qt::NoFocus);
+    // A right press asks for the popup menu itself; the parent must not open a second one.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setCursor(Qt::ArrowCursor);
+
+    m_timer.setInterval(TickIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &SimulatorWindow::tick);
+    m_timer.start();
+    restart();
+}
+
+SimulatorWindow::~SimulatorWindow() = default;
+
+void SimulatorWindow::restart() {
+    callSimulator([this] { m_simulator.restart(); });
+}
+
+void SimulatorWindow::dispatchKey(KeyCode code) {
+    callSimulator([this, code] { m_simulator.dispatchKey(code); });
+}
+
+void SimulatorWindow::tick() {
+    // A message box raised inside a key press runs its own event loop; the terminal must not
+    // tick in the middle of that press.
+    if (m_inSimulatorCall) return;
+    callSimulator([this] { m_simulator.simulatorTick(); });
+}
+
+template <class Call>
+void SimulatorWindow::callSimulator(Call&& call) {
+    const DirectDrawings before = directDrawings();
+    {
+        const QScopedValueRollback<bool> busy(m_inSimulatorCall, true);
+        call();
+    }
+
+    for (const Region& region : m_simulator.takeInvalidated())
+        update(toRect(region));
+    updateChanged(before, directDrawings());
+    // Posted, so that a command such as New runs after this mouse or timer event is done.
+    for (const int command : m_simulator.takeCommands())
+        QMetaObject::invokeMethod(
+            this, [this, command] { emit commandRequested(command); }, Qt::QueuedConnection);
+}
+
+SimulatorWindow::DirectDrawings SimulatorWindow::directDrawings() const {
+    DirectDrawings d;
+    const SimulatorState state = m_simulator.state();
+    const LcdScreen& screen = m_simulator.screen();
+    if (state == SimulatorState::MainMenu) d.clock = m_simulator.clockText();
+    d.alphaMode = screen.alphaMode;
+    d.cursorShown = state == SimulatorState::FormEntry;
+    d.cursorRow = screen.cursorRow;
+    d.cursorColumn = screen.cursorColumn;
+    if (d.cursorShown) d.pendingLetter = m_simulator.pendingLetter();
+    return d;
+}
+
+void SimulatorWindow::updateChanged(const DirectDrawings& before, const DirectDrawings& after) {
+    if (before == after) return;
+    if (before.clock != after.clock) update(ClockRect);
+    if (before.alphaMode != after.alphaMode) update(AlphaIndicatorRect);
+    const bool cursorChanged =
+        before.cursorShown != after.cursorShown || before.cursorRow != after.cursorRow ||
+        before.cursorColumn != after.cursorColumn || before.pendingLetter != after.pendingLetter;
+    if (!cursorChanged) return;
+    if (before.cursorShown) update(cursorCellRect(before.cursorRow, before.cursorColumn));
+    if (after.cursorShown) update(cursorCellRect(after.cursorRow, after.cursorColumn));
+}
+
+const SimulatorArtwork& SimulatorWindow::artworkFor(qreal devicePixelRatio) {
+    if (!m_artwork || !qFuzzyCompare(m_artwork->devicePixelRatio(), devicePixelRatio))
+        m_artwork = std::make_unique<SimulatorArtwork>(devicePixelRatio);
+    return *m_artwork;
+}
+
+void SimulatorWindow::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    // The device actually painted on: the screen's backing store, or an image when the
+    // window is rendered for a screenshot.
+    const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const SimulatorArtwork& artwork =
+        artworkFor(device ? device->devicePixelRatio() : devicePixelRatioF());
+
+    const QRegion& dirty = event->region();
+    p.drawPixmap(0, 0, artwork.body());
+    // Every key released: a key held down shows pressed only until its place is repainted.
+    for (const KeyInfo& key : Keys)
+        if (dirty.intersects(keyImageRect(key)))
+            p.drawPixmap(key.imageX, key.imageY, artwork.key(key.code, false));
+    if (dirty.intersects(LcdRect)) m_lcdPainter->paint(p, m_simulator, artwork);
+
+    if (m_pressedImagePending != KeyCode::None) {
+        const KeyInfo& key = keyInfo(m_pressedImagePending);
+        if (dirty.intersects(keyImageRect(key))) {
+            p.drawPixmap(key.imageX, key.imageY, artwork.key(key.code, true));
+            m_pressedImagePending = KeyCode::None;
+        }
+    }
+}
+
+void SimulatorWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        // Over a key too: the key is not pressed.
+        releaseKey();
+        emit popupMenuRequested(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+
+    const QPoint pos = event->position().toPoint();
+    m_leftPressed = true;
+    m_dragging = false;
+    m_lastKey = hitTestKey(pos.x(), pos.y());
+    if (m_lastKey != KeyCode::None) {
+        // A key acts on the press, once; holding the button repeats nothing.
+        m_pressedImagePending = m_lastKey;
+        update(keyImageRect(keyInfo(m_lastKey)));
+        callSimulator([this, code = m_lastKey] { m_simulator.pressKey(code); });
+        return;
+    }
+
+    QWidget* top = window();
+    if (QWindow* handle = top->windowHandle(); handle && handle->startSystemMove()) {
+        m_leftPressed = false; // the platform owns the drag and may keep the release
+        return;
+    }
+    // No window move on this platform: follow the pointer ourselves.
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - top->pos();
+}
+
+void SimulatorWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging || m_lastKey != KeyCode::None) return;
+    window()->move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void SimulatorWindow::mouseReleaseEvent(QMouseEvent* event) {
+    // A release without a press here (the end of a double click in a dialog) does nothing.
+    if (event->button() != Qt::LeftButton || !m_leftPressed) return;
+    const KeyCode key = m_lastKey;
+    releaseKey();
+    if (key == KeyCode::Power) {
+        const KeyInfo& power = keyInfo(KeyCode::Power);
+        emit popupMenuRequested(mapToGlobal(QPoint(power.imageX, power.imageY)));
+    }
+}
+
+bool SimulatorWindow::event(QEvent* event) {
+    // A modal dialog opened from a press takes the button's release: end the press now.
+    if (event->type() == QEvent::WindowBlocked) releaseKey();
+    return QWidget::event(event);
+}
+
+void SimulatorWindow::releaseKey() {
+    if (m_lastKey != KeyCode::None) {
+        m_pressedImagePending = KeyCode::None;
+        update(keyImageRect(keyInfo(m_lastKey)));
+    }
+    m_lastKey = KeyCode::None;
+    m_leftPressed = false;
+    m_dragging = false;
+}
+
+} // namespace appgen

@@ -1,0 +1,86 @@
+// The pictured terminal: paints the body, the keys and the LCD, turns left clicks on the keys
+// into presses for the simulated terminal, drags the window from anywhere else and asks for
+// the popup menu. It keeps no state of the terminal; it only shows the Simulator.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include "simulator/keypad.h"
+
+namespace appgen {
+
+class LcdPainter;
+class Simulator;
+class SimulatorArtwork;
+
+class SimulatorWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int TickIntervalMs = 100;
+
+    SimulatorWindow(Simulator& simulator, QWidget* parent);
+    ~SimulatorWindow() override;
+
+    // Back to the terminal's main menu with a full repaint (after New, Open, Edit,
+    // Preferences).
+    void restart();
+    // A key code from outside the keypad, such as the editor's KeyCode::FormsChanged.
+    void dispatchKey(KeyCode code);
+
+signals:
+    // The popup menu, its top-left corner at `globalPos`.
+    void popupMenuRequested(QPoint globalPos);
+    // A shell command the terminal asks for (CommandNew after "Please define your program!").
+    void commandRequested(int command);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // What the window draws beside the rows; a change of any of it repaints its place.
+    struct DirectDrawings {
+        std::optional<std::string> clock; // only in the main menu
+        bool alphaMode = false;
+        bool cursorShown = false;
+        int cursorRow = 0;
+        int cursorColumn = 0;
+        std::optional<char> pendingLetter;
+        friend bool operator==(const DirectDrawings&, const DirectDrawings&) = default;
+    };
+
+    void tick();
+    // Runs one call into the simulator, then repaints what it invalidated and passes on the
+    // commands it asked for.
+    template <class Call>
+    void callSimulator(Call&& call);
+    [[nodiscard]] DirectDrawings directDrawings() const;
+    void updateChanged(const DirectDrawings& before, const DirectDrawings& after);
+    void releaseKey();
+    const SimulatorArtwork& artworkFor(qreal devicePixelRatio);
+
+    Simulator& m_simulator;
+    std::unique_ptr<SimulatorArtwork> m_artwork;
+    std::unique_ptr<LcdPainter> m_lcdPainter;
+    QTimer m_timer;
+    bool m_inSimulatorCall = false;
+
+    // Mouse state of the keypad, from a left press to its release.
+    bool m_leftPressed = false;
+    KeyCode m_lastKey = KeyCode::None;
+    KeyCode m_pressedImagePending = KeyCode::None; // drawn by the next paint of the key
+    bool m_dragging = false;
+    QPoint m_dragOffset; // the pointer's global position minus the window's at the press
+};
+
+} // namespace appgen

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# appgen-cli download against appgen-cli terminal over pseudo-terminals: byte-exact downloads
+# with and without the cradle, a terminal that hangs up mid-transfer, several devices at
+# once, and the refusals with their messages and exit statuses.
+set -u
+cli=$(realpath "$1")
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
+
+t=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    rm -rf "$t"
+}
+trap cleanup EXIT
+
+# Starts a virtual terminal in the background: terminal NAME [FLAGS...]. Its link is $t/NAME,
+# what it took $t/NAME.img, its messages $t/NAME.err; waits until the link is there.
+terminal() {
+    local name=$1
+    shift
+    timeout 60 "$cli" terminal --link "$t/$name" --save "$t/$name.img" "$@" 2>"$t/$name.err" &
+    pids+=($!)
+    eval "pid_$name=$!"
+    for _ in $(seq 200); do [ -L "$t/$name" ] && return 0; sleep 0.02; done
+    echo "FAIL: the terminal $name did not make its link"
+    fail=1
+}
+# The exit status of the terminal NAME once it ended.
+ended() {
+    local pid
+    eval "pid=\$pid_$1"
+    wait "$pid"
+}
+download() { timeout 60 "$cli" download "$@"; }
+
+"$cli" new "$t/a.ATF" && "$cli" image "$t/a.ATF" "$t/expected.img"
+check "the template and its image are made" "[ -s '$t/expected.img' ]"
+
+# A download straight to the terminal (IrDA): the bytes it takes are the image.
+terminal dev
+download "$t/a.ATF" --device "$t/dev" 2>"$t/err"
+check "download exits 0" "[ $? -eq 0 ]"
+check "and says so" "[ \"\$(cat '$t/err')\" = 'Download: Downloaded completely!' ]"
+ended dev
+check "the terminal exits 0" "[ $? -eq 0 ]"
+check "the terminal took the image byte for byte" "cmp -s '$t/expected.img' '$t/dev.img'"
+check "the terminal removed its link" "[ ! -e '$t/dev' ] && [ ! -L '$t/dev' ]"
+
+# Through the cradle, at two speeds: the cradle must be switched to the speed the handshake
+# then comes at, or the terminal refuses it.
+for baud in 38400 9600; do
+    terminal cradle --cradle
+    download "$t/a.ATF" --device "$t/cradle" --cradle --baud $baud 2>"$t/err"
+    check "download through the cradle at $baud exits 0" "[ $? -eq 0 ]"
+    ended cradle
+    check "the cradle terminal at $baud exits 0" "[ $? -eq 0 ] && [ \"\$(grep -vc waiting '$t/cradle.err')\" = 0 ]"
+    check "and took the image at $baud" "cmp -s '$t/expected.img' '$t/cradle.img'"
+    rm -f "$t/cradle.img"
+done
+
+# A relative device path names the file from the current directory.
+terminal rel
+(cd "$t" && download a.ATF --device rel 2>/dev/null)
+check "a relative device path is downloaded to" "[ $? -eq 0 ]"
+ended rel
+
+# A terminal that drops the line after 50 blocks: a clear failure, the retry fails at once,
+# no waiting for the reply deadlines of a line that is gone.
+terminal drop --hang-up-after 50
+start=$(date +%s%N)
+download "$t/a.ATF" --device "$t/drop" --retries 1 2>"$t/err"
+rc=$?
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check "a hang-up mid-transfer exits 1" "[ $rc -eq 1 ]"
+check "with the messages of the failed transfer and of the failed retry" \
+    "[ \"\$(head -n 4 '$t/err')\" = \"\$(printf '%s\n' 'Error: Error on downloading!' \
+        'Error: Failed to download, would you like to retry?' 'Error: Terminal is not ready!' \
+        'Error: Failed to download, would you like to retry?')\" ]"
+check "naming the device" "grep -q 'drop: not downloaded' '$t/err'"
+check "in well under the reply deadlines ($elapsed_ms ms)" "[ $elapsed_ms -lt 3000 ]"
+ended drop
+check "the dropping terminal saved nothing" "[ ! -e '$t/drop.img' ]"
+
+# The cradle set-up sent to a terminal without a cradle: both sides fail clearly.
+terminal plain
+download "$t/a.ATF" --device "$t/plain" --cradle 2>"$t/err"
+check "a cradle that is not there exits 1" "[ $? -eq 1 ] && grep -qx 'Error: Failed to configure IR device!' '$t/err'"
+ended plain
+check "the terminal refuses the probe" "[ $? -eq 1 ] && grep -q 'expected the handshake' '$t/plain.err'"
+
+# Four devices at once.
+for n in 1 2 3 4; do terminal four$n; done
+start=$(date +%s%N)
+download "$t/a.ATF" --device "$t/four1" --device "$t/four2" --device "$t/four3" \
+    --device "$t/four4" 2>"$t/err"
+check "four devices at once exit 0" "[ $? -eq 0 ]"
+check "each says so" "[ \$(grep -cx 'Download: Downloaded completely!' '$t/err') -eq 4 ]"
+for n in 1 2 3 4; do
+    ended four$n
+    check "terminal $n of four exits 0" "[ $? -eq 0 ]"
+    check "terminal $n of four took the image" "cmp -s '$t/expected.img' '$t/four$n.img'"
+done
+
+# One device of two that is not there: the other is still downloaded, the status says no.
+terminal one
+download "$t/a.ATF" --device "$t/one" --device "$t/none" 2>"$t/err"
+check "a missing device among others exits 1" "[ $? -eq 1 ]"
+check "with the message and the device" \
+    "grep -qx \"Error: Can't open the COM port!\" '$t/err' && grep -q 'none cannot be opened' '$t/err'"
+ended one
+check "the other device took the image" "cmp -s '$t/expected.img' '$t/one.img'"
+
+download "$t/a.ATF" --device COM250 2>"$t/err"
+check "COMn names a serial device" "[ $? -eq 1 ] && grep -q 'COM250 (/dev/ttyS249) cannot be opened' '$t/err'"
+
+# Refusals.
+download "$t/a.ATF" 2>/dev/null
+check "no device is bad usage" "[ $? -eq 2 ]"
+download "$t/a.ATF" --device "$t/x" --baud 4800 2>"$t/err"
+check "another speed is bad usage" "[ $? -eq 2 ] && grep -q 115200 '$t/err'"
+download "$t/a.ATF" --device "$t/x" --retries -1 2>/dev/null
+check "a negative retry count is bad usage" "[ $? -eq 2 ]"
+download "$t/a.ATF" --device 2>/dev/null
+check "a flag without its value is bad usage" "[ $? -eq 2 ]"
+download "$t/missing.ATF" --device "$t/x" 2>"$t/err"
+check "a missing template is a clear error" "[ $? -eq 1 ] && grep -q 'missing.ATF: no such file' '$t/err'"
+"$cli" terminal --link "$t/x" 2>/dev/null
+check "a terminal without --save is bad usage" "[ $? -eq 2 ]"
+printf 'keep' >"$t/file"
+"$cli" terminal --link "$t/file" --save "$t/o.img" 2>"$t/err"
+check "the terminal does not replace a file with its link" \
+    "[ $? -eq 1 ] && [ \"\$(cat '$t/file')\" = keep ] && grep -q 'not a symbolic link' '$t/err'"
+exit $fail

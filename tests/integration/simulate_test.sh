@@ -1,0 +1,402 @@
+#!/usr/bin/env bash
+# appgen-cli simulate: key scripts on small template files, each screen written out by hand,
+# and the refusals of bad keys, dates and files.
+set -u
+cli=$1
+fail=0
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+
+# poke FILE OFFSET PRINTF-FORMAT: overwrite bytes of a template file in place.
+poke() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+# Offsets of form 1's fields for line L (0 to 7), in the template file.
+F=258
+type_at() { echo $((F + 12 + $1)); }
+prompt_at() { echo $((F + 20 + 21 * $1)); }
+min_at() { echo $((F + 196 + $1)); }
+max_at() { echo $((F + 204 + $1)); }
+link_at() { echo $((F + 4 + $1)); }
+
+# expect NAME ARGS...: the command's standard output must equal standard input.
+expect() {
+    local name=$1
+    shift
+    "$cli" simulate "$@" >"$t/out" 2>"$t/err"
+    local rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "FAIL: $name: exit $rc: $(cat "$t/err")"
+        fail=1
+    elif ! diff -u - "$t/out" >"$t/diff"; then
+        echo "FAIL: $name"
+        cat "$t/diff"
+        fail=1
+    fi
+}
+
+# refuse NAME STATUS ARGS...: the command must exit with STATUS and print nothing.
+refuse() {
+    local name=$1 status=$2
+    shift 2
+    "$cli" simulate "$@" >"$t/out" 2>"$t/err"
+    local rc=$?
+    if [ $rc -ne "$status" ] || [ -s "$t/out" ] || [ ! -s "$t/err" ]; then
+        echo "FAIL: $name: exit $rc (want $status), output $(wc -c <"$t/out") bytes"
+        fail=1
+    fi
+    if [ "$status" -eq 2 ] && ! grep -q '^usage: appgen-cli simulate IN' "$t/err"; then
+        echo "FAIL: $name: no usage line"
+        fail=1
+    fi
+}
+
+"$cli" new "$t/base.ATF" || { echo "FAIL: cannot create a template"; exit 1; }
+
+cp "$t/base.ATF" "$t/text.ATF" # Qty: text of at most 5, then N: integer of at least 2
+poke "$t/text.ATF" "$(type_at 0)" '\001'
+poke "$t/text.ATF" "$(prompt_at 0)" 'Qty:\000'
+poke "$t/text.ATF" "$(max_at 0)" '\005'
+poke "$t/text.ATF" "$(type_at 1)" '\013'
+poke "$t/text.ATF" "$(prompt_at 1)" 'N:\000'
+poke "$t/text.ATF" "$(min_at 1)" '\002'
+
+cp "$t/base.ATF" "$t/ext.ATF" # Name: continued on an extension line, then Q:
+poke "$t/ext.ATF" "$(type_at 0)" '\001'
+poke "$t/ext.ATF" "$(prompt_at 0)" 'Name:\000'
+poke "$t/ext.ATF" "$(max_at 0)" '\036'
+poke "$t/ext.ATF" "$(type_at 1)" '\010'
+poke "$t/ext.ATF" "$(type_at 2)" '\001'
+poke "$t/ext.ATF" "$(prompt_at 2)" 'Q:\000'
+
+cp "$t/base.ATF" "$t/auto.ATF" # an auto(+/-) line linked with "+field 1"
+poke "$t/auto.ATF" "$(type_at 0)" '\002'
+poke "$t/auto.ATF" "$(prompt_at 0)" 'Qty:\000'
+poke "$t/auto.ATF" "$(link_at 0)" '\021'
+
+# Start from a captioned user menu: Count (form 1), Back (none). The texts are stored padded
+# to the menu's 16 columns, as a save leaves them.
+cp "$t/base.ATF" "$t/menu.ATF"
+poke "$t/menu.ATF" 12 '\001'
+poke "$t/menu.ATF" 38 '\001'
+poke "$t/menu.ATF" 39 'MENU            \000'
+poke "$t/menu.ATF" 60 'Count           \000'
+poke "$t/menu.ATF" 81 'Back            \000'
+poke "$t/menu.ATF" 228 '\001\006'
+poke "$t/menu.ATF" "$(type_at 0)" '\004'
+poke "$t/menu.ATF" "$(prompt_at 0)" 'L:\000'
+
+B16='                '
+B12='            '
+
+expect "the main menu of a new template" - <<END
+state: MainMenu
+screen: 0
+highlight: 3
+cursor: 0 0
+alpha: 0
+pitch: 17
+row 0: |IP:127.0.0.1    |
+row 1: ||
+row 2: |1.Take data |
+row 3: |2.Utilities |
+row 4: |$B12|
+row 5: |$B12|
+row 6: |$B12|
+row 7: |$B12|
+clock: |JAN03,2027 14:05 |
+END
+
+expect "Take data without a program" - 1 <<END
+box: Download: Please define your program!
+command: New
+state: MainMenu
+screen: 0
+highlight: 3
+cursor: 0 0
+alpha: 0
+pitch: 17
+row 0: |IP:127.0.0.1    |
+row 1: ||
+row 2: |1.Take data |
+row 3: |2.Utilities |
+row 4: |$B12|
+row 5: |$B12|
+row 6: |$B12|
+row 7: |$B12|
+clock: |JAN03,2027 14:05 |
+END
+
+expect "the clock at --now in its second half" - --now 2030-12-25T09:07:00 15 tick:5 <<END
+state: MainMenu
+screen: 0
+highlight: 4
+cursor: 0 0
+alpha: 0
+pitch: 17
+row 0: |IP:127.0.0.1    |
+row 1: ||
+row 2: |1.Take data |
+row 3: |2.Utilities |
+row 4: |$B12|
+row 5: |$B12|
+row 6: |$B12|
+row 7: |$B12|
+clock: |DEC25,2030 09 07 |
+END
+
+expect "the utility menu wraps upwards" - 2 14 <<END
+state: UtilityMenu
+screen: 0
+highlight: 8
+cursor: 0 0
+alpha: 0
+pitch: 12
+row 0: |1.Reader Test   |
+row 1: |2.TCPIP Settings|
+row 2: |3.Backlight     |
+row 3: |4.Battery Info  |
+row 4: |5.Set Date/Time |
+row 5: |6.Download Port |
+row 6: |7.Download Speed|
+row 7: |8.Load Program  |
+END
+
+expect "Load Program shows the Connecting screen" - 2 14 19 <<END
+state: Connecting
+screen: 0
+highlight: 0
+cursor: 0 0
+alpha: 0
+pitch: 17
+row 0: |Connecting..|
+row 1: |$B12|
+row 2: |Press ESC to|
+row 3: |cancel.     |
+row 4: |$B12|
+row 5: |$B12|
+row 6: |$B12|
+row 7: |$B12|
+END
+
+expect "a full field replaces its last character" "$t/text.ATF" 1 1 2 3 4 5 6 7 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 0 8
+alpha: 0
+pitch: 12
+row 0: |Qty:12347|
+row 1: |N:|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "Enter on a short line frames a message" "$t/text.ATF" 1 19 5 19 <<END
+state: Message
+screen: 1
+highlight: 0
+cursor: 1 3
+alpha: 0
+pitch: 12
+row 0: |Qty:|
+row 1: |N:5|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |********************|
+row 5: |Data too short!!|
+row 6: |Press any key...|
+row 7: |********************|
+END
+
+expect "the editor's code takes the message away" "$t/text.ATF" 1 19 5 19 51 11 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 1 4
+alpha: 0
+pitch: 12
+row 0: |Qty:|
+row 1: |N:50|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "a multi-tap letter pending" "$t/text.ATF" 1 10 3 3 3 tick:6 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 0 4
+alpha: 1
+pitch: 12
+row 0: |Qty:|
+row 1: |N:|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+pending: |F|
+END
+
+expect "and committed on the seventh tick" "$t/text.ATF" 1 10 3 3 3 tick:6 tick <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 0 5
+alpha: 1
+pitch: 12
+row 0: |Qty:F|
+row 1: |N:|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "input goes on at the extension line" "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 1 1
+alpha: 0
+pitch: 12
+row 0: |Name:12345678901|
+row 1: |2|
+row 2: |Q:|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "and BS goes back to the line above" "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 18 18 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 0 15
+alpha: 0
+pitch: 12
+row 0: |Name:1234567890|
+row 1: ||
+row 2: |Q:|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "a signed auto line" "$t/auto.ATF" 1 5 13 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 0 13
+alpha: 0
+pitch: 12
+row 0: |Qty:      +5-|
+row 1: |$B16|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "the user menu with its caption" "$t/menu.ATF" 1 15 <<END
+state: UserMenu
+screen: 6
+highlight: 3
+cursor: 0 0
+alpha: 0
+pitch: 12
+row 0: |MENU            |
+row 1: |Count           |
+row 2: |Back            |
+row 3: ||
+row 4: ||
+row 5: ||
+row 6: ||
+row 7: ||
+END
+
+expect "an item without a target opens the menu again" "$t/menu.ATF" 1 15 20 <<END
+state: UserMenu
+screen: 6
+highlight: 2
+cursor: 0 0
+alpha: 0
+pitch: 12
+row 0: |MENU            |
+row 1: |Count           |
+row 2: |Back            |
+row 3: ||
+row 4: ||
+row 5: ||
+row 6: ||
+row 7: ||
+END
+
+expect "a letter line refuses a digit" "$t/menu.ATF" 1 1 2 <<END
+state: Message
+screen: 1
+highlight: 0
+cursor: 0 2
+alpha: 0
+pitch: 12
+row 0: |L:|
+row 1: |$B16|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |********************|
+row 5: |Wrong data type!|
+row 6: |Press any key...|
+row 7: |********************|
+END
+
+expect "ESC from a form whose target is the main menu" "$t/menu.ATF" 1 1 17 <<END
+state: MainMenu
+screen: 0
+highlight: 3
+cursor: 0 2
+alpha: 0
+pitch: 17
+row 0: |IP:127.0.0.1    |
+row 1: ||
+row 2: |1.Take data |
+row 3: |2.Utilities |
+row 4: |$B12|
+row 5: |$B12|
+row 6: |$B12|
+row 7: |$B12|
+clock: |JAN03,2027 14:05 |
+END
+
+refuse "a key number beyond the keypad" 2 - 21
+refuse "key 0" 2 - 0
+refuse "a word that is no key" 2 - enter
+refuse "zero ticks" 2 - tick:0
+refuse "a tick count that is no number" 2 - tick:x
+refuse "an impossible date" 2 - --now 2027-02-29T10:00:00
+refuse "a month 13" 2 - --now 2027-13-01T10:00:00
+refuse "a date without the T" 2 - --now "2027-01-03 14:05:00"
+refuse "an hour 24" 2 - --now 2027-01-03T24:00:00
+refuse "--now without a value" 2 - --now
+refuse "an unknown option" 2 - --fast
+refuse "no template" 2
+refuse "a missing file" 1 "$t/missing.ATF" 1
+printf 'not a template' >"$t/junk"
+refuse "a file that is no template" 1 "$t/junk" 1
+
+exit $fail

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "download/download_protocol.h"
+#include "download/terminal_peer.h"
+
+namespace appgen {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes text(std::string_view s) {
+    return {s.begin(), s.end()};
+}
+
+void append(Bytes& to, const Bytes& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// An image whose every block differs from its neighbours.
+DownloadImage sampleImage() {
+    DownloadImage image;
+    for (std::size_t i = 0; i < image.bytes.size(); ++i)
+        image.bytes[i] = std::uint8_t((i * 7 + i / 100) % 251);
+    image.bytes[0] = 132;
+    return image;
+}
+
+Bytes frame(const DownloadImage& image, std::size_t k) {
+    const Frame f = makeFrame(image.block(k), k);
+    return {f.begin(), f.end()};
+}
+
+Bytes acks(std::size_t n) {
+    Bytes out;
+    for (std::size_t i = 0; i < n; ++i)
+        append(out, text("ACK\r"));
+    return out;
+}
+
+const Bytes CradleSetupAt115200{0x0F, 0x07, '6', 'Q'};
+
+// Feeds everything in pieces of `piece` bytes at `speed`; returns the replies.
+Bytes feed(TerminalPeer& peer, const Bytes& bytes, std::size_t piece, int speed) {
+    Bytes replies;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        const std::size_t n = std::min(piece, bytes.size() - at);
+        std::vector<std::uint8_t> out;
+        peer.receive(std::span(bytes).subspan(at, n), speed, out);
+        append(replies, out);
+    }
+    return replies;
+}
+
+TEST(download_terminal_peer, takes_a_whole_download_in_any_pieces) {
+    const DownloadImage image = sampleImage();
+    Bytes sent = CradleSetupAt115200;
+    append(sent, text(HandshakeText));
+    for (std::size_t k = 0; k < DownloadBlockCount; ++k)
+        append(sent, frame(image, k));
+    Bytes expectedReplies{0x0F};
+    append(expectedReplies, acks(121));
+
+    for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(7),
+                                    std::size_t(64), std::size_t(103), std::size_t(500),
+                                    sent.size()}) {
+        SCOPED_TRACE(piece);
+        TerminalPeer peer(true);
+        EXPECT_EQ(feed(peer, sent, piece, 0), expectedReplies);
+        EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Done) << peer.failure();
+        EXPECT_EQ(peer.blocksTaken(), 120u);
+        EXPECT_EQ(peer.image().bytes, image.bytes);
+        EXPECT_EQ(peer.cradleSpeed(), 115200);
+    }
+}
+
+TEST(download_terminal_peer, without_a_cradle_the_handshake_comes_first) {
+    TerminalPeer peer(false);
+    EXPECT_EQ(feed(peer, text(HandshakeText), 7, 0), acks(1));
+    EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Frames);
+}
+
+TEST(download_terminal_peer, checks_the_speed_the_handshake_comes_at) {
+    struct Case {
+        int handshakeSpeed;
+        TerminalPeer::Stage stage;
+    };
+    const Case cases[] = {{115200, TerminalPeer::Stage::Frames},
+                          {0, TerminalPeer::Stage::Frames}, // not known: not checked
+                          {9600, TerminalPeer::Stage::Failed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handshakeSpeed);
+        TerminalPeer peer(true);
+        feed(peer, CradleSetupAt115200, 1, 9600);
+        feed(peer, text(HandshakeText), 7, c.handshakeSpeed);
+        EXPECT_EQ(peer.stage(), c.stage);
+    }
+}
+
+TEST(download_terminal_peer, selecting_again_keeps_the_speed_the_cradle_was_found_at) {
+    TerminalPeer peer(true);
+    EXPECT_EQ(feed(peer, Bytes{0x0F, 0x07, 0x07, 'Q'}, 1, 57600), Bytes{0x0F});
+    EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Handshake);
+    EXPECT_EQ(peer.cradleSpeed(), 57600);
+}
+
+TEST(download_terminal_peer, refuses_what_a_download_never_sends) {
+    const DownloadImage image = sampleImage();
+    const auto handshake = text(HandshakeText);
+    auto badSum = frame(image, 3);
+    ++badSum[101];
+    DownloadImage changed = image;
+    ++changed.bytes[110];
+    const auto otherData = frame(changed, 1); // block 1 with its own, right, checksum
+    const auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const auto& p : parts)
+            append(all, p);
+        return all;
+    };
+    struct Case {
+        const char* name;
+        bool cradle;
+        Bytes sent;
+        std::size_t acknowledged; // "ACK\r" replies before the refusal
+        const char* reason;       // a part of the failure text
+    };
+    const Case cases[] = {
+        {"a wrong checksum", false,
+         join({handshake, frame(image, 0), frame(image, 1), frame(image, 2), badSum}), 4,
+         "block 3 carries the checksum"},
+        {"a block left out", false, join({handshake, frame(image, 0), frame(image, 2)}), 2,
+         "block 2 came where block 1 was expected"},
+        {"a block from before", false,
+         join({handshake, frame(image, 0), frame(image, 1), frame(image, 0)}), 3,
+         "block 0 came where block 2 was expected"},
+        {"a block again with other data", false,
+         join({handshake, frame(image, 0), frame(image, 1), otherData}), 3,
+         "block 1 came again with other data"},
+        {"another handshake", false, text("ORVANX\r"), 0, "expected the handshake"},
+        // Refused at once: the PC waits for an answer to its probe before it sends more.
+        {"a probe where the terminal waits", false, Bytes{0x0F}, 0, "got 0F"},
+        {"the handshake where the cradle waits", true, handshake, 0,
+         "expected a speed probe or the select byte, got 'O'"},
+        {"no speed command", true, Bytes{0x0F, 0x07, 'X'}, 0, "expected a speed command"},
+        {"no Q", true, Bytes{0x0F, 0x07, '6', 'R'}, 0, "expected 'Q'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalPeer peer(c.cradle);
+        Bytes replies = feed(peer, c.sent, c.sent.size(), 0);
+        if (c.cradle && !replies.empty() && replies.front() == 0x0F) replies.erase(replies.begin());
+        EXPECT_EQ(replies, acks(c.acknowledged));
+        EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Failed);
+        EXPECT_NE(peer.failure().find(c.reason), std::string::npos) << peer.failure();
+        // Nothing more is answered once it failed.
+        EXPECT_TRUE(feed(peer, handshake, 7, 0).empty());
+    }
+}
+
+TEST(download_terminal_peer, acknowledges_a_block_sent_again_once_more) {
+    const DownloadImage image = sampleImage();
+    TerminalPeer peer(false);
+    Bytes sent = text(HandshakeText);
+    append(sent, frame(image, 0));
+    append(sent, frame(image, 1));
+    append(sent, frame(image, 1)); // our acknowledgement came too late for the PC
+    append(sent, frame(image, 2));
+    EXPECT_EQ(feed(peer, sent, 103, 0), acks(5));
+    EXPECT_EQ(peer.blocksTaken(), 3u);
+}
+
+TEST(download_terminal_peer, a_new_handshake_between_frames_starts_again_at_block_0) {
+    const DownloadImage image = sampleImage();
+    TerminalPeer peer(false);
+    Bytes first = text(HandshakeText);
+    for (std::size_t k = 0; k < 40; ++k)
+        append(first, frame(image, k));
+    EXPECT_EQ(feed(peer, first, 500, 0), acks(41));
+    // The PC gave up on block 40 and tries again from the start.
+    EXPECT_EQ(feed(peer, text(HandshakeText), 7, 0), acks(1));
+    EXPECT_EQ(peer.blocksTaken(), 0u);
+    Bytes second;
+    for (std::size_t k = 0; k < DownloadBlockCount; ++k)
+        append(second, frame(image, k));
+    EXPECT_EQ(feed(peer, second, 103, 0), acks(120));
+    EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Done);
+    EXPECT_EQ(peer.image().bytes, image.bytes);
+}
+
+} // namespace
+} // namespace appgen
