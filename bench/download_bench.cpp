@@ -32,8 +32,8 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr int LineBitsPerSecond = 115200;
 constexpr int BitsPerByte = 10; // start bit, 8 data bits, stop bit
-constexpr auto ByteTime = std::chrono::nanoseconds(1'000'000'000LL * BitsPerByte /
-                                                   LineBitsPerSecond);
+constexpr auto ByteTime =
+    std::chrono::nanoseconds(1'000'000'000LL * BitsPerByte / LineBitsPerSecond);
 
 // Every byte of the exchange: the handshake, 120 frames, and 121 "ACK" with carriage return.
 constexpr std::size_t ExchangeBytes =
@@ -128,9 +128,9 @@ public:
 }
 
 struct Run {
-    double wall = 0;             // from the first open to the last close
-    std::vector<double> cpu;     // of each downloading thread
-    double processCpu = 0;       // everything, the paced terminals included
+    double wall = 0;         // from the first open to the last close
+    std::vector<double> cpu; // of each downloading thread
+    double processCpu = 0;   // everything, the paced terminals included
     bool ok = true;
 };
 
@@ -236,7 +236,6 @@ int main(int argc, char** argv) {
     const bool scales = eight.wall <= 1.2 * one.wall;
     std::printf("aims: within 5 %% of the bound %s; CPU under 5 %% of wall %s; eight within "
                 "1.2 x one %s\n",
-                nearBound ? "met" : "MISSED", lowCpu ? "met" : "MISSED",
-                scales ? "met" : "MISSED");
+                nearBound ? "met" : "MISSED", lowCpu ? "met" : "MISSED", scales ? "met" : "MISSED");
     return 0;
 }

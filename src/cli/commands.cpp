@@ -4,7 +4,17 @@
 #include <cstring>
 
 #include "download/download_image.h"
+#include "editor/barcode_page.h"
+#include "editor/editor_sheet.h"
+#include "editor/form_page.h"
+#include "editor/line_properties.h"
+#include "editor/lookup_page.h"
+#include "editor/menu_page.h"
+#include "editor/option_tables.h"
+#include "editor/settings_page.h"
+#include "editor/startup_page.h"
 #include "shell/file_io.h"
+#include "shell/shell_texts.h"
 #include "shell/translatable_texts.h"
 #include "template/template_json.h"
 
@@ -31,9 +41,43 @@ int usage(const Streams& io, const char* text) {
 
 } // namespace
 
+// Every window's table of the control texts a language pack replaces.
+const std::span<const PackLabel> WindowLabels[] = {
+    ShellLabels,
+    PopupMenuLabels,
+    PreferencesDialogLabels,
+    AboutBoxLabels,
+    EditorSheetLabels,
+    FormPageLabels,
+    LinePropertiesLabels,
+    MenuPageLabels,
+    LookupPageLabels,
+    BarcodePageLabels,
+    Code39DialogLabels,
+    ItalianPharmacodeDialogLabels,
+    FrenchPharmacodeDialogLabels,
+    Industrial25DialogLabels,
+    Interleaved25DialogLabels,
+    Matrix25DialogLabels,
+    CodabarDialogLabels,
+    MsiDialogLabels,
+    PlesseyDialogLabels,
+    UpceDialogLabels,
+    Ean8DialogLabels,
+    Ean13DialogLabels,
+    TelepenDialogLabels,
+    Databar14DialogLabels,
+    DatabarLimitedDialogLabels,
+    DatabarExpandedDialogLabels,
+    Gs1128DialogLabels,
+    Gs1FormattingDialogLabels,
+    SettingsPageLabels,
+    StartupPageLabels,
+};
+
 int runStrings(Args args, const Streams& io) {
     if (!args.empty()) return usage(io, "strings");
-    const auto texts = translatableTexts();
+    const auto texts = translatableTexts(WindowLabels);
     return writeAll(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk
                                                                          : ExitFailure;
 }

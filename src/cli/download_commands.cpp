@@ -68,8 +68,8 @@ std::optional<Options> parseOptions(Args args, std::span<const Flag> flags) {
             options.positional.push_back(arg);
             continue;
         }
-        const auto flag = std::find_if(flags.begin(), flags.end(),
-                                       [&](const Flag& f) { return f.name == arg; });
+        const auto flag =
+            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return f.name == arg; });
         if (flag == flags.end()) return std::nullopt;
         auto& values = options.values[flag->name];
         if (!flag->takesValue) continue;
@@ -130,8 +130,8 @@ private:
 };
 
 struct DeviceRun {
-    std::string name;    // as given
-    std::string device;  // what is opened
+    std::string name;   // as given
+    std::string device; // what is opened
     DownloadResult result = DownloadResult::NotTransferred;
     std::string openError;
 };
@@ -160,10 +160,9 @@ int runDownload(Args args, const Streams& io) {
     if (options->has("--baud")) {
         const auto text = options->single("--baud");
         const auto bps = text ? parseNumber(*text, 1, 1'000'000) : std::nullopt;
-        const auto speed = std::find_if(DownloadSpeeds.begin(), DownloadSpeeds.end(),
-                                        [&](const DownloadSpeed& s) {
-                                            return bps && s.bitsPerSecond == *bps;
-                                        });
+        const auto speed =
+            std::find_if(DownloadSpeeds.begin(), DownloadSpeeds.end(),
+                         [&](const DownloadSpeed& s) { return bps && s.bitsPerSecond == *bps; });
         if (speed == DownloadSpeeds.end()) {
             std::fprintf(io.err, "appgen-cli: --baud takes 115200, 57600, 38400, 19200 or 9600\n");
             return usage(io, DownloadUsage);
@@ -207,8 +206,8 @@ int runDownload(Args args, const Streams& io) {
             NoProgress progress;
             LinkState state;
             DownloadContext ctx{link, clock, dialogs, strings, progress};
-            run.result = downloadApplication(ctx, state, *tmpl,
-                                             DownloadRequest{run.device, throughCradle, speedIndex});
+            run.result = downloadApplication(
+                ctx, state, *tmpl, DownloadRequest{run.device, throughCradle, speedIndex});
             if (run.result == DownloadResult::PortNotOpened) run.openError = link.errorText();
         });
     }
@@ -221,8 +220,8 @@ int runDownload(Args args, const Streams& io) {
         std::string where = run.name;
         if (run.device != run.name) where += " (" + run.device + ")";
         if (!run.openError.empty())
-            std::fprintf(io.err, "appgen-cli: %s %s: %s\n", where.c_str(),
-                         describe(run.result), run.openError.c_str());
+            std::fprintf(io.err, "appgen-cli: %s %s: %s\n", where.c_str(), describe(run.result),
+                         run.openError.c_str());
         else
             std::fprintf(io.err, "appgen-cli: %s: %s\n", where.c_str(), describe(run.result));
     }
@@ -253,7 +252,8 @@ public:
         }
         // Made beside the target and renamed over it, so an old link is replaced at once.
         fs::path temporary = m_path;
-        temporary += ".new" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        temporary +=
+            ".new" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
         fs::create_symlink(m_target, temporary, ec);
         if (!ec) fs::rename(temporary, m_path, ec);
         if (ec) {
@@ -308,8 +308,7 @@ int runTerminal(Args args, const Streams& io) {
     std::vector<std::uint8_t> buffer(4096);
     std::vector<std::uint8_t> replies;
     for (;;) {
-        const auto got =
-            pty->read(buffer, std::chrono::steady_clock::now() + TerminalIdleTime);
+        const auto got = pty->read(buffer, std::chrono::steady_clock::now() + TerminalIdleTime);
         if (got.status == PseudoTerminal::Status::TimedOut) {
             cli.error("no bytes for " + std::to_string(TerminalIdleTime.count()) +
                       " seconds after " + std::to_string(peer.blocksTaken()) +

@@ -131,9 +131,8 @@ bool negotiateCradle(DownloadContext& ctx, LinkState& state, int speedIndex) {
 
     // A device that is gone answers at no speed; its pauses would only keep the user waiting.
     const auto found =
-        std::find_if(CradleProbeSpeeds.begin(), CradleProbeSpeeds.end(), [&](int speed) {
-            return !ctx.link.lost() && probeSpeed(ctx, state, speed);
-        });
+        std::find_if(CradleProbeSpeeds.begin(), CradleProbeSpeeds.end(),
+                     [&](int speed) { return !ctx.link.lost() && probeSpeed(ctx, state, speed); });
     if (found == CradleProbeSpeeds.end()) return false;
     // probeSpeed left the speed that answered in the line settings.
     if (*found == CradleProbeSpeeds.front()) state.pause = FirstPause;

@@ -86,7 +86,7 @@ struct DownloadContext {
 };
 
 struct DownloadRequest {
-    std::string device;     // "\\.\COM3", "/dev/ttyS2", a pseudo-terminal
+    std::string device;        // "\\.\COM3", "/dev/ttyS2", a pseudo-terminal
     bool throughCradle = true; // false for an IrDA adapter, which needs no set-up
     int speedIndex = 0;        // into DownloadSpeeds; another value keeps the speed as it was
 };

@@ -24,7 +24,7 @@ struct LineSettings {
     StopBits stopBits = StopBits::One;
     bool dtr = false;
     bool rts = false;
-    bool ctsOutputFlow = false;   // hold output while CTS is off
+    bool ctsOutputFlow = false;     // hold output while CTS is off
     bool xonXoffOutputFlow = false; // hold output between XOFF and XON
 
     friend bool operator==(const LineSettings&, const LineSettings&) = default;

@@ -80,10 +80,9 @@ void TerminalPeer::takeCradleByte(std::uint8_t byte, int lineBitsPerSecond,
         }
         return;
     case CradleStep::Selecting: {
-        const auto speed = std::find_if(DownloadSpeeds.begin(), DownloadSpeeds.end(),
-                                        [&](const DownloadSpeed& s) {
-                                            return s.cradleCommand == byte;
-                                        });
+        const auto speed =
+            std::find_if(DownloadSpeeds.begin(), DownloadSpeeds.end(),
+                         [&](const DownloadSpeed& s) { return s.cradleCommand == byte; });
         if (speed != DownloadSpeeds.end())
             m_cradleSpeed = speed->bitsPerSecond;
         else if (byte != CradleSelectByte) // selecting again keeps the speed
@@ -116,7 +115,8 @@ bool TerminalPeer::takeTerminalBytes(int lineBitsPerSecond, std::vector<std::uin
                  " bit/s");
             return false;
         }
-        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(HandshakeText.size()));
+        m_pending.erase(m_pending.begin(),
+                        m_pending.begin() + std::ptrdiff_t(HandshakeText.size()));
         m_stage = Stage::Frames;
         acknowledge(replies);
         return true;

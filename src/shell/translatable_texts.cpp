@@ -2,27 +2,15 @@
 
 #include <algorithm>
 
-#include "shell/shell_texts.h"
 #include "shell/string_table.h"
 
 namespace appgen {
 
-namespace {
-
-// Every window's table of the control texts a pack replaces.
-const std::span<const PackLabel> WindowLabels[] = {
-    ShellLabels,
-    PopupMenuLabels,
-    PreferencesDialogLabels,
-    AboutBoxLabels,
-};
-
-} // namespace
-
-std::vector<TranslatableText> translatableTexts() {
+std::vector<TranslatableText>
+translatableTexts(std::span<const std::span<const PackLabel>> windowLabels) {
     std::vector<TranslatableText> texts;
     for (const auto& s : builtinStrings()) texts.push_back({s.id, s.text});
-    for (const auto labels : WindowLabels)
+    for (const auto labels : windowLabels)
         for (const auto& l : labels) texts.push_back({l.packId, l.builtin});
     std::stable_sort(texts.begin(), texts.end(),
                      [](const auto& a, const auto& b) { return a.id < b.id; });

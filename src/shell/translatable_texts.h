@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/language_pack.h"
+
 namespace appgen {
 
 struct TranslatableText {
@@ -14,8 +16,10 @@ struct TranslatableText {
     std::string_view text;
 };
 
-// By ascending id; an id is listed once, with the first built-in text found for it.
-[[nodiscard]] std::vector<TranslatableText> translatableTexts();
+// The built-in string table and the windows' tables of control texts, by ascending id; an id
+// is listed once, with the first built-in text found for it.
+[[nodiscard]] std::vector<TranslatableText>
+translatableTexts(std::span<const std::span<const PackLabel>> windowLabels);
 
 // The texts as a language pack: the language name, then "id=text" lines, each line ending in
 // carriage return and line feed.

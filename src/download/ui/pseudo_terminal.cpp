@@ -111,9 +111,8 @@ int PseudoTerminal::lineSpeed() const {
         int bitsPerSecond;
     };
     static constexpr Known known[] = {
-        {B1200, 1200},   {B2400, 2400},   {B4800, 4800},     {B9600, 9600},
-        {B19200, 19200}, {B38400, 38400}, {B57600, 57600},   {B115200, 115200},
-        {B230400, 230400},
+        {B1200, 1200},   {B2400, 2400},   {B4800, 4800},     {B9600, 9600},     {B19200, 19200},
+        {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
     };
     const speed_t code = cfgetospeed(&t);
     for (const auto& k : known)

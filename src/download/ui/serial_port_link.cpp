@@ -145,8 +145,7 @@ bool SerialPortLink::applyLineSettings(const LineSettings& s) {
     if (!ok) return false;
     // A pseudo-terminal or an adapter without modem lines cannot set them: that is no
     // refusal of the settings, there is simply nothing to set.
-    const auto modemLine = [&](bool set) {
-        const bool done = set;
+    const auto modemLine = [&](bool done) {
         const bool missing = m_port->error() == QSerialPort::UnsupportedOperationError;
         noteError();
         return done || missing;
@@ -181,8 +180,8 @@ std::size_t SerialPortLink::read(std::span<std::uint8_t> into, Clock::time_point
     if (!m_port->isOpen()) return 0;
     std::size_t got = 0;
     const auto take = [&] {
-        const qint64 n = m_port->read(reinterpret_cast<char*>(into.data() + got),
-                                      qint64(into.size() - got));
+        const qint64 n =
+            m_port->read(reinterpret_cast<char*>(into.data() + got), qint64(into.size() - got));
         if (n > 0) got += std::size_t(n);
     };
     for (;;) {

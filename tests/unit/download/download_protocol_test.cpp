@@ -235,8 +235,8 @@ TEST(download_send_and_receive, drops_a_stale_reply_before_it_writes) {
     const auto reply = sendAndReceive(r->ctx, test::bytesOf(HandshakeText));
     ASSERT_TRUE(reply);
     EXPECT_EQ(*reply, "NAK");
-    EXPECT_EQ(r->link.trace, (std::vector<std::string>{
-                                 "t=0 open COM1", "t=0 purge", "t=0 write 4F 52 56 41 4E 45 0D"}));
+    EXPECT_EQ(r->link.trace, (std::vector<std::string>{"t=0 open COM1", "t=0 purge",
+                                                       "t=0 write 4F 52 56 41 4E 45 0D"}));
 }
 
 TEST(download_send_and_receive, a_write_that_fails_is_a_failed_send_without_a_wait) {
@@ -391,10 +391,14 @@ TEST(download_negotiate_cradle, sends_the_command_of_the_speed_index) {
         int finalSpeed;
     };
     const Case cases[] = {
-        {0, 9600, '6', 115200}, {1, 9600, '5', 57600}, {2, 9600, '4', 38400},
-        {3, 9600, '3', 19200},  {4, 9600, '2', 9600},
+        {0, 9600, '6', 115200},
+        {1, 9600, '5', 57600},
+        {2, 9600, '4', 38400},
+        {3, 9600, '3', 19200},
+        {4, 9600, '2', 9600},
         // Outside the table: the select byte again, and the speed the cradle was found at.
-        {5, 9600, 0x07, 9600},  {-1, 57600, 0x07, 57600},
+        {5, 9600, 0x07, 9600},
+        {-1, 57600, 0x07, 57600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speedIndex);
@@ -495,7 +499,7 @@ TEST(download_run_transfer, shows_progress_after_each_block_and_100_at_the_end) 
         std::size_t at;
         int value;
     };
-    const Point points[] = {{0, 0},   {1, 0},   {2, 0},   {3, 1},   {13, 10},
+    const Point points[] = {{0, 0},   {1, 0},   {2, 0},    {3, 1},    {13, 10},
                             {60, 49}, {61, 50}, {119, 98}, {120, 99}, {121, 100}};
     for (const auto& p : points) {
         SCOPED_TRACE(p.at);
@@ -517,11 +521,15 @@ TEST(download_run_transfer, takes_up_to_three_handshakes) {
         {"without a carriage return", {"ACK"}, TransferResult::Transferred, 1},
         {"only at the fourth try", {"", "", "", "ACK\r"}, TransferResult::TerminalNotReady, 3},
         {"in small letters", {"ack\r", "ack\r", "ack\r"}, TransferResult::TerminalNotReady, 3},
-        {"with a blank before", {" ACK\r", " ACK\r", " ACK\r"}, TransferResult::TerminalNotReady,
+        {"with a blank before",
+         {" ACK\r", " ACK\r", " ACK\r"},
+         TransferResult::TerminalNotReady,
          3},
         {"with more behind", {"ACKS\r", "ACK!", "ACKACK\r"}, TransferResult::TerminalNotReady, 3},
-        {"with a zero behind", {std::string("ACK\0\r", 5), std::string("ACK\0", 4), ""},
-         TransferResult::TerminalNotReady, 3},
+        {"with a zero behind",
+         {std::string("ACK\0\r", 5), std::string("ACK\0", 4), ""},
+         TransferResult::TerminalNotReady,
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -798,8 +806,15 @@ TEST(download_application, asks_to_retry_a_failed_transfer) {
     const std::string done = "Download: Downloaded completely!";
     const Case cases[] = {
         // Every message takes an answer; only the retry question's counts.
-        {"no retry", {Answer::Ok, Answer::No}, 1, DownloadResult::NotTransferred, {notReady, retry}},
-        {"one retry that works", {Answer::Ok, Answer::Yes}, 1, DownloadResult::Transferred,
+        {"no retry",
+         {Answer::Ok, Answer::No},
+         1,
+         DownloadResult::NotTransferred,
+         {notReady, retry}},
+        {"one retry that works",
+         {Answer::Ok, Answer::Yes},
+         1,
+         DownloadResult::Transferred,
          {notReady, retry, done}},
         {"retries until it works",
          {Answer::Ok, Answer::Yes, Answer::Ok, Answer::Yes, Answer::Ok, Answer::Yes},

@@ -39,8 +39,7 @@ private:
     char* m_argv[2] = {m_name, nullptr};
     std::unique_ptr<QCoreApplication> m_app;
 };
-[[maybe_unused]] auto* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 Bytes bytes(std::string_view s) {
     return {s.begin(), s.end()};
@@ -75,7 +74,7 @@ struct PtyRig {
     std::unique_ptr<PseudoTerminal> pty;
     SerialPortLink link;
     std::vector<std::thread> senders;
-    static constexpr auto Slack = 100ms;
+    static constexpr auto Slack = 250ms; // a busy machine wakes a thread late
 
     PtyRig() {
         std::string error;

@@ -63,9 +63,8 @@ TEST(download_terminal_peer, takes_a_whole_download_in_any_pieces) {
     Bytes expectedReplies{0x0F};
     append(expectedReplies, acks(121));
 
-    for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(7),
-                                    std::size_t(64), std::size_t(103), std::size_t(500),
-                                    sent.size()}) {
+    for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(7), std::size_t(64),
+                                    std::size_t(103), std::size_t(500), sent.size()}) {
         SCOPED_TRACE(piece);
         TerminalPeer peer(true);
         EXPECT_EQ(feed(peer, sent, piece, 0), expectedReplies);

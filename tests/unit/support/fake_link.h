@@ -44,9 +44,9 @@ public:
 
     struct Write {
         std::vector<std::uint8_t> bytes;
-        LineSettings settings;      // in force when it was written
+        LineSettings settings; // in force when it was written
         Clock::time_point at;
-        Clock::time_point::duration allowed;    // deadline - at
+        Clock::time_point::duration allowed; // deadline - at
     };
 
     explicit FakeLink(FakeClock& clock) : m_clock(clock), m_start(clock.now()) {}
@@ -72,7 +72,9 @@ public:
         for (const std::uint8_t b : bytes)
             place = m_incoming.insert(place, Incoming{at, b}) + 1;
     }
-    void arrive(std::string_view text, Clock::time_point::duration after = {}) { arrive(bytesOf(text), after); }
+    void arrive(std::string_view text, Clock::time_point::duration after = {}) {
+        arrive(bytesOf(text), after);
+    }
     void hangUp() { m_lost = true; }
 
     // --- the record
@@ -118,8 +120,8 @@ public:
             m_clock.sleepUntil(deadline);
             return false;
         }
-        writes.push_back({{bytes.begin(), bytes.end()}, current, m_clock.now(),
-                          deadline - m_clock.now()});
+        writes.push_back(
+            {{bytes.begin(), bytes.end()}, current, m_clock.now(), deadline - m_clock.now()});
         if (farEnd) farEnd(*this, writes.back());
         return true;
     }

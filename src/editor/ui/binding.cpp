@@ -1,0 +1,57 @@
+#include "editor/ui/binding.h"
+
+#include <QSignalBlocker>
+
+#include "shell/ui/qt_dialogs.h"
+
+namespace appgen {
+
+void showItems(QComboBox* list, const std::vector<std::string>& items) {
+    bool same = list->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->itemText(i) == fromBytes(items[std::size_t(i)]);
+    if (same) return;
+    const QSignalBlocker block(list);
+    const int selected = list->currentIndex();
+    list->clear();
+    for (const auto& item : items) list->addItem(fromBytes(item));
+    list->setCurrentIndex(selected < list->count() ? selected : -1);
+}
+
+void showSelection(QComboBox* list, int index) {
+    if (index >= list->count()) index = -1;
+    if (list->currentIndex() == index) return;
+    const QSignalBlocker block(list);
+    list->setCurrentIndex(index);
+}
+
+void showText(QLineEdit* edit, std::string_view text) {
+    const QString value = fromBytes(text);
+    if (edit->text() == value) return;
+    const QSignalBlocker block(edit);
+    const int cursor = edit->cursorPosition();
+    edit->setText(value);
+    edit->setCursorPosition(std::min(cursor, int(value.size())));
+}
+
+void showText(QLabel* label, std::string_view text) {
+    const QString value = fromBytes(text);
+    if (label->text() != value) label->setText(value);
+}
+
+void showText(QAbstractButton* button, std::string_view text) {
+    const QString value = fromBytes(text);
+    if (button->text() != value) button->setText(value);
+}
+
+void showChecked(QAbstractButton* button, bool checked) {
+    if (button->isChecked() == checked) return;
+    const QSignalBlocker block(button);
+    button->setChecked(checked);
+}
+
+void showEnabled(QWidget* control, bool enabled) {
+    if (control->isEnabled() != enabled) control->setEnabled(enabled);
+}
+
+} // namespace appgen
