@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "download/download_image.h"
+#include "download/download_progress.h"
 #include "editor/barcode_page.h"
 #include "editor/editor_sheet.h"
 #include "editor/form_page.h"
@@ -47,6 +48,7 @@ const std::span<const PackLabel> WindowLabels[] = {
     PopupMenuLabels,
     PreferencesDialogLabels,
     AboutBoxLabels,
+    ProgressWindowLabels,
     EditorSheetLabels,
     FormPageLabels,
     LinePropertiesLabels,

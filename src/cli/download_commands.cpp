@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "download/download_protocol.h"
-#include "download/system_clock.h"
+#include "shell/system_clock.h"
 #include "download/terminal_peer.h"
 #include "download/ui/pseudo_terminal.h"
 #include "download/ui/serial_port_link.h"

@@ -2,7 +2,19 @@
 // shows a window with a bar and a Cancel button, appgen-cli shows nothing.
 #pragma once
 
+#include <array>
+
+#include "shell/language_pack.h"
+
 namespace appgen {
+
+// The progress window's caption and text, which a language pack replaces with its texts 4
+// and 5.
+inline constexpr int ProgressTextControl = 100;
+inline constexpr std::array<PackLabel, 2> ProgressWindowLabels{{
+    {0, 4, "Progress"},
+    {ProgressTextControl, 5, "Downloading..."},
+}};
 
 class DownloadProgress {
 public:

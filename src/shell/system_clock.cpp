@@ -1,4 +1,4 @@
-#include "download/system_clock.h"
+#include "shell/system_clock.h"
 
 #include <mutex>
 #include <thread>

@@ -10,6 +10,7 @@
 #include "shell/language_pack.h"
 #include "shell/string_loader.h"
 #include "template/application_template.h"
+#include "template/defaults.h"
 
 namespace appgen {
 
@@ -21,6 +22,8 @@ struct EditorContext {
     std::string currentFile;
     // After the Form page has committed: the template is modified and the simulator redraws.
     std::function<void()> formsCommitted;
+    // The terminal's default texts: the Startup page's row labels and what its Reset restores.
+    const DefaultMessageTables& defaults;
 };
 
 // A page is created the first time its tab is shown, loading its share of the template;

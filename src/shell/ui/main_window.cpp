@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "download/ui/download_window.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/app_icon.h"
@@ -97,7 +98,8 @@ void MainWindow::openEditorSheet() {
                           [this] {
                               m_session->modified = true;
                               m_simulatorWindow->dispatchKey(KeyCode::FormsChanged);
-                          }};
+                          },
+                          m_session->defaults};
     appgen::openEditorSheet(context, this);
 }
 
@@ -122,8 +124,8 @@ void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
     restartSimulator();
 }
 
-void MainWindow::download(bool) {
-    // The download comes with the serial link.
+void MainWindow::download(bool throughCradle) {
+    runDownload(*m_session, m_linkState, m_dialogs, this, throughCradle);
 }
 
 void MainWindow::showAbout() {

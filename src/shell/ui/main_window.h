@@ -8,10 +8,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "download/download_protocol.h"
 #include "shell/preferences_dialog.h"
 #include "shell/session.h"
 #include "shell/shell_commands.h"
-#include "download/system_clock.h"
+#include "shell/system_clock.h"
 #include "shell/ui/qt_dialogs.h"
 #include "simulator/simulator.h"
 
@@ -61,6 +62,7 @@ private:
     Dialogs& m_dialogs;
     Shell m_shell;
     SystemClock m_clock;
+    LinkState m_linkState; // the port's set-up, kept from one download to the next
     std::unique_ptr<Simulator> m_simulator;
     SimulatorWindow* m_simulatorWindow = nullptr;
     std::unique_ptr<QMenu> m_menu;

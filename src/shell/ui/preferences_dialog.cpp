@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "download/ui/serial_port_link.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/app_icon.h"
 #include "shell/ui/pack_labels.h"
@@ -31,7 +32,7 @@ QLabel* labelFor(int id, QWidget* buddy) {
 } // namespace
 
 PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
-    : QDialog(parent), m_choice(currentChoice(session)) {
+    : QDialog(parent), m_session(session), m_choice(currentChoice(session)) {
     setWindowIcon(appIcon());
     StringLoader& strings = session.strings;
 
@@ -52,7 +53,11 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     comRow->addWidget(m_comPort);
     comRow->addWidget(up);
     comRow->addWidget(down);
+    m_device = new QLabel;
+    m_device->setEnabled(false);
+    comRow->addWidget(m_device);
     comRow->addStretch();
+    showDevice();
 
     m_baud = new QComboBox;
     for (int id = int(StringId::Speed115200); id <= int(StringId::Speed9600); ++id)
@@ -114,6 +119,12 @@ void PreferencesDialog::comPortEdited(const QString& text) {
     m_choice.comPort = edit.value;
     const QString shown = QString::fromStdString(edit.shown);
     if (shown != text) m_comPort->setText(shown);
+    showDevice();
+}
+
+void PreferencesDialog::showDevice() {
+    m_device->setText(QString::fromStdString(
+        resolveComPort(m_choice.comPort, m_session.configDirectory)));
 }
 
 void PreferencesDialog::stepComPort(int delta) {

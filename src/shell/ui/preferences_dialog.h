@@ -25,10 +25,13 @@ public:
 private:
     void comPortEdited(const QString& text);
     void stepComPort(int delta);
+    void showDevice();
 
+    Session& m_session;
     PreferencesChoice m_choice;
     QComboBox* m_downloadVia;
     QLineEdit* m_comPort;
+    QLabel* m_device; // the device the port number names on this machine
     QComboBox* m_baud;
     QCheckBox* m_autoPreload;
     QCheckBox* m_alwaysOnTop;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "download/system_clock.h"
+#include "shell/system_clock.h"
 #include "download/ui/pseudo_terminal.h"
 #include "download/ui/serial_port_link.h"
 #include "support/fake_clock.h"

@@ -1,0 +1,126 @@
+#include "download/ui/download_window.h"
+
+#include <atomic>
+#include <memory>
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "download/ui/serial_port_link.h"
+#include "shell/system_clock.h"
+#include "shell/ui/pack_labels.h"
+#include "shell/ui/qt_dialogs.h"
+
+namespace appgen {
+
+namespace {
+
+// Shown while the image is sent. The transfer calls it from its own thread; every change of
+// the window is passed to the window's thread.
+class ProgressWindow final : public QDialog, public DownloadProgress {
+public:
+    ProgressWindow(QWidget* owner, const LanguageState& language) : QDialog(owner) {
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+        setWindowFlag(Qt::WindowCloseButtonHint, false);
+        auto* text = new QLabel;
+        setControlId(text, ProgressTextControl);
+        m_bar = new QProgressBar;
+        m_bar->setRange(0, 100);
+        m_bar->setMinimumWidth(260);
+        auto* cancel = new QPushButton;
+        cancel->setText(fromBytes(packText(language, 810).value_or("Cancel")));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(text);
+        layout->addWidget(m_bar);
+        layout->addWidget(cancel, 0, Qt::AlignRight);
+        applyLabels(this, ProgressWindowLabels, language);
+        connect(cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    }
+
+    void open() override {
+        m_cancelled = false;
+        QMetaObject::invokeMethod(this, [this] {
+            m_bar->setValue(0);
+            show();
+            raise();
+        });
+    }
+    void setValue(int percent) override {
+        QMetaObject::invokeMethod(this, [this, percent] { m_bar->setValue(percent); });
+    }
+    void close() override {
+        QMetaObject::invokeMethod(this, [this] { hide(); });
+    }
+    [[nodiscard]] bool cancelled() const override { return m_cancelled; }
+
+protected:
+    void reject() override { m_cancelled = true; } // Escape asks to stop, like Cancel
+
+private:
+    QProgressBar* m_bar;
+    std::atomic<bool> m_cancelled{false};
+};
+
+// Message boxes asked from the transfer's thread, shown on the window's thread.
+class WindowThreadDialogs final : public Dialogs {
+public:
+    WindowThreadDialogs(Dialogs& dialogs, QObject* windowThreadObject)
+        : m_dialogs(dialogs), m_context(windowThreadObject) {}
+    using Dialogs::message;
+    Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
+                   MessageButtons buttons) override {
+        Answer answer = Answer::Cancel;
+        QMetaObject::invokeMethod(
+            m_context, [&] { answer = m_dialogs.message(caption, text, icon, buttons); },
+            Qt::BlockingQueuedConnection);
+        return answer;
+    }
+    std::optional<std::filesystem::path> askOpenFile(const FileQuestion&) override { return {}; }
+    std::optional<std::filesystem::path> askSaveFile(const FileQuestion&) override { return {}; }
+
+private:
+    Dialogs& m_dialogs;
+    QObject* m_context;
+};
+
+} // namespace
+
+DownloadResult runDownload(Session& session, LinkState& state, Dialogs& dialogs, QWidget* owner,
+                           bool throughCradle) {
+    ProgressWindow progress(owner, session.language);
+    WindowThreadDialogs threadDialogs(dialogs, &progress);
+    // The transfer works on a copy, so that nothing on this thread reads the template while
+    // it is normalised; the normalised copy comes back afterwards, as a save leaves it.
+    auto tmpl = std::make_unique<ApplicationTemplate>(session.tmpl);
+    const DownloadRequest request{
+        resolveComPort(session.preferences.comPort, session.configDirectory), throughCradle,
+        session.preferences.baudIndex};
+    DownloadResult result = DownloadResult::PortNotOpened;
+
+    QThread* worker = QThread::create([&] {
+        SerialPortLink link;
+        SystemClock clock;
+        StringLoader strings(session.language);
+        DownloadContext context{link, clock, threadDialogs, strings, progress};
+        result = downloadApplication(context, state, *tmpl, request);
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    const bool ownerWasEnabled = owner && owner->isEnabled();
+    if (owner) owner->setEnabled(false); // no other command while the port is in use
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    if (owner) owner->setEnabled(ownerWasEnabled);
+    session.tmpl = *tmpl;
+    return result;
+}
+
+} // namespace appgen

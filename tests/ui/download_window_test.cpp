@@ -1,0 +1,77 @@
+// The Download command in the desktop program: a transfer to a terminal on a pseudo-terminal
+// with its messages shown from the window's thread, and a port that does not open.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "download/terminal_peer.h"
+#include "download/ui/download_window.h"
+#include "download/ui/pseudo_terminal.h"
+#include "support/fake_dialogs.h"
+
+namespace appgen {
+
+class DownloadWindowTest : public QObject {
+    Q_OBJECT
+
+    static void startSession(Session& session, const QTemporaryDir& dir) {
+        session.configDirectory = dir.path().toStdString();
+        appgen::startSession(session);
+    }
+
+private slots:
+    void downloads_to_the_terminal_on_the_port_of_the_preferences() {
+        QTemporaryDir dir;
+        auto session = std::make_unique<Session>();
+        startSession(*session, dir);
+        std::string error;
+        auto pty = PseudoTerminal::create(error);
+        QVERIFY2(pty, error.c_str());
+        std::filesystem::create_symlink(pty->slavePath(), dir.filePath("COM7").toStdString());
+        session->preferences.comPort = 7;
+
+        std::atomic<bool> stop{false};
+        TerminalPeer peer(false);
+        std::thread terminal([&] {
+            std::vector<std::uint8_t> buffer(512), replies;
+            while (!stop && peer.stage() != TerminalPeer::Stage::Done) {
+                const auto got = pty->read(buffer, std::chrono::steady_clock::now() +
+                                                       std::chrono::milliseconds(50));
+                if (got.status != PseudoTerminal::Status::Data) continue;
+                replies.clear();
+                peer.receive(std::span(buffer).first(got.count), 0, replies);
+                if (!replies.empty() && !pty->write(replies)) break;
+            }
+        });
+        test::FakeDialogs dialogs;
+        LinkState state;
+        const DownloadResult result = runDownload(*session, state, dialogs, nullptr, false);
+        stop = true;
+        terminal.join();
+        QCOMPARE(int(result), int(DownloadResult::Transferred));
+        QCOMPARE(peer.blocksTaken(), std::size_t{120});
+        QCOMPARE(dialogs.messages, std::vector<std::string>{"Download: Downloaded completely!"});
+        const DownloadImage sent = makeDownloadImage(session->tmpl);
+        QVERIFY(peer.image().bytes == sent.bytes);
+    }
+
+    void a_port_that_does_not_open_is_reported() {
+        QTemporaryDir dir;
+        auto session = std::make_unique<Session>();
+        startSession(*session, dir);
+        session->preferences.comPort = 250; // no such device, and no COM250 link
+        test::FakeDialogs dialogs;
+        LinkState state;
+        QCOMPARE(int(runDownload(*session, state, dialogs, nullptr, true)),
+                 int(DownloadResult::PortNotOpened));
+        QCOMPARE(dialogs.messages, std::vector<std::string>{"Error: Can't open the COM port!"});
+    }
+};
+
+} // namespace appgen
+
+QTEST_MAIN(appgen::DownloadWindowTest)
+#include "download_window_test.moc"
