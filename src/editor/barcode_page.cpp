@@ -4,26 +4,13 @@
 #include <limits>
 #include <optional>
 
+#include "editor/edit_number.h"
 #include "shell/string_loader.h"
 #include "template/defaults.h"
 
 namespace appgen {
 
 namespace {
-
-// A text of digits only, read without overflow (large numbers saturate).
-std::optional<unsigned> unsignedNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    unsigned value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<unsigned>(c - '0');
-        value = value > (std::numeric_limits<unsigned>::max() - digit) / 10
-                    ? std::numeric_limits<unsigned>::max()
-                    : value * 10 + digit;
-    }
-    return value;
-}
 
 int indexOrNone(unsigned value, std::size_t count) {
     return value < count ? static_cast<int>(value) : -1;
@@ -68,7 +55,7 @@ void BarcodePageModel::chooseRedundancy(int index) {
 }
 
 std::string BarcodePageModel::editTimeout(std::string_view text) {
-    const auto n = unsignedNumber(text);
+    const auto n = saturatedNumber(text);
     if (!n || *n < 1)
         m_timeout = "1";
     else if (*n > 255)
@@ -94,7 +81,7 @@ void BarcodePageModel::applyBarcodePage(ApplicationTemplate& tmpl) const {
     BarcodeSettings& settings = tmpl.barcode;
     if (m_scanMode >= 0) settings.setScanMode(static_cast<unsigned>(m_scanMode));
     if (m_redundancy >= 0) settings.setReadRedundancy(static_cast<unsigned>(m_redundancy));
-    settings.setReadTimeout(unsignedNumber(m_timeout).value_or(0) & 0xFFu);
+    settings.setReadTimeout(saturatedNumber(m_timeout).value_or(0) & 0xFFu);
     writeChecks(BarcodePageChecks, m_checks, settings);
     settings.setCode128Family(settings.code128() || settings.gs1128());
 }

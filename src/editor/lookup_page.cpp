@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "editor/edit_number.h"
 #include "shell/dialogs.h"
 #include "shell/string_loader.h"
 
@@ -16,22 +17,6 @@ constexpr int DelimitedHeadingPackId = 264;
 constexpr unsigned LengthClampFrom = 250;
 constexpr unsigned LongLength = 255;
 constexpr std::size_t TypeCount = std::size_t(LookupFieldType::Count);
-
-// An edit's text read as an unsigned decimal number: leading blanks, then digits only, and
-// no more than 32 bits; anything else is no number.
-std::optional<std::uint32_t> editNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i == text.size()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (value > UINT32_MAX) return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
-}
 
 std::string headingText(const LanguageState& language, int packId) {
     const auto it = std::find_if(LookupPageLabels.begin(), LookupPageLabels.end(),

@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "editor/edit_number.h"
 #include "shell/string_loader.h"
 
 namespace appgen {
 
 namespace {
-
-// A text of digits only, read without overflow (large numbers saturate).
-std::optional<unsigned> unsignedNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    unsigned value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<unsigned>(c - '0');
-        value = value > (std::numeric_limits<unsigned>::max() - digit) / 10
-                    ? std::numeric_limits<unsigned>::max()
-                    : value * 10 + digit;
-    }
-    return value;
-}
 
 std::size_t indexOfControl(std::span<const CheckOption> checks, int control) {
     const auto it = std::find_if(checks.begin(), checks.end(),
@@ -91,7 +78,7 @@ LengthQualificationModel::LengthQualificationModel(unsigned first, unsigned seco
 }
 
 std::string LengthQualificationModel::editFirst(std::string_view text) {
-    if (const auto n = unsignedNumber(text)) {
+    if (const auto n = saturatedNumber(text)) {
         m_first = std::min(*n, 127u);
         m_firstText = std::string(text);
     } else {
@@ -102,7 +89,7 @@ std::string LengthQualificationModel::editFirst(std::string_view text) {
 }
 
 std::string LengthQualificationModel::editSecond(std::string_view text) {
-    if (const auto n = unsignedNumber(text)) {
+    if (const auto n = saturatedNumber(text)) {
         m_second = *n;
         m_secondText = std::string(text);
     } else {

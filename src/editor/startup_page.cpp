@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "editor/edit_number.h"
 #include "shell/string_loader.h"
 #include "shell/string_table.h"
 
@@ -25,20 +26,6 @@ constexpr std::size_t TcpipLastOffset = 5114;
 constexpr std::size_t WirelessOffset = 5338;
 constexpr std::size_t ImportEnd = WirelessOffset + offsetof(WirelessTexts, reserved);
 constexpr std::size_t SplitEntries = 4; // tcpipMenu entries in each of its two blocks
-
-std::optional<std::uint32_t> editNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i == text.size()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (value > UINT32_MAX) return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
-}
 
 std::string slotText(std::span<const char> entry) {
     return std::string(textView(entry).substr(0, SlotTextLimit));
