@@ -1,9 +1,348 @@
-// (being written)
+// The Menu, Lookup and Startup pages: their controls reach the page models, the models'
+// corrections and enable rules reach the controls, and OK reaches the template.
+#include <fstream>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+#include "editor/ui/editor_page.h"
+#include "shell/ui/qt_dialogs.h"
+#include "support/fake_dialogs.h"
+#include "template/defaults.h"
+#include "template/template_file.h"
+
+using namespace appgen;
+
+namespace {
+
+// A template with its defaults, and the context a page is created in.
+struct PageFixture {
+    LanguageState language;
+    StringLoader strings{language};
+    test::FakeDialogs dialogs;
+    DefaultMessageTables defaults{};
+    ApplicationTemplate tmpl{};
+    EditorContext context{tmpl, strings, language, dialogs, "", {}, defaults};
+
+    PageFixture() {
+        loadDefaultMessages(defaults, strings);
+        resetTemplate(tmpl, defaults);
+    }
+};
+
+// Pages mark their controls with their control ids (the property that pack_labels.cpp sets).
+template <class Control>
+Control* control(QWidget* page, int id) {
+    for (Control* c : page->findChildren<Control*>())
+        if (c->property("appgenControlId").toInt() == id) return c;
+    return nullptr;
+}
+
+// What a user's choice in a list sends.
+void choose(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+// Selects the edit's text and types over it; an empty text deletes it.
+void retype(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+std::string entryText(const ApplicationTemplate& tmpl, MessageTableId id, std::size_t entry) {
+    return std::string(textView(messageEntry(tmpl.messages, id, entry)));
+}
+
+} // namespace
 
 class MenuLookupStartupUiTest : public QObject {
     Q_OBJECT
+
+  private slots:
+    void menu_item_text_and_target_reach_the_template_on_commit();
+    void menu_large_font_disables_items_and_limits_the_caption();
+    void menu_caption_box_enables_the_caption_edit();
+    void lookup_length_above_250_shows_255_and_is_applied();
+    void lookup_field_count_and_boolean_type_grey_the_rows();
+    void lookup_delimiter_mode_enables_the_edit_and_changes_the_heading();
+    void lookup_reset_asks_and_cancel_keeps_the_drafts();
+    void startup_timeout_edit_shows_the_corrections_and_steps();
+    void startup_choices_and_texts_reach_the_template_on_commit();
+    void startup_group_list_disables_the_rows_not_shown();
+    void startup_import_refuses_another_format_and_takes_a_saved_file();
+    void pack_texts_relabel_the_three_pages();
 };
+
+void MenuLookupStartupUiTest::menu_item_text_and_target_reach_the_template_on_commit() {
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
+    QTest::keyClicks(control<QLineEdit>(page.get(), 301), "Stock");
+    QTest::keyClicks(control<QLineEdit>(page.get(), 303), "Prices");
+    choose(control<QComboBox>(page.get(), 403), 2); // form2
+
+    QCOMPARE(f.tmpl.userMenu.itemCount, 0); // nothing is written before OK
+    page->commit();
+    QCOMPARE(std::string(f.tmpl.userMenu.itemText[0].view()), std::string("Stock"));
+    QCOMPARE(std::string(f.tmpl.userMenu.itemText[2].view()), std::string("Prices"));
+    QCOMPARE(f.tmpl.userMenu.itemTarget[2], 2);
+    QCOMPARE(f.tmpl.userMenu.itemCount, 3);
+}
+
+void MenuLookupStartupUiTest::menu_large_font_disables_items_and_limits_the_caption() {
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
+    QLineEdit* item5 = control<QLineEdit>(page.get(), 305);
+    QTest::keyClicks(item5, "Fifth");
+    control<QCheckBox>(page.get(), 101)->click();
+
+    control<QComboBox>(page.get(), 452)->setCurrentIndex(1); // large
+    QVERIFY(control<QLineEdit>(page.get(), 303)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), 304)->isEnabled()); // the caption takes a row
+    QVERIFY(!control<QComboBox>(page.get(), 404)->isEnabled());
+    QVERIFY(!item5->isEnabled());
+    QCOMPARE(item5->text(), QString()); // erased, and it stays erased
+    QCOMPARE(control<QLineEdit>(page.get(), 301)->maxLength(), 12);
+
+    QLineEdit* caption = control<QLineEdit>(page.get(), 309);
+    QTest::keyClicks(caption, "ABCDEFGHIJKLM");
+    QCOMPARE(caption->text(), QString("ABCDEFGHIJKL"));
+    control<QComboBox>(page.get(), 452)->setCurrentIndex(0);
+    QCOMPARE(item5->text(), QString());
+    page->commit();
+    QCOMPARE(std::string(f.tmpl.userMenu.caption.view()), std::string("ABCDEFGHIJKL"));
+}
+
+void MenuLookupStartupUiTest::menu_caption_box_enables_the_caption_edit() {
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
+    auto* box = control<QCheckBox>(page.get(), 101);
+    QLineEdit* caption = control<QLineEdit>(page.get(), 309);
+    QVERIFY(!box->isChecked());
+    QVERIFY(!caption->isEnabled());
+    QVERIFY(control<QLineEdit>(page.get(), 308)->isEnabled());
+
+    box->click();
+    QVERIFY(box->isChecked());
+    QVERIFY(caption->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), 308)->isEnabled());
+    page->commit();
+    QCOMPARE(f.tmpl.userMenu.hasCaption, 1);
+}
+
+void MenuLookupStartupUiTest::lookup_length_above_250_shows_255_and_is_applied() {
+    PageFixture f;
+    f.tmpl.lookups[1].fieldCount = 2;
+    std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
+    choose(control<QComboBox>(page.get(), 451), 1);
+    QLineEdit* name = control<QLineEdit>(page.get(), 301);
+    QLineEdit* length = control<QLineEdit>(page.get(), 311);
+    QTest::keyClicks(name, "ABCDEFGHIJKLMNOPQ");
+    QCOMPARE(name->text(), QString("ABCDEFGHIJKLMNOP")); // cut to 16
+    retype(length, "251");
+    QCOMPARE(length->text(), QString("255"));
+
+    QCOMPARE(f.tmpl.lookups[1].fieldLength[0], 0); // nothing is written before OK
+    page->commit();
+    QCOMPARE(f.tmpl.lookups[1].fieldLength[0], 255);
+    QCOMPARE(std::string(f.tmpl.lookups[1].fieldName[0].view()), std::string("ABCDEFGHIJKLMNOP"));
+}
+
+void MenuLookupStartupUiTest::lookup_field_count_and_boolean_type_grey_the_rows() {
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
+    QVERIFY(!control<QLineEdit>(page.get(), 301)->isEnabled());
+    QVERIFY(!control<QComboBox>(page.get(), 411)->isEnabled());
+
+    choose(control<QComboBox>(page.get(), 401), 3);
+    QVERIFY(control<QLineEdit>(page.get(), 303)->isEnabled());
+    QVERIFY(control<QComboBox>(page.get(), 413)->isEnabled());
+    QVERIFY(control<QRadioButton>(page.get(), 153)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), 304)->isEnabled());
+
+    choose(control<QComboBox>(page.get(), 412), 4); // boolean
+    QVERIFY(control<QLineEdit>(page.get(), 302)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), 312)->isEnabled());
+    QVERIFY(!control<QRadioButton>(page.get(), 152)->isEnabled());
+
+    control<QRadioButton>(page.get(), 153)->click();
+    QVERIFY(control<QRadioButton>(page.get(), 153)->isChecked());
+    QVERIFY(!control<QRadioButton>(page.get(), 151)->isChecked());
+    page->commit();
+    QCOMPARE(f.tmpl.lookups[0].fieldCount, 3);
+    QCOMPARE(f.tmpl.lookups[0].keyField, 2);
+    QCOMPARE(f.tmpl.lookups[0].fieldType[1], LookupFieldType::Boolean);
+}
+
+void MenuLookupStartupUiTest::lookup_delimiter_mode_enables_the_edit_and_changes_the_heading() {
+    PageFixture f;
+    f.tmpl.lookups[0].delimiter = 0; // a fixed-length lookup
+    std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
+    auto* fixed = control<QRadioButton>(page.get(), 161);
+    auto* delimited = control<QRadioButton>(page.get(), 162);
+    QLineEdit* delimiter = control<QLineEdit>(page.get(), 319);
+    QLabel* heading = control<QLabel>(page.get(), 501);
+    QVERIFY(fixed->isChecked());
+    QVERIFY(!delimiter->isEnabled());
+    QCOMPARE(heading->text(), QString("   Length"));
+
+    delimited->click();
+    QVERIFY(delimited->isChecked());
+    QVERIFY(!fixed->isChecked());
+    QVERIFY(delimiter->isEnabled());
+    QCOMPARE(heading->text(), QString("Max Length"));
+    retype(delimiter, "x");
+    QCOMPARE(delimiter->text(), QString("0"));
+    retype(delimiter, "59");
+    page->commit();
+    QCOMPARE(f.tmpl.lookups[0].delimiter, 59);
+}
+
+void MenuLookupStartupUiTest::lookup_reset_asks_and_cancel_keeps_the_drafts() {
+    PageFixture f;
+    f.tmpl.lookups[0].fieldCount = 1;
+    std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
+    QTest::keyClicks(control<QLineEdit>(page.get(), 301), "Code");
+
+    f.dialogs.answers = {Answer::Cancel};
+    control<QPushButton>(page.get(), 201)->click();
+    QCOMPARE(f.dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(f.dialogs.messages[0]),
+             QString("Lookup: Are you sure to reset all Lookups' settings?"));
+    QCOMPARE(control<QLineEdit>(page.get(), 301)->text(), QString("Code"));
+
+    f.dialogs.answers = {Answer::Ok};
+    control<QPushButton>(page.get(), 201)->click();
+    QCOMPARE(control<QLineEdit>(page.get(), 301)->text(), QString());
+    QCOMPARE(control<QComboBox>(page.get(), 401)->currentIndex(), 0);
+}
+
+void MenuLookupStartupUiTest::startup_timeout_edit_shows_the_corrections_and_steps() {
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
+    QLineEdit* timeout = control<QLineEdit>(page.get(), 311);
+    QCOMPARE(timeout->text(), QString("10"));
+
+    retype(timeout, "");
+    QCOMPARE(timeout->text(), QString("1"));
+    retype(timeout, "15");
+    QTest::keyClicks(timeout, "0");
+    QCOMPARE(timeout->text(), QString("15")); // 150 brings back the previous value
+    retype(timeout, "5");
+    QTest::keyClick(timeout, Qt::Key_Home);
+    QTest::keyClicks(timeout, "0");
+    QCOMPARE(timeout->text(), QString("5")); // 05 loses its leading zero
+
+    const auto arrows = control<QWidget>(page.get(), 850)->findChildren<QToolButton*>();
+    QCOMPARE(arrows.size(), 2);
+    arrows[0]->click();
+    QCOMPARE(timeout->text(), QString("6"));
+    arrows[1]->click();
+    arrows[1]->click();
+    QCOMPARE(timeout->text(), QString("4"));
+    QTest::keyClick(timeout, Qt::Key_Up);
+    QCOMPARE(timeout->text(), QString("5"));
+    page->commit();
+    QCOMPARE(f.tmpl.userMenu.commTimeout, 5);
+}
+
+void MenuLookupStartupUiTest::startup_choices_and_texts_reach_the_template_on_commit() {
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
+    choose(control<QComboBox>(page.get(), 451), 1); // user menu
+    choose(control<QComboBox>(page.get(), 402), 3); // slash
+    QLineEdit* first = control<QLineEdit>(page.get(), 301);
+    retype(first, "LOOKUP AND X");
+    QTest::keyClicks(first, "Y"); // the Main menu group allows 12 characters
+    QCOMPARE(first->text(), QString("LOOKUP AND X"));
+
+    QVERIFY(entryText(f.tmpl, MessageTableId::MainMenu, 0) != "LOOKUP AND X");
+    page->commit();
+    QCOMPARE(f.tmpl.startFrom, 6);
+    QCOMPARE(f.tmpl.userMenu.fieldDelimiter, FieldDelimiter(3));
+    QCOMPARE(entryText(f.tmpl, MessageTableId::MainMenu, 0), std::string("LOOKUP AND X"));
+}
+
+void MenuLookupStartupUiTest::startup_group_list_disables_the_rows_not_shown() {
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
+    QComboBox* groups = control<QComboBox>(page.get(), 401);
+    QCOMPARE(groups->count(), 24);
+    QCOMPARE(groups->itemText(0), QString("Main menu(2x12)"));
+    QVERIFY(control<QLineEdit>(page.get(), 302)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), 303)->isEnabled());
+
+    choose(groups, 4); // Battery Voltage, four rows
+    QVERIFY(control<QLineEdit>(page.get(), 304)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), 305)->isEnabled());
+    QCOMPARE(control<QLabel>(page.get(), 502)->text().trimmed(), QString());
+    QCOMPARE(control<QLabel>(page.get(), 501)->text(),
+             fromBytes(textView(messageEntry(f.defaults.texts, MessageTableId::BatteryInfo, 0))));
+}
+
+void MenuLookupStartupUiTest::startup_import_refuses_another_format_and_takes_a_saved_file() {
+    PageFixture f;
+    QTemporaryDir dir;
+    const std::filesystem::path other = dir.filePath("other.ATF").toStdString();
+    std::ofstream(other, std::ios::binary) << "NOT A TEMPLATE FILE AT ALL";
+
+    ApplicationTemplate saved = f.tmpl;
+    copyText(messageEntry(saved.messages, MessageTableId::MainMenu, 1), "IMPORTED");
+    const std::filesystem::path good = dir.filePath("good.ATF").toStdString();
+    const TemplateFileBytes bytes = templateFileBytes(saved);
+    std::ofstream(good, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+
+    std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
+    auto* import = control<QPushButton>(page.get(), 201);
+    QLineEdit* second = control<QLineEdit>(page.get(), 302);
+    const QString before = second->text();
+    f.dialogs.openPaths = {other, good};
+    import->click();
+    QCOMPARE(f.dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(f.dialogs.messages[0]), QString("Error: Format mismatch !!!"));
+    QCOMPARE(second->text(), before);
+
+    choose(control<QComboBox>(page.get(), 401), 7);
+    import->click();
+    QCOMPARE(control<QComboBox>(page.get(), 401)->currentIndex(), 0);
+    QCOMPARE(second->text(), QString("IMPORTED"));
+    QCOMPARE(f.dialogs.questions.size(), std::size_t(2));
+}
+
+void MenuLookupStartupUiTest::pack_texts_relabel_the_three_pages() {
+    PageFixture f;
+    f.language.languageActive = true;
+    const auto pack = [&f](int id, const char* text) {
+        f.language.table.entries[std::size_t(id)].assign(text);
+    };
+    pack(202, "Schrift :");
+    pack(264, "Max. Laenge");
+    pack(265, "Schluessel");
+    pack(604, "Zeitlimit :");
+    pack(811, "Zuruecksetzen");
+    f.tmpl.lookups[0].delimiter = ';';
+
+    std::unique_ptr<EditorPage> menu(createMenuPage(f.context, nullptr));
+    QCOMPARE(control<QLabel>(menu.get(), 901)->text(), QString("Schrift :"));
+    QCOMPARE(control<QPushButton>(menu.get(), 201)->text(), QString("Zuruecksetzen"));
+    std::unique_ptr<EditorPage> lookup(createLookupPage(f.context, nullptr));
+    QCOMPARE(control<QLabel>(lookup.get(), 501)->text(), QString("Max. Laenge"));
+    QCOMPARE(control<QLabel>(lookup.get(), 910)->text(), QString("Schluessel"));
+    std::unique_ptr<EditorPage> startup(createStartupPage(f.context, nullptr));
+    QCOMPARE(control<QLabel>(startup.get(), 903)->text(), QString("Zeitlimit :"));
+    QCOMPARE(control<QPushButton>(startup.get(), 202)->text(), QString("Zuruecksetzen"));
+}
 
 QTEST_MAIN(MenuLookupStartupUiTest)
 #include "menu_lookup_startup_ui_test.moc"
