@@ -1,9 +1,422 @@
-// (being written)
+// The Barcode and Settings pages, the parameter dialogs and the character grid: controls reach
+// their models, corrections and enable rules reach the controls, OK reaches the template.
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
+#include "editor/ui/character_grid_dialog.h"
+#include "editor/ui/editor_page.h"
+#include "editor/ui/grid_field.h"
+#include "editor/ui/parameter_dialog.h"
+#include "shell/ui/qt_dialogs.h"
+#include "support/fake_dialogs.h"
+#include "template/defaults.h"
+
+using namespace appgen;
+
+namespace {
+
+struct PageFixture {
+    LanguageState language;
+    StringLoader strings{language};
+    test::FakeDialogs dialogs;
+    DefaultMessageTables defaults{};
+    ApplicationTemplate tmpl{};
+    EditorContext context{tmpl, strings, language, dialogs, "", {}, defaults};
+
+    PageFixture() {
+        loadDefaultMessages(defaults, strings);
+        resetBarcodeSettings(tmpl);
+        resetTemplate(tmpl, defaults);
+    }
+};
+
+std::unique_ptr<PageFixture> fresh() {
+    return std::make_unique<PageFixture>();
+}
+
+// Controls are marked with their ids (the property that pack_labels.cpp sets).
+template <class Control>
+Control* control(QWidget* window, int id) {
+    for (Control* c : window->findChildren<Control*>())
+        if (c->property("appgenControlId").toInt() == id) return c;
+    return nullptr;
+}
+
+void choose(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void retype(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+// Runs `act` on the modal window that `open` brings up; a window `act` leaves open is
+// rejected, so a failing check cannot hang the test.
+void withModal(const std::function<void()>& open, const std::function<void(QDialog*)>& act) {
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        acted = true;
+        act(dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    open();
+    QVERIFY(acted);
+}
+
+// The centre of a chart cell of the 17 x 17 division (column 0 and row 0 are the heads).
+QPoint cellCentre(QWidget* chart, int column, int row) {
+    const int w = chart->width() / 17;
+    const int h = chart->height() / 17;
+    return {column * w + w / 2, row * h + h / 2};
+}
+
+void clickCode(QWidget* chart, std::uint8_t byte) {
+    QTest::mouseClick(chart, Qt::LeftButton, {}, cellCentre(chart, byte / 16 + 1, byte % 16 + 1));
+}
+
+unsigned barcodeBit(const ApplicationTemplate& tmpl, const BarcodeField& field) {
+    return tmpl.barcode.field(field);
+}
+
+} // namespace
 
 class BarcodeSettingsUiTest : public QObject {
     Q_OBJECT
+
+  private slots:
+    void barcode_check_box_reaches_the_template_on_commit_only();
+    void barcode_lists_and_time_out_correction_reach_the_template();
+    void barcode_more_button_dialog_writes_the_template_at_once();
+    void barcode_reset_writes_the_defaults_at_once();
+    void length_dialog_shows_corrections_and_switches_labels();
+    void ean8_dependent_box_greys_and_cancel_writes_nothing();
+    void codabar_radio_is_stored_on_ok();
+    void gs1_formatting_grid_field_composes_its_codes();
+    void grid_refuses_clicks_beyond_the_capacity();
+    void grid_ok_keeps_a_short_wep_key_open();
+    void settings_wep_unticks_eap_and_greys_its_edits();
+    void settings_address_octets_and_port_reach_the_template();
+    void settings_secrets_are_masked_until_shown();
+    void settings_key_field_opens_the_grid_and_paints_blue();
+    void settings_reset_writes_the_defaults_at_once();
 };
+
+void BarcodeSettingsUiTest::barcode_check_box_reaches_the_template_on_commit_only() {
+    auto f = fresh();
+    std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
+    auto* industrial = control<QCheckBox>(page.get(), 104);
+    auto* code128 = control<QCheckBox>(page.get(), 124);
+    QVERIFY(industrial && code128);
+    QVERIFY(industrial->isChecked());
+    industrial->click();
+    code128->click();
+    QVERIFY(!industrial->isChecked());
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25")), 1u);
+    page->commit();
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25")), 0u);
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("code128")), 0u);
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("code128Family")), 0u);
+}
+
+void BarcodeSettingsUiTest::barcode_lists_and_time_out_correction_reach_the_template() {
+    auto f = fresh();
+    std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
+    auto* scanMode = control<QComboBox>(page.get(), 401);
+    auto* timeout = control<QLineEdit>(page.get(), 301);
+    QVERIFY(scanMode && timeout);
+    QCOMPARE(scanMode->count(), 9);
+    QCOMPARE(scanMode->currentText(), QStringLiteral("Laser"));
+    choose(scanMode, 8);
+    retype(timeout, "300");
+    QCOMPARE(timeout->text(), QStringLiteral("255"));
+    retype(timeout, "");
+    QCOMPARE(timeout->text(), QStringLiteral("1"));
+    // Typed before a digit, a leading zero goes.
+    retype(timeout, "7");
+    timeout->home(false);
+    QTest::keyClick(timeout, Qt::Key_0);
+    QCOMPARE(timeout->text(), QStringLiteral("7"));
+    page->commit();
+    QCOMPARE(f->tmpl.barcode.scanMode(), 8u);
+    QCOMPARE(f->tmpl.barcode.readTimeout(), 7u);
+}
+
+void BarcodeSettingsUiTest::barcode_more_button_dialog_writes_the_template_at_once() {
+    auto f = fresh();
+    std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
+    auto* more = control<QPushButton>(page.get(), 204);
+    QVERIFY(more);
+    const unsigned verify = barcodeBit(f->tmpl, barcodeField("industrial25VerifyChecksum"));
+    withModal([&] { more->click(); },
+              [&](QDialog* dialog) {
+                  QCOMPARE(dialog->windowTitle(), QStringLiteral("Industrial 25 Parameters"));
+                  control<QCheckBox>(dialog, 101)->click();
+                  control<QPushButton>(dialog, 1)->click();
+              });
+    // Written by the dialog's OK, without the sheet's.
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25VerifyChecksum")), 1u - verify);
+}
+
+void BarcodeSettingsUiTest::barcode_reset_writes_the_defaults_at_once() {
+    auto f = fresh();
+    f->tmpl.barcode.setScanMode(2);
+    f->tmpl.barcode.setReadTimeout(9);
+    std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
+    auto* scanMode = control<QComboBox>(page.get(), 401);
+    QCOMPARE(scanMode->currentIndex(), 2);
+    control<QPushButton>(page.get(), 217)->click();
+    QCOMPARE(f->tmpl.barcode.readTimeout(), 3u);
+    QCOMPARE(scanMode->currentText(), QStringLiteral("Laser"));
+    QCOMPARE(scanMode->count(), 9);
+    QCOMPARE(control<QLineEdit>(page.get(), 301)->text(), QStringLiteral("3"));
+}
+
+void BarcodeSettingsUiTest::length_dialog_shows_corrections_and_switches_labels() {
+    auto f = fresh();
+    ParameterDialogWindow industrial(ParameterDialog::Industrial25, f->context, nullptr);
+    auto* upper = control<QLineEdit>(&industrial, 301);
+    auto* lower = control<QLineEdit>(&industrial, 302);
+    auto* upperLabel = control<QLabel>(&industrial, 501);
+    QVERIFY(upper && lower && upperLabel);
+    control<QRadioButton>(&industrial, 155)->click();
+    QCOMPARE(upperLabel->text(), QStringLiteral("Max Length :"));
+    retype(upper, "200");
+    QCOMPARE(upper->text(), QStringLiteral("200"));
+    retype(lower, "0");
+    control<QRadioButton>(&industrial, 154)->click();
+    QCOMPARE(upperLabel->text(), QStringLiteral("Fixed Length 1:"));
+    QCOMPARE(upper->text(), QStringLiteral("200"));
+    control<QPushButton>(&industrial, 1)->click();
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25LengthFirst")), 127u);
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25LengthSecond")), 1u);
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25LengthMaxMinMode")), 0u);
+
+    // The MSI edits take any text; a letter in the maximum shows "127".
+    ParameterDialogWindow msi(ParameterDialog::Msi, f->context, nullptr);
+    auto* msiUpper = control<QLineEdit>(&msi, 301);
+    retype(msiUpper, "x");
+    QCOMPARE(msiUpper->text(), QStringLiteral("127"));
+}
+
+void BarcodeSettingsUiTest::ean8_dependent_box_greys_and_cancel_writes_nothing() {
+    auto f = fresh();
+    f->tmpl.barcode.setField(barcodeField("ean8ToEan13"), 1);
+    f->tmpl.barcode.setField(barcodeField("ean8Gtin13"), 1);
+    const BarcodeSettings before = f->tmpl.barcode;
+    ParameterDialogWindow dialog(ParameterDialog::Ean8, f->context, nullptr);
+    auto* convert = control<QCheckBox>(&dialog, 101);
+    auto* gtin = control<QCheckBox>(&dialog, 1021);
+    QVERIFY(convert && gtin);
+    QVERIFY(gtin->isEnabled());
+    convert->click();
+    QVERIFY(!gtin->isEnabled());
+    QVERIFY(gtin->isChecked());
+    control<QPushButton>(&dialog, 2)->click();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&f->tmpl.barcode), sizeof before),
+             QByteArray(reinterpret_cast<const char*>(&before), sizeof before));
+}
+
+void BarcodeSettingsUiTest::codabar_radio_is_stored_on_ok() {
+    auto f = fresh();
+    ParameterDialogWindow dialog(ParameterDialog::Codabar, f->context, nullptr);
+    control<QRadioButton>(&dialog, 155)->click();
+    QVERIFY(control<QRadioButton>(&dialog, 155)->isChecked());
+    QVERIFY(!control<QRadioButton>(&dialog, 151)->isChecked());
+    control<QPushButton>(&dialog, 1)->click();
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("codabarTransmitStartStop")), 1u);
+    QCOMPARE(barcodeBit(f->tmpl, barcodeField("codabarStartStopFormat")), 3u);
+}
+
+void BarcodeSettingsUiTest::gs1_formatting_grid_field_composes_its_codes() {
+    auto f = fresh();
+    ParameterDialogWindow dialog(ParameterDialog::Gs1Formatting, f->context, nullptr);
+    auto* separator = control<GridField>(&dialog, 302);
+    QVERIFY(separator);
+    QCOMPARE(separator->text(), QStringLiteral("00 00 "));
+    retype(separator, "AB");
+    QCOMPARE(separator->text(), QStringLiteral("00 00 "));
+    withModal([&] { QTest::mouseClick(separator, Qt::LeftButton); },
+              [&](QDialog* grid) {
+                  QVERIFY(separator->gridOpen());
+                  control<QPushButton>(grid, 201)->click();
+                  clickCode(control<QWidget>(grid, 501), 29);
+                  control<QPushButton>(grid, 1)->click();
+              });
+    QVERIFY(!separator->gridOpen());
+    QCOMPARE(separator->text(), QStringLiteral(" 00 ")); // 29 has no label, only the blank
+    control<QPushButton>(&dialog, 1)->click();
+    QCOMPARE(f->tmpl.terminal.a.gs1FieldSeparator[0], 29);
+    QCOMPARE(f->tmpl.terminal.a.gs1FieldSeparator[1], 0);
+}
+
+void BarcodeSettingsUiTest::grid_refuses_clicks_beyond_the_capacity() {
+    test::FakeDialogs dialogs;
+    const std::uint8_t value[] = {65, 66};
+    CharacterGridModel grid(2, value);
+    CharacterGridDialog window(grid, dialogs, nullptr);
+    window.show();
+    clickCode(window.chart(), 67);
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(dialogs.messages[0]),
+             QStringLiteral("The Grid Control: Too many characters !!!"));
+    QCOMPARE(grid.resultText(), std::string("A B "));
+    // A head cell does nothing.
+    QTest::mouseClick(window.chart(), Qt::LeftButton, {}, cellCentre(window.chart(), 0, 5));
+    QCOMPARE(dialogs.messages.size(), std::size_t(1));
+}
+
+void BarcodeSettingsUiTest::grid_ok_keeps_a_short_wep_key_open() {
+    test::FakeDialogs dialogs;
+    CharacterGridModel grid(13, {});
+    CharacterGridDialog window(grid, dialogs, nullptr);
+    window.show();
+    control<QPushButton>(&window, 201)->click();
+    for (int i = 0; i < 12; ++i)
+        clickCode(window.chart(), 0x41);
+    control<QPushButton>(&window, 1)->click();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QCOMPARE(QString::fromStdString(dialogs.messages.back()),
+             QStringLiteral("The Grid Control: The length of WEP key must = 13."));
+    clickCode(window.chart(), 0x42);
+    control<QPushButton>(&window, 1)->click();
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void BarcodeSettingsUiTest::settings_wep_unticks_eap_and_greys_its_edits() {
+    auto f = fresh();
+    f->tmpl.terminal.b.setEapEnabled(true);
+    std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+    auto* eap = control<QCheckBox>(page.get(), 1017);
+    auto* wep = control<QCheckBox>(page.get(), 1018);
+    auto* identity = control<QLineEdit>(page.get(), 1031);
+    auto* key1 = control<GridField>(page.get(), 1027);
+    QVERIFY(eap && wep && identity && key1);
+    QVERIFY(eap->isChecked());
+    QVERIFY(identity->isEnabled());
+    QVERIFY(!key1->isEnabled());
+    wep->click();
+    QVERIFY(wep->isChecked());
+    QVERIFY(!eap->isChecked());
+    QVERIFY(!identity->isEnabled());
+    QVERIFY(key1->isEnabled());
+    auto* dhcp = control<QCheckBox>(page.get(), 1016);
+    auto* subnet = control<QWidget>(page.get(), 1020);
+    QCOMPARE(subnet->isEnabled(), !dhcp->isChecked());
+    dhcp->click();
+    QCOMPARE(subnet->isEnabled(), !dhcp->isChecked());
+    page->commit();
+    QVERIFY(f->tmpl.terminal.b.wepEnabled());
+    QVERIFY(!f->tmpl.terminal.b.eapEnabled());
+}
+
+void BarcodeSettingsUiTest::settings_address_octets_and_port_reach_the_template() {
+    auto f = fresh();
+    std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+    auto* serverIp = control<QWidget>(page.get(), 1023);
+    QVERIFY(serverIp);
+    const auto octets = serverIp->findChildren<QLineEdit*>();
+    QCOMPARE(octets.size(), 4);
+    const char* typed[] = {"192", "168", "1", "2"};
+    for (int i = 0; i < 4; ++i)
+        retype(octets[i], typed[i]);
+    // An octet above 255 cannot be typed.
+    retype(octets[3], "256");
+    QCOMPARE(octets[3]->text(), QStringLiteral("25"));
+    retype(octets[3], "2");
+    auto* port = control<QLineEdit>(page.get(), 1025);
+    retype(port, "70000");
+    QCOMPARE(port->text(), QStringLiteral("65535"));
+    retype(port, "443");
+    page->commit();
+    const auto& b = f->tmpl.terminal.b;
+    QCOMPARE(b.serverIp.b[0], 2);
+    QCOMPARE(b.serverIp.b[1], 1);
+    QCOMPARE(b.serverIp.b[2], 168);
+    QCOMPARE(b.serverIp.b[3], 192);
+    QCOMPARE(b.serverPort.b[0], 187);
+    QCOMPARE(b.serverPort.b[1], 1);
+}
+
+void BarcodeSettingsUiTest::settings_secrets_are_masked_until_shown() {
+    auto f = fresh();
+    f->tmpl.terminal.b.setWepEnabled(true);
+    f->tmpl.terminal.b.wepKeyLength = 0;
+    for (std::uint8_t i = 0; i < 5; ++i)
+        f->tmpl.terminal.b.wepKeys[0][i] = std::uint8_t('A' + i);
+    std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+    QCOMPARE(control<QLineEdit>(page.get(), 1032)->echoMode(), QLineEdit::Password);
+    auto* key1 = control<GridField>(page.get(), 1027);
+    QCOMPARE(key1->text(), QStringLiteral("* * * * * "));
+    QCheckBox* show = nullptr;
+    for (auto* box : page->findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Show") && box->isEnabled()) show = box;
+    QVERIFY(show);
+    show->click();
+    QCOMPARE(key1->text(), QStringLiteral("A B C D E "));
+    show->click();
+    QCOMPARE(key1->text(), QStringLiteral("* * * * * "));
+}
+
+void BarcodeSettingsUiTest::settings_key_field_opens_the_grid_and_paints_blue() {
+    auto f = fresh();
+    f->tmpl.terminal.b.setWepEnabled(true);
+    std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+    choose(control<QComboBox>(page.get(), 1015), 0); // 64-bit keys: five codes
+    auto* key2 = control<GridField>(page.get(), 1028);
+    QVERIFY(key2);
+    withModal([&] { QTest::mouseClick(key2, Qt::LeftButton); },
+              [&](QDialog* grid) {
+                  QVERIFY(key2->gridOpen());
+                  QCOMPARE(grid->windowTitle(), QStringLiteral("The Grid Control"));
+                  control<QPushButton>(grid, 201)->click();
+                  const std::uint8_t codes[] = {0x31, 0x32, 0x33, 0x34, 0x35};
+                  for (const std::uint8_t b : codes)
+                      clickCode(control<QWidget>(grid, 501), b);
+                  control<QPushButton>(grid, 1)->click();
+              });
+    QVERIFY(!key2->gridOpen());
+    QCOMPARE(key2->text(), QStringLiteral("* * * * * "));
+    page->commit();
+    const auto& key = f->tmpl.terminal.b.wepKeys[1];
+    QCOMPARE(key[0], 0x31);
+    QCOMPARE(key[4], 0x35);
+    QCOMPARE(key[5], 0);
+    QCOMPARE(f->tmpl.terminal.b.wepKeyLength, 0);
+}
+
+void BarcodeSettingsUiTest::settings_reset_writes_the_defaults_at_once() {
+    auto f = fresh();
+    f->tmpl.terminal.b.serverPort.set(99);
+    f->tmpl.terminal.a.gs1AiMark[0] = 7;
+    std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+    auto* port = control<QLineEdit>(page.get(), 1025);
+    QCOMPARE(port->text(), QStringLiteral("99"));
+    control<QPushButton>(page.get(), 599)->click();
+    QCOMPARE(port->text(), QStringLiteral("1024"));
+    QCOMPARE(f->tmpl.terminal.b.serverPort.get(), 1024);
+    QCOMPARE(f->tmpl.terminal.a.gs1AiMark[0], 0);
+    QVERIFY(control<QRadioButton>(page.get(), 1041)->isChecked());
+    QVERIFY(!control<QWidget>(page.get(), 1020)->isEnabled());
+}
 
 QTEST_MAIN(BarcodeSettingsUiTest)
 #include "barcode_settings_ui_test.moc"

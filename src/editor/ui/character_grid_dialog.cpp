@@ -1,1 +1,198 @@
-// (being written)
+#include "editor/ui/character_grid_dialog.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/dialogs.h"
+#include "shell/shell_texts.h"
+#include "shell/ui/pack_labels.h"
+#include "shell/ui/qt_dialogs.h"
+
+namespace appgen {
+
+namespace {
+
+QColor color(GridRgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+QRect toQRect(GridRect r) {
+    return QRect(r.x, r.y, r.width, r.height);
+}
+
+// The chart: 17 x 17 cells of which the first column and row are the heads.
+class CodeChart : public QWidget {
+  public:
+    CodeChart(CharacterGridModel& grid, std::function<void(int, int)> clicked, QWidget* parent)
+        : QWidget(parent), m_grid(grid), m_clicked(std::move(clicked)) {
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (int c = 0; c <= 16; ++c)
+            for (int r = 0; r <= 16; ++r)
+                widest =
+                    std::max(widest, metrics.horizontalAdvance(fromBytes(chartCellText({c, r}))));
+        // Room for the widest label and a margin; cells are whole pixels, so the chart is too.
+        const int cellWidth = std::max(widest + 12, metrics.height() * 2);
+        const int cellHeight = metrics.height() + 6;
+        setFixedSize(17 * cellWidth, 17 * cellHeight);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const ChartGeometry geometry = chartGeometry(width(), height());
+        QPainter p(this);
+        p.fillRect(QWidget::rect(), color(ChartHeadFill));
+        p.fillRect(toQRect(chartCellArea(geometry)), color(ChartCellFill));
+
+        for (const ChartLine& line : chartLines(geometry)) {
+            switch (line.pen) {
+            case ChartPen::White:
+                p.setPen(Qt::white);
+                break;
+            case ChartPen::Grey:
+                p.setPen(color(ChartInnerLine));
+                break;
+            case ChartPen::Black:
+                p.setPen(Qt::black);
+                break;
+            }
+            p.drawLine(line.x1, line.y1, line.x2, line.y2);
+        }
+
+        p.setPen(color(ChartText));
+        for (int c = 0; c <= 16; ++c)
+            for (int r = 0; r <= 16; ++r)
+                drawLabel(p, geometry, {c, r});
+
+        const ChartCell selected = m_grid.selected();
+        p.fillRect(toQRect(chartSelectionRect(geometry, selected)), color(ChartSelectionFill));
+        p.setPen(color(ChartSelectionText));
+        drawLabel(p, geometry, {selected.column + 1, selected.row + 1});
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        const QPoint at = event->position().toPoint();
+        m_clicked(at.x(), at.y());
+    }
+
+  private:
+    // Centred at the top of the cell, without a background.
+    static void drawLabel(QPainter& p, ChartGeometry geometry, ChartCell cell) {
+        const QRect r = toQRect(chartCellRect(geometry, cell)).adjusted(1, 3, 0, 0);
+        p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, fromBytes(chartCellText(cell)));
+    }
+
+    CharacterGridModel& m_grid;
+    std::function<void(int, int)> m_clicked;
+};
+
+// The resulting text: white and sunken, the text grey on one line. A text longer than the
+// box keeps its end in view, where the user is composing.
+class ResultBox : public QWidget {
+  public:
+    ResultBox(const CharacterGridModel& grid, QWidget* parent) : QWidget(parent), m_grid(grid) {
+        setFixedHeight(QFontMetrics(font()).height() + 10);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = QWidget::rect();
+        p.fillRect(r, color(ResultBoxFill));
+        p.setPen(color(ResultBoxLight));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        p.setPen(color(ResultBoxShadow));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+
+        const QRect textArea = r.adjusted(ResultTextIndent, 0, -ResultTextIndent, 0);
+        const QString text = QFontMetrics(font()).elidedText(fromBytes(m_grid.resultText()),
+                                                             Qt::ElideLeft, textArea.width());
+        p.setPen(color(ResultText));
+        p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+
+  private:
+    const CharacterGridModel& m_grid;
+};
+
+} // namespace
+
+CharacterGridDialog::CharacterGridDialog(CharacterGridModel& grid, Dialogs& dialogs,
+                                         QWidget* parent)
+    : QDialog(parent), m_grid(grid), m_dialogs(dialogs) {
+    setWindowTitle(fromBytes(GridCaption));
+
+    m_chart = new CodeChart(
+        grid,
+        [this](int x, int y) {
+            m_grid.clickAt(chartGeometry(m_chart->width(), m_chart->height()), x, y, m_dialogs);
+            refresh();
+        },
+        this);
+    setControlId(m_chart, GridChartControl);
+    m_result = new ResultBox(grid, this);
+    setControlId(m_result, GridResultControl);
+
+    auto* clear = new QPushButton(fromBytes(GridClearText));
+    setControlId(clear, GridClearButton);
+    auto* ok = new QPushButton(fromBytes(GridOkText));
+    setControlId(ok, OkButton);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(fromBytes(GridCancelText));
+    setControlId(cancel, CancelButton);
+
+    auto* resultRow = new QHBoxLayout;
+    resultRow->addWidget(new QLabel(fromBytes(GridResultLabel)));
+    resultRow->addWidget(m_result, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(clear);
+    buttons->addSpacing(12);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_chart);
+    layout->addSpacing(4);
+    layout->addLayout(resultRow);
+    layout->addSpacing(4);
+    layout->addLayout(buttons);
+
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_grid.clear();
+        refresh();
+    });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (m_grid.accept(m_dialogs)) accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    refresh();
+}
+
+void CharacterGridDialog::refresh() {
+    m_chart->update();
+    m_result->update();
+    m_result->setToolTip(fromBytes(m_grid.resultText()));
+}
+
+bool runCharacterGrid(CharacterGridModel& grid, Dialogs& dialogs, QWidget* owner) {
+    CharacterGridDialog dialog(grid, dialogs, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace appgen

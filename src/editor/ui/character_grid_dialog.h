@@ -1,0 +1,33 @@
+// The character grid window: the 16 x 16 code chart, the resulting text, Clear, OK and Cancel,
+// over one CharacterGridModel run.
+#pragma once
+
+#include <QDialog>
+
+#include "editor/character_grid.h"
+
+namespace appgen {
+
+class Dialogs;
+
+class CharacterGridDialog : public QDialog {
+  public:
+    // The grid works on `grid`; after OK it holds the composed codes.
+    CharacterGridDialog(CharacterGridModel& grid, Dialogs& dialogs, QWidget* parent);
+
+    [[nodiscard]] QWidget* chart() const { return m_chart; }
+    [[nodiscard]] QWidget* resultBox() const { return m_result; }
+
+  private:
+    void refresh();
+
+    CharacterGridModel& m_grid;
+    Dialogs& m_dialogs;
+    QWidget* m_chart;
+    QWidget* m_result;
+};
+
+// Runs the grid modally over `owner`; true when it was closed with OK.
+[[nodiscard]] bool runCharacterGrid(CharacterGridModel& grid, Dialogs& dialogs, QWidget* owner);
+
+} // namespace appgen
