@@ -54,4 +54,15 @@ void showEnabled(QWidget* control, bool enabled) {
     if (control->isEnabled() != enabled) control->setEnabled(enabled);
 }
 
+void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons, int index) {
+    if (index >= 0 && index < int(buttons.size())) {
+        showChecked(buttons[std::size_t(index)], true);
+        return;
+    }
+    // An exclusive group cannot show "none" while it stays exclusive.
+    group->setExclusive(false);
+    for (QAbstractButton* b : buttons) showChecked(b, false);
+    group->setExclusive(true);
+}
+
 } // namespace appgen

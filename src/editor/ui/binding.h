@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,5 +23,7 @@ void showText(QLabel* label, std::string_view text);
 void showText(QAbstractButton* button, std::string_view text);
 void showChecked(QAbstractButton* button, bool checked);
 void showEnabled(QWidget* control, bool enabled);
+// Selects button `index` of an exclusive group, or none for -1.
+void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons, int index);
 
 } // namespace appgen

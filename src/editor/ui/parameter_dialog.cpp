@@ -26,18 +26,6 @@ namespace appgen {
 
 namespace {
 
-// Selects button `index` of an exclusive group, or none for -1, without signals.
-void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons, int index) {
-    if (index >= 0 && index < int(buttons.size())) {
-        showChecked(buttons[std::size_t(index)], true);
-        return;
-    }
-    group->setExclusive(false);
-    for (QAbstractButton* b : buttons)
-        showChecked(b, false);
-    group->setExclusive(true);
-}
-
 // Wide enough for a few digits; the length edits need no more.
 int shortEditWidth(const QWidget* w) {
     return w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6 + 12;

@@ -41,17 +41,6 @@ QRegularExpressionValidator* digitsValidator(QObject* parent) {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
 }
 
-void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons, int index) {
-    if (index >= 0 && index < int(buttons.size())) {
-        showChecked(buttons[std::size_t(index)], true);
-        return;
-    }
-    group->setExclusive(false);
-    for (QAbstractButton* b : buttons)
-        showChecked(b, false);
-    group->setExclusive(true);
-}
-
 // One octet of an address: 0 to 255, moving on to the next octet when it is full or a dot is
 // typed, and back with Backspace or Left at its start.
 class OctetEdit : public QLineEdit {
