@@ -1,9 +1,417 @@
-// (being written)
+// The Form page and the line properties dialog, offscreen: the controls reach the models'
+// working copies, OK reaches the template, Cancel does not.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "editor/form_page.h"
+#include "editor/ui/editor_sheet_dialog.h"
+#include "editor/ui/line_properties_dialog.h"
+#include "shell/string_loader.h"
+#include "support/fake_dialogs.h"
+#include "template/defaults.h"
+
+namespace appgen {
+
+namespace {
+
+struct Fixture {
+    LanguageState language;
+    StringLoader strings{language};
+    DefaultMessageTables defaults{};
+    ApplicationTemplate tmpl{};
+    test::FakeDialogs dialogs;
+    int commits = 0;
+    EditorContext context{tmpl, strings, language, dialogs, "", [this] { ++commits; }, defaults};
+
+    Fixture() {
+        loadDefaultMessages(defaults, strings);
+        resetBarcodeSettings(tmpl);
+        resetTemplate(tmpl, defaults);
+    }
+};
+
+template <class W>
+W* control(const QWidget* window, int id) {
+    auto* found = window->findChild<W*>(QStringLiteral("control%1").arg(id));
+    if (!found) qFatal("no control %d", id);
+    return found;
+}
+
+// What a user's choice in a drop-down list does: the selection moves, then activated fires.
+void choose(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Runs `act` on the modal dialog that the next event-loop turn finds open; a dialog that a
+// failed check left open is closed, so the test ends.
+void onModalDialog(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal) qFatal("no modal dialog open");
+        act(modal);
+        if (modal->isVisible()) modal->reject();
+    });
+}
+
+// A click on a check box's indicator: a box wider than its text takes no click beyond it.
+void tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+}
+
+QStringList itemsOf(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+} // namespace
 
 class FormPageUiTest : public QObject {
     Q_OBJECT
+
+  private slots:
+    void choosing_integer_reaches_the_form_and_widens_the_lookup_list() {
+        Fixture f;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        auto* type3 = control<QComboBox>(page.get(), 403);
+        auto* lookup3 = control<QComboBox>(page.get(), 423);
+        QCOMPARE(lookup3->count(), 9);
+        QVERIFY(!control<QLineEdit>(page.get(), 303)->isEnabled());
+
+        choose(type3, int(LineDataType::Integer));
+        QCOMPARE(lookup3->count(), 25);
+        QCOMPARE(lookup3->itemText(9), QStringLiteral("-field 1"));
+        QCOMPARE(lookup3->itemText(24), QStringLiteral("+field 8"));
+        QVERIFY(control<QLineEdit>(page.get(), 303)->isEnabled());
+        QVERIFY(control<QPushButton>(page.get(), 203)->isEnabled());
+
+        choose(lookup3, 20);
+        page->commit();
+        QCOMPARE(f.tmpl.forms[0].dataType[2], LineDataType::Integer);
+        QCOMPARE(int(f.tmpl.forms[0].lookupLink[2]), 20);
+        QCOMPARE(f.commits, 1);
+    }
+
+    void lengths_are_corrected_in_the_edit() {
+        Fixture f;
+        f.tmpl.forms[0].dataType[0] = LineDataType::Text;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        auto* max1 = control<QLineEdit>(page.get(), 321);
+        auto* min1 = control<QLineEdit>(page.get(), 311);
+
+        type(max1, QStringLiteral("75"));
+        QCOMPARE(max1->text(), QStringLiteral("50"));
+        type(min1, QStringLiteral("7x"));
+        QCOMPARE(min1->text(), QStringLiteral("7")); // typed letters do not come in
+
+        // Pasted text does, and a text that is not a number shows and stores 0.
+        type(min1, QStringLiteral("12"));
+        min1->selectAll();
+        min1->insert(QStringLiteral("ab"));
+        QCOMPARE(min1->text(), QStringLiteral("0"));
+
+        type(max1, QStringLiteral("20"));
+        page->commit();
+        QCOMPARE(int(f.tmpl.forms[0].minLength[0]), 0);
+        QCOMPARE(int(f.tmpl.forms[0].maxLength[0]), 20);
+    }
+
+    void a_boolean_line_greys_its_lengths_and_stores_one() {
+        Fixture f;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        choose(control<QComboBox>(page.get(), 402), int(LineDataType::Boolean));
+        QVERIFY(control<QLineEdit>(page.get(), 302)->isEnabled());
+        QVERIFY(!control<QLineEdit>(page.get(), 312)->isEnabled());
+        QVERIFY(!control<QLineEdit>(page.get(), 322)->isEnabled());
+        // Showing the form again puts the lengths in again, which stores 1.
+        choose(control<QComboBox>(page.get(), 451), 1);
+        choose(control<QComboBox>(page.get(), 451), 0);
+        page->commit();
+        QCOMPARE(int(f.tmpl.forms[0].maxLength[1]), 1);
+    }
+
+    void a_large_font_greys_lines_five_to_eight_and_cuts_prompts() {
+        Fixture f;
+        FormRecord& form = f.tmpl.forms[0];
+        for (int i : {0, 5}) {
+            form.dataType[i] = LineDataType::Text;
+            form.prompt[i].assign("ABCDEFGHIJKLMNOP");
+        }
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        auto* prompt1 = control<QLineEdit>(page.get(), 301);
+        QCOMPARE(prompt1->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+        QVERIFY(control<QComboBox>(page.get(), 406)->isEnabled());
+
+        choose(control<QComboBox>(page.get(), 452), int(FontSize::Large));
+        QCOMPARE(prompt1->text(), QStringLiteral("ABCDEFGHIJKL"));
+        QCOMPARE(prompt1->maxLength(), 12);
+        for (int id : {405, 406, 408, 305, 425, 205})
+            QVERIFY2(!control<QWidget>(page.get(), id)->isEnabled(),
+                     qPrintable(QString::number(id)));
+        QVERIFY(control<QComboBox>(page.get(), 404)->isEnabled());
+
+        type(prompt1, QStringLiteral("QRSTUVWXYZ0123"));
+        QCOMPARE(prompt1->text(), QStringLiteral("QRSTUVWXYZ01"));
+        page->commit();
+        QCOMPARE(form.prompt[0].view(), std::string_view("QRSTUVWXYZ01"));
+        QCOMPARE(form.prompt[5].view(), std::string_view("ABCDEFGHIJKL"));
+    }
+
+    void a_lookup_file_of_none_greys_the_lookup_column_and_reads_save() {
+        Fixture f;
+        f.tmpl.forms[0].dataType[0] = LineDataType::Text;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        QVERIFY(control<QComboBox>(page.get(), 421)->isEnabled());
+        choose(control<QComboBox>(page.get(), 455), int(LookupFileChoice::None));
+        QVERIFY(!control<QComboBox>(page.get(), 421)->isEnabled());
+        QVERIFY(!control<QComboBox>(page.get(), 456)->isEnabled());
+        QCOMPARE(control<QComboBox>(page.get(), 457)->itemText(0), QStringLiteral("save"));
+    }
+
+    void a_refused_pass_down_puts_the_record_list_back() {
+        Fixture f;
+        f.tmpl.forms[0].nextTarget = TargetMainMenu;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        auto* record = control<QComboBox>(page.get(), 457);
+        choose(record, 1);
+        QCOMPARE(
+            f.dialogs.messages,
+            std::vector<std::string>{"Form: Cannot select menu or the same form for pass down."});
+        QCOMPARE(record->currentIndex(), 0);
+    }
+
+    void passing_down_to_itself_moves_next_and_locks_the_receiver() {
+        Fixture f;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        auto* name = control<QComboBox>(page.get(), 451);
+        choose(name, 1);
+        choose(control<QComboBox>(page.get(), 455), int(LookupFileChoice::Second));
+        choose(control<QComboBox>(page.get(), 457), 1);
+        QVERIFY(f.dialogs.messages.empty());
+        QCOMPARE(control<QComboBox>(page.get(), 454)->currentIndex(), 3); // form3
+
+        choose(name, 2);
+        QCOMPARE(itemsOf(control<QComboBox>(page.get(), 457)),
+                 QStringList{QStringLiteral("update lookup")});
+        QCOMPARE(itemsOf(control<QComboBox>(page.get(), 455)),
+                 QStringList{QStringLiteral("2nd lookup file")});
+
+        // A sender may not lead on to itself.
+        choose(name, 1);
+        choose(control<QComboBox>(page.get(), 454), 2);
+        QCOMPARE(f.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(control<QComboBox>(page.get(), 454)->currentIndex(), 3);
+
+        page->commit();
+        QCOMPARE(f.tmpl.passDown[1].passDownSend, RecordAction::PassDown);
+        QCOMPARE(int(f.tmpl.passDown[1].passDownTarget), 3);
+        QCOMPARE(int(f.tmpl.passDown[2].passDownReceive), 1);
+    }
+
+    void reset_asks_and_cancel_changes_nothing() {
+        Fixture f;
+        f.tmpl.forms[0].dataType[0] = LineDataType::Text;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        auto* type1 = control<QComboBox>(page.get(), 401);
+        f.dialogs.answers = {Answer::Cancel};
+        QTest::mouseClick(control<QPushButton>(page.get(), 210), Qt::LeftButton);
+        QCOMPARE(f.dialogs.messages,
+                 std::vector<std::string>{"Form: Are you sure to reset all Forms' settings?"});
+        QCOMPARE(type1->currentIndex(), int(LineDataType::Text));
+
+        f.dialogs.answers = {Answer::Ok};
+        QTest::mouseClick(control<QPushButton>(page.get(), 210), Qt::LeftButton);
+        QCOMPARE(type1->currentIndex(), int(LineDataType::Nil));
+        QVERIFY(!control<QLineEdit>(page.get(), 301)->isEnabled());
+    }
+
+    void ok_of_the_sheet_commits_the_form_page_and_cancel_does_not() {
+        for (const bool ok : {true, false}) {
+            Fixture f;
+            EditorSheetDialog sheet(f.context, nullptr);
+            auto* page = sheet.page(EditorTab::Form);
+            QVERIFY(page);
+            choose(control<QComboBox>(page, 401), int(LineDataType::Text));
+            type(control<QLineEdit>(page, 301), QStringLiteral("ITEM"));
+            auto* buttons = sheet.findChild<QDialogButtonBox*>();
+            buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            QCOMPARE(f.commits, ok ? 1 : 0);
+            QCOMPARE(f.tmpl.forms[0].prompt[0].view(), std::string_view(ok ? "ITEM" : ""));
+        }
+    }
+
+    void more_opens_the_line_properties_and_ok_keeps_them() {
+        Fixture f;
+        f.tmpl.forms[0].dataType[1] = LineDataType::Text;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        page->show();
+        onModalDialog([](QWidget* dialog) {
+            QCOMPARE(control<QLabel>(dialog, 502)->text(), QStringLiteral("2"));
+            tick(control<QCheckBox>(dialog, 101));
+            type(control<QLineEdit>(dialog, 301), QStringLiteral("ABCDEFGHIJKL"));
+            QCOMPARE(control<QLineEdit>(dialog, 301)->text(), QStringLiteral("ABCDEFGHI"));
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QTest::mouseClick(control<QPushButton>(page.get(), 202), Qt::LeftButton);
+        page->commit();
+        const FormRecord& form = f.tmpl.forms[0];
+        QCOMPARE(int(form.hasInitialValue[1]), 1);
+        QCOMPARE(form.initialValue[1].view(), std::string_view("ABCDEFGHI"));
+        QCOMPARE(int(form.partialStart[1]), 1); // corrected on opening and kept by OK
+    }
+
+    void cancel_of_the_line_properties_restores_the_form() {
+        Fixture f;
+        f.tmpl.forms[0].dataType[0] = LineDataType::Text;
+        f.tmpl.forms[0].partialStart[0] = 0;
+        f.tmpl.forms[0].partialLength[0] = 0;
+        f.tmpl.forms[0].prompt[0].assign("KEEP");
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        page->show();
+        onModalDialog([](QWidget* dialog) {
+            QCOMPARE(control<QLineEdit>(dialog, 304)->text(), QStringLiteral("1"));
+            QCOMPARE(control<QLineEdit>(dialog, 305)->text(), QStringLiteral("50"));
+            tick(control<QCheckBox>(dialog, 106));
+            tick(control<QCheckBox>(dialog, 102));
+            QVERIFY(!control<QCheckBox>(dialog, 106)->isChecked());
+            QVERIFY(control<QLineEdit>(dialog, 302)->isEnabled());
+            type(control<QLineEdit>(dialog, 302), QStringLiteral("13 10"));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::mouseClick(control<QPushButton>(page.get(), 201), Qt::LeftButton);
+        page->commit();
+        const FormRecord& form = f.tmpl.forms[0];
+        QCOMPARE(int(form.autoEnter[0]), 1);
+        QCOMPARE(int(form.hasPrefix[0]), 0);
+        QCOMPARE(form.prefixCodes[0].view(), std::string_view(""));
+        QCOMPARE(int(form.partialStart[0]), 0);
+        QCOMPARE(int(form.partialLength[0]), 0);
+        QCOMPARE(form.prompt[0].view(), std::string_view("KEEP"));
+    }
+
+    void a_language_pack_relabels_the_page_but_not_record() {
+        Fixture f;
+        f.language.languageActive = true;
+        f.language.table.entries[52].assign("Nom :");
+        f.language.table.entries[66].assign("plus...");
+        f.language.table.entries[811].assign("Remise");
+        f.language.table.entries[805].assign("fiche");
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        QCOMPARE(control<QLabel>(page.get(), 901)->text(), QStringLiteral("Nom :"));
+        QCOMPARE(control<QPushButton>(page.get(), 208)->text(), QStringLiteral("plus..."));
+        QCOMPARE(control<QPushButton>(page.get(), 210)->text(), QStringLiteral("Remise"));
+        QCOMPARE(control<QLabel>(page.get(), 915)->text(), QStringLiteral("Record :"));
+        QCOMPARE(control<QComboBox>(page.get(), 451)->itemText(4), QStringLiteral("fiche5"));
+    }
 };
 
-QTEST_MAIN(FormPageUiTest)
+class LinePropertiesUiTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void prefix_and_suffix_are_greyed_for_an_integer_line() {
+        LanguageState language;
+        FormRecord form{};
+        form.dataType[0] = LineDataType::Integer;
+        LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
+        QVERIFY(!control<QCheckBox>(&dialog, 102)->isEnabled());
+        QVERIFY(!control<QCheckBox>(&dialog, 103)->isEnabled());
+        QVERIFY(control<QCheckBox>(&dialog, 101)->isEnabled());
+    }
+
+    void checking_a_box_enables_its_edits() {
+        LanguageState language;
+        FormRecord form{};
+        form.dataType[0] = LineDataType::Text;
+        LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
+        dialog.show();
+        auto* start = control<QLineEdit>(&dialog, 304);
+        QVERIFY(!start->isEnabled());
+        tick(control<QCheckBox>(&dialog, 104));
+        QVERIFY(start->isEnabled());
+        QVERIFY(control<QLineEdit>(&dialog, 305)->isEnabled());
+        QCOMPARE(int(form.readPartial[0]), 1);
+    }
+
+    void the_leading_code_keeps_six_characters_without_a_terminator() {
+        LanguageState language;
+        FormRecord form{};
+        form.leadCode[1] = {'Z', 0, 0, 0, 0, 0};
+        form.checkLeadCode[0] = 1;
+        LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
+        auto* code = control<QLineEdit>(&dialog, 306);
+        QVERIFY(code->isEnabled());
+        type(code, QStringLiteral("ABCDEFGH"));
+        QCOMPARE(code->text(), QStringLiteral("ABCDEF"));
+        dialog.accept();
+        QCOMPARE(form.leadCode[0], (LeadCode{'A', 'B', 'C', 'D', 'E', 'F'}));
+        QCOMPARE(form.leadCode[1], (LeadCode{'Z', 0, 0, 0, 0, 0}));
+    }
+
+    void a_language_pack_relabels_the_dialog() {
+        LanguageState language;
+        language.languageActive = true;
+        language.table.entries[81].assign("Eigenschaften");
+        language.table.entries[93].assign("Auto-Enter");
+        language.table.entries[810].assign("Abbrechen");
+        FormRecord form{};
+        LinePropertiesDialog dialog(LinePropertiesModel(form, 2, 4), language, nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Eigenschaften"));
+        QCOMPARE(control<QCheckBox>(&dialog, 106)->text(), QStringLiteral("Auto-Enter"));
+        QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
+                 QStringLiteral("Abbrechen"));
+        QCOMPARE(control<QLabel>(&dialog, 501)->text(), QStringLiteral("3"));
+        QCOMPARE(control<QLabel>(&dialog, 502)->text(), QStringLiteral("5"));
+    }
+
+    void ok_corrects_an_emptied_maximum_length() {
+        LanguageState language;
+        FormRecord form{};
+        form.readPartial[0] = 1;
+        LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
+        auto* length = control<QLineEdit>(&dialog, 305);
+        length->setFocus();
+        length->selectAll();
+        QTest::keyClick(length, Qt::Key_Backspace);
+        QCOMPARE(int(form.partialLength[0]), 0);
+        dialog.accept();
+        QCOMPARE(int(form.partialLength[0]), 50);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+};
+
+} // namespace appgen
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        appgen::FormPageUiTest formPage;
+        status |= QTest::qExec(&formPage, argc, argv);
+    }
+    {
+        appgen::LinePropertiesUiTest lineProperties;
+        status |= QTest::qExec(&lineProperties, argc, argv);
+    }
+    return status;
+}
+
 #include "form_page_ui_test.moc"

@@ -1,1 +1,222 @@
-// (being written)
+#include "editor/ui/line_properties_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "editor/ui/binding.h"
+#include "shell/ui/app_icon.h"
+#include "shell/ui/pack_labels.h"
+#include "shell/ui/qt_dialogs.h"
+
+namespace appgen {
+
+namespace {
+
+class TypedDigitsFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            // Shortcuts such as Ctrl+V arrive as control characters and pass.
+            if (!text.isEmpty() && text.at(0).isPrint()) {
+                for (const QChar c : text)
+                    if (!c.isDigit()) return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+template <class W>
+W* marked(W* control, int id) {
+    setControlId(control, id);
+    control->setObjectName(QStringLiteral("control%1").arg(id));
+    return control;
+}
+
+QLineEdit* editWidth(QLineEdit* edit, int characters) {
+    const QFontMetrics metrics(edit->font());
+    edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * characters);
+    return edit;
+}
+
+} // namespace
+
+void acceptTypedDigitsOnly(QLineEdit* edit) {
+    edit->installEventFilter(new TypedDigitsFilter(edit));
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);
+}
+
+LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const LanguageState& language,
+                                           QWidget* parent)
+    : QDialog(parent), m_model(std::move(model)), m_formNumber(marked(new QLabel, 501)),
+      m_lineNumber(marked(new QLabel, 502)), m_initialValueBox(marked(new QCheckBox, 101)),
+      m_initialValue(marked(new QLineEdit, 301)), m_prefixBox(marked(new QCheckBox, 102)),
+      m_prefixCodes(marked(new QLineEdit, 302)), m_suffixBox(marked(new QCheckBox, 103)),
+      m_suffixCodes(marked(new QLineEdit, 303)), m_readPartialBox(marked(new QCheckBox, 104)),
+      m_partialStart(marked(new QLineEdit, 304)), m_partialLength(marked(new QLineEdit, 305)),
+      m_leadCodeBox(marked(new QCheckBox, 105)), m_leadCode(marked(new QLineEdit, 306)),
+      m_autoEnterBox(marked(new QCheckBox, 106)) {
+    setWindowIcon(appIcon());
+    setModal(true);
+
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(marked(new QLabel, 901));
+    numbers->addWidget(m_formNumber);
+    numbers->addSpacing(24);
+    numbers->addWidget(marked(new QLabel, 902));
+    numbers->addWidget(m_lineNumber);
+    numbers->addStretch();
+
+    auto* fieldData = marked(new QGroupBox, 903);
+    auto* fieldGrid = new QGridLayout(fieldData);
+    const std::pair<QCheckBox*, QLineEdit*> textRows[] = {
+        {m_initialValueBox, m_initialValue},
+        {m_prefixBox, m_prefixCodes},
+        {m_suffixBox, m_suffixCodes},
+    };
+    int row = 0;
+    for (const auto& [box, edit] : textRows) {
+        fieldGrid->addWidget(box, row, 0);
+        fieldGrid->addWidget(editWidth(edit, 9), row, 1);
+        ++row;
+    }
+    fieldGrid->setColumnStretch(1, 1);
+
+    auto* barcodeInput = marked(new QGroupBox, 904);
+    auto* barcodeGrid = new QGridLayout(barcodeInput);
+    barcodeGrid->addWidget(m_readPartialBox, 0, 0, 1, 2);
+    auto* startLabel = marked(new QLabel, 905);
+    auto* lengthLabel = marked(new QLabel, 906);
+    startLabel->setBuddy(m_partialStart);
+    lengthLabel->setBuddy(m_partialLength);
+    // The two numbers belong to the box above them: indented under its text.
+    const int indent = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    startLabel->setContentsMargins(indent, 0, 0, 0);
+    lengthLabel->setContentsMargins(indent, 0, 0, 0);
+    for (QLineEdit* edit : {m_partialStart, m_partialLength}) {
+        acceptTypedDigitsOnly(edit);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+        edit->setAlignment(Qt::AlignRight);
+    }
+    barcodeGrid->addWidget(startLabel, 1, 0);
+    barcodeGrid->addWidget(m_partialStart, 1, 1, Qt::AlignLeft);
+    barcodeGrid->addWidget(lengthLabel, 2, 0);
+    barcodeGrid->addWidget(m_partialLength, 2, 1, Qt::AlignLeft);
+    barcodeGrid->addWidget(m_leadCodeBox, 3, 0);
+    barcodeGrid->addWidget(editWidth(m_leadCode, 9), 3, 1);
+    barcodeGrid->setColumnStretch(1, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
+    setControlId(buttons->button(QDialogButtonBox::Cancel), CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(numbers);
+    layout->addWidget(fieldData);
+    layout->addWidget(barcodeInput);
+    layout->addWidget(m_autoEnterBox);
+    layout->addSpacing(6);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    applyLabels(this, LinePropertiesLabels, language);
+
+    const std::pair<QCheckBox*, PropertyCheck> boxes[] = {
+        {m_initialValueBox, PropertyCheck::InitialValue},
+        {m_prefixBox, PropertyCheck::Prefix},
+        {m_suffixBox, PropertyCheck::Suffix},
+        {m_readPartialBox, PropertyCheck::ReadPartial},
+        {m_leadCodeBox, PropertyCheck::LeadingCode},
+        {m_autoEnterBox, PropertyCheck::AutoEnter},
+    };
+    for (const auto& [box, check] : boxes) {
+        connect(box, &QCheckBox::clicked, this, [this, which = check] {
+            m_model.toggle(which);
+            refresh();
+        });
+    }
+    const std::pair<QLineEdit*, std::string (LinePropertiesModel::*)(std::string_view)> edits[] = {
+        {m_initialValue, &LinePropertiesModel::editInitialValue},
+        {m_prefixCodes, &LinePropertiesModel::editPrefixCodes},
+        {m_suffixCodes, &LinePropertiesModel::editSuffixCodes},
+        {m_partialStart, &LinePropertiesModel::editPartialStart},
+        {m_partialLength, &LinePropertiesModel::editPartialLength},
+        {m_leadCode, &LinePropertiesModel::editLeadCode},
+    };
+    for (const auto& [edit, handler] : edits) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, e = edit, h = handler](const QString& text) { edited(e, h, text); });
+    }
+    connect(buttons, &QDialogButtonBox::accepted, this, &LinePropertiesDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &LinePropertiesDialog::reject);
+
+    refresh();
+}
+
+void LinePropertiesDialog::accept() {
+    m_model.pressOk();
+    QDialog::accept();
+}
+
+void LinePropertiesDialog::reject() {
+    m_model.pressCancel();
+    QDialog::reject();
+}
+
+void LinePropertiesDialog::edited(QLineEdit* edit,
+                                  std::string (LinePropertiesModel::*handler)(std::string_view),
+                                  const QString& text) {
+    const std::string shown = (m_model.*handler)(toBytes(text));
+    showText(edit, shown);
+    refresh();
+}
+
+void LinePropertiesDialog::refresh() {
+    const LinePropertiesView v = m_model.view();
+    showText(m_formNumber, v.formNumber);
+    showText(m_lineNumber, v.lineNumber);
+
+    showChecked(m_initialValueBox, v.initialValueChecked);
+    showText(m_initialValue, v.initialValue);
+    showEnabled(m_initialValue, v.initialValueEnabled);
+
+    showChecked(m_prefixBox, v.prefixChecked);
+    showEnabled(m_prefixBox, v.prefixBoxEnabled);
+    showText(m_prefixCodes, v.prefixCodes);
+    showEnabled(m_prefixCodes, v.prefixCodesEnabled);
+
+    showChecked(m_suffixBox, v.suffixChecked);
+    showEnabled(m_suffixBox, v.suffixBoxEnabled);
+    showText(m_suffixCodes, v.suffixCodes);
+    showEnabled(m_suffixCodes, v.suffixCodesEnabled);
+
+    showChecked(m_readPartialBox, v.readPartialChecked);
+    showText(m_partialStart, v.partialStart);
+    showText(m_partialLength, v.partialLength);
+    showEnabled(m_partialStart, v.partialEnabled);
+    showEnabled(m_partialLength, v.partialEnabled);
+
+    showChecked(m_leadCodeBox, v.leadCodeChecked);
+    showText(m_leadCode, v.leadCode);
+    showEnabled(m_leadCode, v.leadCodeEnabled);
+
+    showChecked(m_autoEnterBox, v.autoEnterChecked);
+}
+
+} // namespace appgen
