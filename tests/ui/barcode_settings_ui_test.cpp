@@ -19,52 +19,14 @@
 #include "editor/ui/grid_field.h"
 #include "editor/ui/parameter_dialog.h"
 #include "shell/ui/qt_dialogs.h"
+#include "editor_ui_support.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
 using namespace appgen;
+using namespace appgen::test;
 
 namespace {
-
-struct PageFixture {
-    LanguageState language;
-    StringLoader strings{language};
-    test::FakeDialogs dialogs;
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-    EditorContext context{tmpl, strings, language, dialogs, "", {}, defaults};
-
-    PageFixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
-};
-
-std::unique_ptr<PageFixture> fresh() {
-    return std::make_unique<PageFixture>();
-}
-
-// Controls are marked with their ids (the property that pack_labels.cpp sets).
-template <class Control>
-Control* control(QWidget* window, int id) {
-    for (Control* c : window->findChildren<Control*>())
-        if (c->property("appgenControlId").toInt() == id) return c;
-    return nullptr;
-}
-
-void choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
-void retype(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
-}
 
 // Runs `act` on the modal window that `open` brings up; a window `act` leaves open is
 // rejected, so a failing check cannot hang the test.

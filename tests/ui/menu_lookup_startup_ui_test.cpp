@@ -15,51 +15,15 @@
 
 #include "editor/ui/editor_page.h"
 #include "shell/ui/qt_dialogs.h"
+#include "editor_ui_support.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 #include "template/template_file.h"
 
 using namespace appgen;
+using namespace appgen::test;
 
 namespace {
-
-// A template with its defaults, and the context a page is created in.
-struct PageFixture {
-    LanguageState language;
-    StringLoader strings{language};
-    test::FakeDialogs dialogs;
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-    EditorContext context{tmpl, strings, language, dialogs, "", {}, defaults};
-
-    PageFixture() {
-        loadDefaultMessages(defaults, strings);
-        resetTemplate(tmpl, defaults);
-    }
-};
-
-// Pages mark their controls with their control ids (the property that pack_labels.cpp sets).
-template <class Control>
-Control* control(QWidget* page, int id) {
-    for (Control* c : page->findChildren<Control*>())
-        if (c->property("appgenControlId").toInt() == id) return c;
-    return nullptr;
-}
-
-// What a user's choice in a list sends.
-void choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
-// Selects the edit's text and types over it; an empty text deletes it.
-void retype(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
-}
 
 std::string entryText(const ApplicationTemplate& tmpl, MessageTableId id, std::size_t entry) {
     return std::string(textView(messageEntry(tmpl.messages, id, entry)));
