@@ -17,6 +17,7 @@
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor/ui/line_properties_dialog.h"
 #include "shell/string_loader.h"
+#include "editor_ui_support.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
@@ -41,8 +42,8 @@ struct Fixture {
 };
 
 template <class W>
-W* control(const QWidget* window, int id) {
-    auto* found = window->findChild<W*>(QStringLiteral("control%1").arg(id));
+W* control(QWidget* window, int id) {
+    W* found = test::control<W>(window, id);
     if (!found) qFatal("no control %d", id);
     return found;
 }

@@ -23,13 +23,6 @@ namespace {
 
 constexpr int RecordLabelId = 915; // keeps its built-in text in every language
 
-template <class W>
-W* marked(W* control, int id) {
-    setControlId(control, id);
-    control->setObjectName(QStringLiteral("control%1").arg(id));
-    return control;
-}
-
 int textWidth(const QWidget* control, int characters) {
     return control->fontMetrics().horizontalAdvance(QLatin1Char('x')) * characters;
 }

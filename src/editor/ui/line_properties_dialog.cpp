@@ -41,13 +41,6 @@ class TypedDigitsFilter : public QObject {
     }
 };
 
-template <class W>
-W* marked(W* control, int id) {
-    setControlId(control, id);
-    control->setObjectName(QStringLiteral("control%1").arg(id));
-    return control;
-}
-
 QLineEdit* editWidth(QLineEdit* edit, int characters) {
     const QFontMetrics metrics(edit->font());
     edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * characters);

@@ -11,6 +11,12 @@
 namespace appgen {
 
 void setControlId(QWidget* control, int id);
+// The control, marked with its id: for building controls in one expression.
+template <class Control>
+Control* marked(Control* control, int id) {
+    setControlId(control, id);
+    return control;
+}
 // Sets the window's caption (control 0) and the text of each marked control from the table.
 void applyLabels(QWidget* window, std::span<const PackLabel> labels,
                  const LanguageState& language);
