@@ -17,18 +17,6 @@ void put(DownloadImage& image, const ImageRange& range, const T& record) {
     std::memcpy(image.bytes.data() + range.offset, &record, sizeof record);
 }
 
-// The last three characters of the signature ("K4xxRF132") are the format version in decimal.
-std::uint8_t formatVersion(const Text<10>& signature) {
-    const std::string_view text = signature.view();
-    unsigned version = 0;
-    for (std::size_t i = 6; i < 9 && i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') break;
-        version = version * 10 + static_cast<unsigned>(c - '0');
-    }
-    return static_cast<std::uint8_t>(version);
-}
-
 // A padded entry always fills its whole capacity: at most capacity - 1 characters, blanks up
 // to capacity - 1, then the zero. A field without a zero (possible only in a hand-made file)
 // gives its first capacity - 1 characters, so no later part of the image shifts.
@@ -116,7 +104,8 @@ void convertCodeString(std::span<std::uint8_t, CodeField::Capacity> field) {
 
 void buildDownloadImage(DownloadImage& image, const ApplicationTemplate& tmpl) {
     image.bytes.fill(0);
-    image.bytes[ImageVersion.offset] = formatVersion(tmpl.signature);
+    image.bytes[ImageVersion.offset] =
+        static_cast<std::uint8_t>(formatVersion(tmpl.signature.view()));
     image.bytes[ImageStartCode.offset] = tmpl.startFrom != 0 ? 6 : 1;
     put(image, ImageBarcode, tmpl.barcode);
     put(image, ImageUserMenu, tmpl.userMenu);

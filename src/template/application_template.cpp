@@ -1,5 +1,8 @@
 #include "template/application_template.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace appgen {
 
 namespace {
@@ -43,6 +46,18 @@ std::span<char> messageEntry(MessageTables& t, MessageTableId id, std::size_t e)
     case MessageTableId::Count: break;
     }
     return {};
+}
+
+int formatVersion(std::string_view signature) {
+    const std::string_view digits = signature.substr(std::min<std::size_t>(6, signature.size()), 3);
+    std::size_t i = 0;
+    while (i < digits.size() && std::isspace(static_cast<unsigned char>(digits[i]))) ++i;
+    bool negative = false;
+    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+    int value = 0;
+    for (; i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i])); ++i)
+        value = value * 10 + (digits[i] - '0');
+    return negative ? -value : value;
 }
 
 std::span<const char> messageEntry(const MessageTables& t, MessageTableId id, std::size_t e) {

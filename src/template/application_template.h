@@ -386,6 +386,10 @@ struct ApplicationTemplate {
 
 inline constexpr std::string_view CurrentSignature = "K4xxRF132";
 
+// The format version in characters 6 to 8 of a signature, read as the C library reads a
+// decimal number; a text that is no number counts as 0.
+[[nodiscard]] int formatVersion(std::string_view signature);
+
 template <class T>
 inline constexpr bool IsByteRecord = std::is_trivially_copyable_v<T> && alignof(T) == 1 &&
                                      std::is_standard_layout_v<T>;

@@ -54,20 +54,6 @@ constexpr std::string_view OldDownloadPortTexts[8] = {
     "Download Program", "via:            ", "                ", "1.Cradle-IR     ",
     "2.IrDA          ", "                ", "[Enter]: select ", "[ ESC ]: cancel "};
 
-// The version in characters 6 to 8, read as the C library reads a decimal number; a text
-// that is no number counts as 0.
-int versionOf(std::string_view signature) {
-    const std::string_view digits = signature.substr(6, 3);
-    std::size_t i = 0;
-    while (i < digits.size() && std::isspace(static_cast<unsigned char>(digits[i]))) ++i;
-    bool negative = false;
-    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
-    int value = 0;
-    for (; i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i])); ++i)
-        value = value * 10 + (digits[i] - '0');
-    return negative ? -value : value;
-}
-
 // Copies the blocks a file of `version` holds, below `end`, as far as the bytes reach.
 void copyBlocks(ApplicationTemplate& tmpl, std::span<const char> bytes, int version,
                 std::size_t end) {
@@ -135,7 +121,7 @@ int readTemplateBytes(ApplicationTemplate& tmpl, std::span<const char> bytes, Di
         copyBlocks(tmpl, bytes, CurrentVersion, FirstMessageOffset);
         return 1;
     } else if (nine.substr(0, 6) == "K4xxRF") {
-        version = versionOf(nine);
+        version = formatVersion(nine);
         if (version <= 100) {
             for (std::size_t e = 0; e < 8; ++e)
                 copyText(tmpl.messages.downloadPortMenu.entries[e].span(), OldDownloadPortTexts[e]);

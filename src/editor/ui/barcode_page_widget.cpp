@@ -95,14 +95,11 @@ BarcodePage::BarcodePage(EditorContext& context, QWidget* parent)
         m_model.reset(m_context.tmpl);
         refresh();
     });
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(reset);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildReaderSettings());
     layout->addWidget(buildSymbologies(), 1);
-    layout->addLayout(bottom);
+    layout->addLayout(rightAlignedRow(reset));
 
     applyLabels(this, BarcodePageLabels, context.language);
     refresh();

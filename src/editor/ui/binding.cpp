@@ -54,6 +54,13 @@ void showEnabled(QWidget* control, bool enabled) {
     if (control->isEnabled() != enabled) control->setEnabled(enabled);
 }
 
+QHBoxLayout* rightAlignedRow(QWidget* control) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(control);
+    return row;
+}
+
 void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons, int index) {
     if (index >= 0 && index < int(buttons.size())) {
         showChecked(buttons[std::size_t(index)], true);

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -23,6 +24,8 @@ void showText(QLabel* label, std::string_view text);
 void showText(QAbstractButton* button, std::string_view text);
 void showChecked(QAbstractButton* button, bool checked);
 void showEnabled(QWidget* control, bool enabled);
+// A row holding `control` at its right end, as the pages place their Reset button.
+QHBoxLayout* rightAlignedRow(QWidget* control);
 // Selects button `index` of an exclusive group, or none for -1.
 void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons, int index);
 

@@ -147,11 +147,7 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
         fields->addWidget(row.key, i + 1, 4, Qt::AlignHCenter);
     }
 
-    auto* reset = new QPushButton;
-    setControlId(reset, ResetButton);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(reset);
+    auto* reset = marked(new QPushButton, ResetButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -159,7 +155,7 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     layout->addLayout(fields);
     layout->addSpacing(8);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(rightAlignedRow(reset));
     applyLabels(this, LookupPageLabels, context.language);
 
     connect(m_lookup, &QComboBox::activated, this, [this](int index) {

@@ -87,18 +87,14 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
         items->addWidget(m_itemTargets[n], i + 1, 2);
     }
 
-    auto* reset = new QPushButton;
-    setControlId(reset, ResetButton);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(reset);
+    auto* reset = marked(new QPushButton, ResetButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addSpacing(8);
     layout->addLayout(items);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(rightAlignedRow(reset));
     applyLabels(this, MenuPageLabels, context.language);
 
     connect(m_font, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -251,10 +251,7 @@ SettingsPage::SettingsPage(EditorContext& context, QWidget* parent)
     auto* right = new QVBoxLayout;
     right->addWidget(buildSecurity());
     right->addStretch(1);
-    auto* resetRow = new QHBoxLayout;
-    resetRow->addStretch(1);
-    resetRow->addWidget(reset);
-    right->addLayout(resetRow);
+    right->addLayout(rightAlignedRow(reset));
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);

@@ -161,18 +161,14 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
         textGrid->addWidget(m_texts[n], i + 2, 1);
     }
 
-    auto* reset = new QPushButton;
-    setControlId(reset, ResetButton);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(reset);
+    auto* reset = marked(new QPushButton, ResetButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(optionsRow);
     layout->addSpacing(8);
     layout->addWidget(texts);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(rightAlignedRow(reset));
     applyLabels(this, StartupPageLabels, context.language);
 
     connect(m_startFrom, &QComboBox::activated, this, [this](int index) {
