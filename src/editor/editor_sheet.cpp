@@ -1,6 +1,7 @@
 #include "editor/editor_sheet.h"
 
 #include "shell/preferences.h"
+#include "shell/shell_texts.h"
 
 namespace appgen {
 
@@ -11,12 +12,12 @@ std::string editorTabTitle(EditorTab tab, const LanguageState& language) {
 }
 
 std::string editorSheetCaption(std::string_view currentFile, const LanguageState& language) {
-    std::string caption(packText(language, 2).value_or("Application Generator"));
+    std::string caption(labelText(EditorSheetLabels, CaptionTitleControl, language));
     caption += " - [ ";
     if (!currentFile.empty() && currentFile != UnknownFile)
         caption += currentFile;
     else
-        caption += packText(language, 3).value_or("New file");
+        caption += labelText(EditorSheetLabels, CaptionNoFileControl, language);
     caption += " ]";
     return caption;
 }

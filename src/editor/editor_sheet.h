@@ -33,15 +33,12 @@ static_assert(EditorTabs.size() == std::size_t(EditorTab::Count));
 [[nodiscard]] std::string editorSheetCaption(std::string_view currentFile,
                                              const LanguageState& language);
 
-// The pack texts of the sheet (the tab titles and the two caption texts), for translators.
-inline constexpr std::array<PackLabel, 7> EditorSheetLabels{{
-    {0, 2, "Application Generator"},
-    {1, 3, "New file"},
-    {2, 51, "Form"},
-    {3, 201, "Menu"},
-    {4, 251, "Lookup"},
-    {5, 301, "Barcode"},
-    {6, 601, "Startup"},
+// The caption's two texts, which a pack replaces with its texts 2 and 3 (the tab titles are
+// the first rows of the pages' own tables).
+inline constexpr int CaptionTitleControl = 0;
+inline constexpr int CaptionNoFileControl = 1;
+inline constexpr std::array<PackLabel, 2> EditorSheetLabels{{
+    {CaptionTitleControl, 2, "Application Generator"},
+    {CaptionNoFileControl, 3, "New file"},
 }};
-
 } // namespace appgen
