@@ -39,7 +39,7 @@ TemplateFiles CliSession::files() {
     return f;
 }
 
-bool CliSession::readTemplate(const std::filesystem::path& path, bool correctStartupOptions) {
+bool CliSession::checkReadable(const std::filesystem::path& path) const {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         error("cannot open " + path.string() + ": no such file");
@@ -53,6 +53,11 @@ bool CliSession::readTemplate(const std::filesystem::path& path, bool correctSta
         error("cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
     }
+    return true;
+}
+
+bool CliSession::readTemplate(const std::filesystem::path& path, bool correctStartupOptions) {
+    if (!checkReadable(path)) return false;
     resetBarcodeSettings(session->tmpl);
     resetTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();

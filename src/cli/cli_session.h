@@ -58,6 +58,9 @@ struct CliSession {
     // Writes bytes to a file without losing an older one; false with a message on failure.
     bool writeBytes(const std::filesystem::path& path, std::span<const char> bytes);
     void error(const std::string& text) const;
+    // A file the command reads: false, with a one-line message, when it is missing, not a
+    // regular file or cannot be opened.
+    bool checkReadable(const std::filesystem::path& path) const;
 
     TemplateFiles files();
 };

@@ -145,11 +145,7 @@ int runBuild(Args args, const Streams& io) {
     if (!parsed || parsed->positional.size() != 2) return usage(io, "build IN.json OUT");
     const std::filesystem::path in(parsed->positional[0]);
     CliSession cli(io);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(in, ec)) {
-        cli.error("cannot open " + in.string() + ": no such file");
-        return ExitFailure;
-    }
+    if (!cli.checkReadable(in)) return ExitFailure;
     const std::string json = readFilePrefix(in, MaxJsonSize + 1);
     if (json.size() > MaxJsonSize) {
         cli.error(in.string() + ": too large for a template");
