@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/string_loader.h"
+#include "base/system_clock.h"
 #include "download/download_protocol.h"
-#include "shell/system_clock.h"
+#include "download/posix/pseudo_terminal.h"
 #include "download/terminal_peer.h"
-#include "download/ui/pseudo_terminal.h"
 #include "download/ui/serial_port_link.h"
-#include "shell/string_loader.h"
 #include "template/defaults.h"
 
 namespace {
@@ -46,7 +46,7 @@ constexpr std::size_t ExchangeBytes =
 // The terminal on the master side. Bytes from the PC count as arrived only once the line
 // could have carried them, and each reply leaves only after its own line time.
 class PacedTerminal {
-public:
+  public:
     PacedTerminal() {
         std::string error;
         m_pty = PseudoTerminal::create(error);
@@ -65,7 +65,7 @@ public:
         return m_done && m_peer.image().bytes == expected.bytes;
     }
 
-private:
+  private:
     void run() {
         // The default 50 us of timer slack on each paced reply would count against the PC.
         prctl(PR_SET_TIMERSLACK, 1UL);
@@ -101,7 +101,7 @@ private:
 
 // Answers every message with No and remembers whether any was an error.
 class QuietDialogs final : public Dialogs {
-public:
+  public:
     using Dialogs::message;
     Answer message(std::string_view caption, std::string_view text, MessageIcon,
                    MessageButtons) override {

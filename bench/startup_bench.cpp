@@ -22,7 +22,7 @@ namespace {
 QElapsedTimer sinceMain;
 
 class FirstPaint : public QObject {
-public:
+  public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
@@ -39,12 +39,12 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     bool m_seen = false;
 };
 
 class Minimal : public QWidget {
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(0x3a, 0x3f, 0x47));

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/language_pack.h"
+#include "base/language_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto table = std::make_unique<appgen::LanguageTable>();

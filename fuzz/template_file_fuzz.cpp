@@ -5,15 +5,15 @@
 #include <memory>
 #include <span>
 
-#include "shell/dialogs.h"
-#include "shell/string_loader.h"
+#include "base/dialogs.h"
+#include "base/string_loader.h"
 #include "template/defaults.h"
 #include "template/template_file.h"
 
 namespace {
 
 class YesDialogs : public appgen::Dialogs {
-public:
+  public:
     using Dialogs::message;
     appgen::Answer message(std::string_view, std::string_view, appgen::MessageIcon,
                            appgen::MessageButtons) override {
@@ -44,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     appgen::resetTemplate(state->tmpl, state->defaults);
     // An exact-size copy, so that a read past the content is caught.
     auto bytes = std::make_unique<char[]>(size ? size : 1);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(data[i]);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(data[i]);
     const std::span<const char> content(bytes.get(), size);
-    if (appgen::readTemplateBytes(state->tmpl, content, state->dialogs, state->strings) == 1) {
+    if (appgen::readTemplateBytes(state->tmpl, content, state->dialogs, state->strings)) {
         if (state->tmpl.userMenu.commTimeout == 0 || state->tmpl.userMenu.commTimeout > 99) {
             if (size >= 9 && std::string_view(bytes.get(), 9) != appgen::LegacySignature)
                 std::abort();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "shell/file_io.h"
+#include "base/file_io.h"
 #include "template/template_file.h"
 
 namespace appgen::cli {
@@ -15,10 +15,13 @@ Answer CliDialogs::message(std::string_view caption, std::string_view text, Mess
     std::fprintf(m_err, "%.*s: %.*s\n", int(caption.size()), caption.data(), int(text.size()),
                  text.data());
     switch (buttons) {
-    case MessageButtons::Ok: return Answer::Ok;
-    case MessageButtons::OkCancel: return answerYes ? Answer::Ok : Answer::Cancel;
+    case MessageButtons::Ok:
+        return Answer::Ok;
+    case MessageButtons::OkCancel:
+        return answerYes ? Answer::Ok : Answer::Cancel;
     case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel: return answerYes ? Answer::Yes : Answer::No;
+    case MessageButtons::YesNoCancel:
+        return answerYes ? Answer::Yes : Answer::No;
     }
     return Answer::Cancel;
 }
@@ -68,7 +71,7 @@ bool CliSession::readTemplate(const std::filesystem::path& path, bool correctSta
 
 bool CliSession::writeTemplate(const std::filesystem::path& path) {
     auto f = files();
-    return writeTemplateFile(f, path) == 1;
+    return writeTemplateFile(f, path);
 }
 
 bool CliSession::writeBytes(const std::filesystem::path& path, std::span<const char> bytes) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/dialogs.h"
+#include "base/dialogs.h"
 #include "shell/session.h"
 #include "template/template_file.h"
 
@@ -28,7 +28,7 @@ struct Streams {
 // Every message box becomes one line "CAPTION: TEXT" on standard error. Questions get the
 // answers the command's flags give; file-name questions are never asked.
 class CliDialogs : public Dialogs {
-public:
+  public:
     explicit CliDialogs(std::FILE* err) : m_err(err) {}
     using Dialogs::message;
     Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
@@ -38,7 +38,7 @@ public:
 
     bool answerYes = false; // the answer to Yes/No questions
 
-private:
+  private:
     std::FILE* m_err;
 };
 

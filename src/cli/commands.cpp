@@ -3,20 +3,20 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/file_io.h"
+#include "base/translatable_texts.h"
 #include "download/download_image.h"
 #include "download/download_progress.h"
-#include "editor/barcode_page.h"
-#include "editor/editor_sheet.h"
-#include "editor/form_page.h"
-#include "editor/line_properties.h"
-#include "editor/lookup_page.h"
-#include "editor/menu_page.h"
-#include "editor/option_tables.h"
-#include "editor/settings_page.h"
-#include "editor/startup_page.h"
-#include "shell/file_io.h"
+#include "editor/barcode_page_model.h"
+#include "editor/editor_sheet_model.h"
+#include "editor/form_page_model.h"
+#include "editor/line_properties_model.h"
+#include "editor/lookup_page_model.h"
+#include "editor/menu_page_model.h"
+#include "editor/parameter_dialog_model.h"
+#include "editor/settings_page_model.h"
+#include "editor/startup_page_model.h"
 #include "shell/shell_texts.h"
-#include "shell/translatable_texts.h"
 #include "template/template_json.h"
 
 namespace appgen::cli {
@@ -80,8 +80,7 @@ const std::span<const PackLabel> WindowLabels[] = {
 int runStrings(Args args, const Streams& io) {
     if (!args.empty()) return usage(io, "strings");
     const auto texts = translatableTexts(WindowLabels);
-    return writeAll(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk
-                                                                         : ExitFailure;
+    return writeAll(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk : ExitFailure;
 }
 
 int runNew(Args args, const Streams& io) {
@@ -108,21 +107,19 @@ int readThenWrite(Args args, const Streams& io, const char* usageText,
 } // namespace
 
 int runResave(Args args, const Streams& io) {
-    return readThenWrite(args, io, "resave [--legacy] IN OUT",
-                         [](CliSession& cli, const std::filesystem::path& out) {
-                             return cli.writeTemplate(out);
-                         });
+    return readThenWrite(
+        args, io, "resave [--legacy] IN OUT",
+        [](CliSession& cli, const std::filesystem::path& out) { return cli.writeTemplate(out); });
 }
 
 int runImage(Args args, const Streams& io) {
-    return readThenWrite(args, io, "image [--legacy] IN OUT",
-                         [](CliSession& cli, const std::filesystem::path& out) {
-                             const DownloadImage image = makeDownloadImage(cli.session->tmpl);
-                             const std::span<const char> bytes(
-                                 reinterpret_cast<const char*>(image.bytes.data()),
-                                 image.bytes.size());
-                             return cli.writeBytes(out, bytes);
-                         });
+    return readThenWrite(
+        args, io, "image [--legacy] IN OUT", [](CliSession& cli, const std::filesystem::path& out) {
+            const DownloadImage image = makeDownloadImage(cli.session->tmpl);
+            const std::span<const char> bytes(reinterpret_cast<const char*>(image.bytes.data()),
+                                              image.bytes.size());
+            return cli.writeBytes(out, bytes);
+        });
 }
 
 } // namespace appgen::cli

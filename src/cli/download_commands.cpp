@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/system_clock.h"
 #include "download/download_protocol.h"
-#include "shell/system_clock.h"
+#include "download/posix/pseudo_terminal.h"
 #include "download/terminal_peer.h"
-#include "download/ui/pseudo_terminal.h"
 #include "download/ui/serial_port_link.h"
 #include "shell/preferences.h"
 
@@ -113,7 +113,7 @@ fs::path cliConfigurationDirectory() {
 
 // Answers the retry question Yes as often as --retries says, then No.
 class RetryDialogs final : public CliDialogs {
-public:
+  public:
     RetryDialogs(std::FILE* err, long retries) : CliDialogs(err), m_retriesLeft(retries) {}
     using Dialogs::message;
     Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
@@ -125,7 +125,7 @@ public:
         return CliDialogs::message(caption, text, icon, buttons);
     }
 
-private:
+  private:
     long m_retriesLeft;
 };
 
@@ -138,11 +138,16 @@ struct DeviceRun {
 
 const char* describe(DownloadResult result) {
     switch (result) {
-    case DownloadResult::Transferred: return "downloaded";
-    case DownloadResult::NotTransferred: return "not downloaded";
-    case DownloadResult::PortNotOpened: return "cannot be opened";
-    case DownloadResult::CradleNotAnswering: return "no cradle answered";
-    case DownloadResult::LineSettingsRefused: return "refused the line settings";
+    case DownloadResult::Transferred:
+        return "downloaded";
+    case DownloadResult::NotTransferred:
+        return "not downloaded";
+    case DownloadResult::PortNotOpened:
+        return "cannot be opened";
+    case DownloadResult::CradleNotAnswering:
+        return "no cradle answered";
+    case DownloadResult::LineSettingsRefused:
+        return "refused the line settings";
     }
     return "not downloaded";
 }
@@ -233,7 +238,7 @@ namespace {
 // PATH as a symbolic link to the pseudo-terminal, replacing an older link but nothing else;
 // removed again when the terminal ends.
 class DeviceLink {
-public:
+  public:
     DeviceLink(fs::path path, const std::string& target)
         : m_path(std::move(path)), m_target(target) {}
     ~DeviceLink() {
@@ -265,7 +270,7 @@ public:
         return true;
     }
 
-private:
+  private:
     fs::path m_path;
     fs::path m_target;
     bool m_made = false;

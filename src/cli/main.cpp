@@ -42,14 +42,10 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"build", appgen::cli::runBuild},
-    {"download", appgen::cli::runDownload},
-    {"dump", appgen::cli::runDump},
-    {"image", appgen::cli::runImage},
-    {"new", appgen::cli::runNew},
-    {"resave", appgen::cli::runResave},
-    {"simulate", appgen::cli::runSimulate},
-    {"strings", appgen::cli::runStrings},
+    {"build", appgen::cli::runBuild},       {"download", appgen::cli::runDownload},
+    {"dump", appgen::cli::runDump},         {"image", appgen::cli::runImage},
+    {"new", appgen::cli::runNew},           {"resave", appgen::cli::runResave},
+    {"simulate", appgen::cli::runSimulate}, {"strings", appgen::cli::runStrings},
     {"terminal", appgen::cli::runTerminal},
 };
 
@@ -63,8 +59,7 @@ int main(int argc, char** argv) {
         return args.empty() ? appgen::cli::ExitUsage : appgen::cli::ExitOk;
     }
     for (const auto& command : Commands)
-        if (command.name == args[0])
-            return command.run(std::span(args).subspan(1), io);
+        if (command.name == args[0]) return command.run(std::span(args).subspan(1), io);
     std::fprintf(stderr, "appgen-cli: unknown command '%.*s'\n\n%s", int(args[0].size()),
                  args[0].data(), Usage);
     return appgen::cli::ExitUsage;

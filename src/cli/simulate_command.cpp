@@ -25,7 +25,7 @@ constexpr int MaxTicksPerWord = 1000000;
 
 // A clock standing at one local time; sleeping only moves its steady time.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(const std::tm& local) : m_local(local) {}
     [[nodiscard]] time_point now() const override { return m_now; }
     void sleepUntil(time_point deadline) override {
@@ -33,14 +33,14 @@ public:
     }
     [[nodiscard]] std::tm localTime() const override { return m_local; }
 
-private:
+  private:
     time_point m_now{};
     std::tm m_local;
 };
 
 // Message boxes of the terminal go to standard output, in order with the screen.
 class ScriptDialogs : public Dialogs {
-public:
+  public:
     explicit ScriptDialogs(std::FILE* out) : m_out(out) {}
     using Dialogs::message;
     Answer message(std::string_view caption, std::string_view text, MessageIcon,
@@ -52,7 +52,7 @@ public:
     std::optional<std::filesystem::path> askOpenFile(const FileQuestion&) override { return {}; }
     std::optional<std::filesystem::path> askSaveFile(const FileQuestion&) override { return {}; }
 
-private:
+  private:
     std::FILE* m_out;
 };
 
@@ -76,7 +76,8 @@ std::optional<Step> parseStep(std::string_view word) {
         if (!n) return {};
         return Ticks{*n};
     }
-    if (word.empty() || word.size() > 2 || word.front() == '0') return {}; // "1" to "20" and "51" only
+    if (word.empty() || word.size() > 2 || word.front() == '0')
+        return {}; // "1" to "20" and "51" only
     const auto code = parseNumber(word, 1, 51);
     if (!code || (*code > 20 && *code != int(KeyCode::FormsChanged))) return {};
     return static_cast<KeyCode>(*code);
@@ -179,10 +180,13 @@ int runSimulate(Args args, const Streams& io) {
     for (const Step& step : steps) {
         if (const auto* key = std::get_if<KeyCode>(&step)) {
             // The editor's code is not a key on the picture: it reaches the terminal directly.
-            if (*key == KeyCode::FormsChanged) sim.dispatchKey(*key);
-            else sim.pressKey(*key);
+            if (*key == KeyCode::FormsChanged)
+                sim.dispatchKey(*key);
+            else
+                sim.pressKey(*key);
         } else {
-            for (int n = std::get<Ticks>(step).count; n > 0; --n) sim.simulatorTick();
+            for (int n = std::get<Ticks>(step).count; n > 0; --n)
+                sim.simulatorTick();
         }
         reportCommands();
     }

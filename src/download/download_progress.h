@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/language_pack.h"
+#include "base/language_pack.h"
 
 namespace appgen {
 
@@ -17,7 +17,7 @@ inline constexpr std::array<PackLabel, 2> ProgressWindowLabels{{
 }};
 
 class DownloadProgress {
-public:
+  public:
     virtual ~DownloadProgress() = default;
     // Shows the progress at 0 for a new attempt, which starts not cancelled.
     virtual void open() = 0;
@@ -30,7 +30,7 @@ public:
 };
 
 class NoProgress final : public DownloadProgress {
-public:
+  public:
     void open() override {}
     void setValue(int) override {}
     void close() override {}

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "base/string_loader.h"
 #include "download/download_image.h"
 #include "download/download_progress.h"
 #include "download/serial_link.h"
-#include "shell/clock.h"
-#include "shell/dialogs.h"
-#include "shell/string_loader.h"
 #include "template/application_template.h"
 
 namespace appgen {

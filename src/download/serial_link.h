@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "shell/clock.h"
+#include "base/clock.h"
 
 namespace appgen {
 
@@ -31,7 +31,7 @@ struct LineSettings {
 };
 
 class SerialLink {
-public:
+  public:
     virtual ~SerialLink() = default;
 
     // Opens an existing device for reading and writing, for this process only.

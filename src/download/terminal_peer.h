@@ -14,7 +14,7 @@
 namespace appgen {
 
 class TerminalPeer {
-public:
+  public:
     enum class Stage { CradleSetup, Handshake, Frames, Done, Failed };
 
     explicit TerminalPeer(bool behindCradle);
@@ -34,7 +34,7 @@ public:
     // The speed the cradle was told to use; 0 before that.
     [[nodiscard]] int cradleSpeed() const { return m_cradleSpeed; }
 
-private:
+  private:
     enum class CradleStep { Probing, Selecting, Quitting };
 
     void takeCradleByte(std::uint8_t byte, int lineBitsPerSecond,

@@ -26,7 +26,8 @@ namespace appgen {
 // else (also a number beyond 32 bits) is no number.
 [[nodiscard]] constexpr std::optional<std::uint32_t> editNumber(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     if (i == text.size()) return std::nullopt;
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/dialogs.h"
-#include "shell/string_loader.h"
+#include "base/dialogs.h"
+#include "base/string_loader.h"
 
 namespace appgen {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <system_error>
 
-#include "shell/file_io.h"
+#include "base/file_io.h"
 
 namespace appgen {
 
@@ -149,20 +149,21 @@ std::string formatPreferences(const Preferences& prefs) {
     return out;
 }
 
-int readPreferences(Preferences& prefs, const std::filesystem::path& directory) {
-    const std::string content = readFilePrefix(directory / PreferencesFileName, PreferencesBufferSize);
+bool readPreferences(Preferences& prefs, const std::filesystem::path& directory) {
+    const std::string content =
+        readFilePrefix(directory / PreferencesFileName, PreferencesBufferSize);
     parsePreferences(prefs, content);
-    return content.empty() ? 0 : 1;
+    return !content.empty();
 }
 
-int writePreferences(const Preferences& prefs, const std::filesystem::path& directory) {
+bool writePreferences(const Preferences& prefs, const std::filesystem::path& directory) {
     const std::string text = formatPreferences(prefs);
     std::string reason;
-    return writeFileAtomically(directory / PreferencesFileName, text, reason) ? 1 : 0;
+    return writeFileAtomically(directory / PreferencesFileName, text, reason);
 }
 
-int addRecentFile(Preferences& prefs, std::string_view currentFile,
-                  const std::filesystem::path& directory) {
+bool addRecentFile(Preferences& prefs, std::string_view currentFile,
+                   const std::filesystem::path& directory) {
     prefs.lastFile.assign(currentFile);
     // Compare with the path as it is stored, so a path cut to the capacity finds itself.
     const std::string_view path = prefs.lastFile.view();

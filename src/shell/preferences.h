@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "template/bytes.h"
+#include "base/bytes.h"
+#include "template/template_file.h"
 
 namespace appgen {
 
 inline constexpr std::string_view PreferencesFileName = "DIZ4ezAR.ini";
 inline constexpr std::size_t PreferencesBufferSize = 1300;
-inline constexpr std::string_view UnknownFile = "Unknow"; // lastFile when no file is known
 inline constexpr int MaxRecentFiles = 4;
 
 struct Preferences {
@@ -43,18 +43,18 @@ void parsePreferences(Preferences& prefs, std::string_view content);
 // unlike an empty field, are read back in their place.
 [[nodiscard]] std::string formatPreferences(const Preferences& prefs);
 
-// Reads the preferences file of `directory`; returns 1 when it had content (at least one byte),
-// else 0 with the defaults in force.
-int readPreferences(Preferences& prefs, const std::filesystem::path& directory);
+// Reads the preferences file of `directory`; true when it had content (at least one byte),
+// else false with the defaults in force.
+bool readPreferences(Preferences& prefs, const std::filesystem::path& directory);
 
-// Writes the file whole, replacing the old one; returns 1, or 0 when it cannot be written.
-int writePreferences(const Preferences& prefs, const std::filesystem::path& directory);
+// Writes the file whole, replacing the old one; false when it cannot be written.
+bool writePreferences(const Preferences& prefs, const std::filesystem::path& directory);
 
 // After a template file was saved: it becomes the last file and the most recent entry (an
 // entry equal to it moves to the front; when the list is full the oldest drops out), then the
 // preferences are written. Returns what writePreferences returned.
-int addRecentFile(Preferences& prefs, std::string_view currentFile,
-                  const std::filesystem::path& directory);
+bool addRecentFile(Preferences& prefs, std::string_view currentFile,
+                   const std::filesystem::path& directory);
 
 // The popup-menu text of recent entry `number` (1 to 4): "&n:  " and the path, a path of more
 // than 40 characters shown as its first 15, "..." and its last 22.

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/language_pack.h"
+#include "base/language_pack.h"
+#include "base/string_loader.h"
 #include "shell/preferences.h"
-#include "shell/string_loader.h"
+#include "shell/template_commands.h"
 #include "template/application_template.h"
 #include "template/defaults.h"
-#include "template/template_file.h"
 
 namespace appgen {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/language_pack.h"
+#include "base/language_pack.h"
 #include "template/template_file.h"
 
 namespace appgen {
@@ -24,14 +24,13 @@ void Shell::start(const std::filesystem::path& programDirectory,
 }
 
 Answer Shell::askSaveChanges() {
-    const std::string caption(
-        packText(m_session.language, 1).value_or(SaveQuestionCaption));
+    const std::string caption(packText(m_session.language, 1).value_or(SaveQuestionCaption));
     const std::string text(m_session.strings.loadString(StringId::SaveCurrentProgram, 2));
     const Answer answer =
         m_dialogs.message(caption, text, MessageIcon::Question, MessageButtons::YesNoCancel);
     if (answer == Answer::Yes) {
         auto f = files();
-        if (saveTemplate(f) == 1) m_session.modified = false;
+        if (saveTemplate(f)) m_session.modified = false;
     }
     return answer;
 }
@@ -39,13 +38,18 @@ Answer Shell::askSaveChanges() {
 bool Shell::mayDiscard() {
     if (!m_session.modified) return true;
     switch (askSaveChanges()) {
-    case Answer::No: return true;
-    case Answer::Yes: return !m_session.modified;
-    default: return false;
+    case Answer::No:
+        return true;
+    case Answer::Yes:
+        return !m_session.modified;
+    default:
+        return false;
     }
 }
 
-bool Shell::mayClose() { return mayDiscard(); }
+bool Shell::mayClose() {
+    return mayDiscard();
+}
 
 void Shell::resetAll() {
     resetBarcodeSettings(m_session.tmpl);
@@ -69,15 +73,15 @@ void Shell::run(int command) {
         resetAll();
         readPreferences(m_session.preferences, m_session.configDirectory);
         m_host.applyAlwaysOnTop();
-        if (openTemplate(f) != 1) return;
+        if (!openTemplate(f)) return;
         m_host.openEditorSheet();
         m_host.restartSimulator();
         return;
     case CmdSave:
-        if (saveTemplate(f) == 1) m_session.modified = false;
+        if (saveTemplate(f)) m_session.modified = false;
         return;
     case CmdSaveAs:
-        if (saveTemplateAs(f) == 1) m_session.modified = false;
+        if (saveTemplateAs(f)) m_session.modified = false;
         return;
     case CmdEdit:
         m_host.openEditorSheet();
@@ -91,16 +95,22 @@ void Shell::run(int command) {
         if (m_session.preferences.downloadVia == 0) m_host.download(true);
         if (m_session.preferences.downloadVia == 1) m_host.download(false);
         return;
-    case CmdAbout: m_host.showAbout(); return;
-    case CmdExit: m_host.closeWindow(); return;
-    default: break;
+    case CmdAbout:
+        m_host.showAbout();
+        return;
+    case CmdExit:
+        m_host.closeWindow();
+        return;
+    default:
+        break;
     }
     if (command >= CmdRecentFirst && command <= CmdRecentLast) {
         const int k = command - CmdRecentFirst;
         if (k >= m_session.preferences.recentCount || !mayDiscard()) return;
-        m_session.currentFile = m_session.preferences.recentFiles[static_cast<std::size_t>(k)].view();
+        m_session.currentFile =
+            m_session.preferences.recentFiles[static_cast<std::size_t>(k)].view();
         resetTemplate(m_session.tmpl, m_session.defaults);
-        if (readTemplateFile(f) == 1) m_session.modified = false;
+        if (readTemplateFile(f)) m_session.modified = false;
         m_host.restartSimulator();
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/dialogs.h"
+#include "base/dialogs.h"
 #include "shell/session.h"
 
 namespace appgen {
@@ -27,11 +27,11 @@ enum Command : int {
 };
 
 class ShellHost {
-public:
+  public:
     virtual ~ShellHost() = default;
     virtual void openEditorSheet() = 0;
     virtual void restartSimulator() = 0;
-    virtual void applyAlwaysOnTop() = 0;   // topmost or not, as the preferences say
+    virtual void applyAlwaysOnTop() = 0; // topmost or not, as the preferences say
     virtual void runPreferencesDialog() = 0;
     virtual void download(bool throughCradle) = 0;
     virtual void showAbout() = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 class Shell {
-public:
+  public:
     Shell(Session& session, Dialogs& dialogs, ShellHost& host);
 
     // The start-up steps before the window is shown: the preferences, the language, the
@@ -57,7 +57,7 @@ public:
     // "Save current program?" with Yes, No and Cancel; Yes saves at once.
     Answer askSaveChanges();
 
-private:
+  private:
     // Before unsaved work is replaced: true to go on. A Yes whose save fails or is
     // cancelled stops, so the work is never lost.
     bool mayDiscard();

@@ -1,29 +1,19 @@
 #include "shell/shell_texts.h"
 
-#include <algorithm>
-
 namespace appgen {
-
-std::string_view labelText(std::span<const PackLabel> labels, int control,
-                           const LanguageState& language) {
-    const auto it = std::find_if(labels.begin(), labels.end(),
-                                 [control](const PackLabel& l) { return l.control == control; });
-    if (it == labels.end()) return {};
-    return packText(language, it->packId).value_or(it->builtin);
-}
 
 std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageState& language) {
     const auto item = [&](int command) {
         return MenuItem{command, std::string(labelText(PopupMenuLabels, command, language))};
     };
-    std::vector<MenuItem> items{item(1010), item(1020), item(1030), item(1040), {},
-                                item(2000), item(2100), {},         item(3020), {},
-                                item(9030), item(1090)};
+    std::vector<MenuItem> items{item(1010), item(1020), item(1030), item(1040),
+                                {},         item(2000), item(2100), {},
+                                item(3020), {},         item(9030), item(1090)};
     if (prefs.recentCount > 0) {
         std::vector<MenuItem> recent;
         for (int i = 0; i < prefs.recentCount && i < MaxRecentFiles; ++i)
-            recent.push_back({3300 + i, recentFileItemText(
-                                            i + 1, prefs.recentFiles[std::size_t(i)].view())});
+            recent.push_back(
+                {3300 + i, recentFileItemText(i + 1, prefs.recentFiles[std::size_t(i)].view())});
         recent.push_back({});
         items.insert(items.begin() + 10, recent.begin(), recent.end());
     }

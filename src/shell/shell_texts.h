@@ -7,15 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/language_pack.h"
+#include "base/language_pack.h"
 #include "shell/preferences.h"
 
 namespace appgen {
-
-// Control 0 stands for a window's caption; 1 and 2 are its OK and Cancel buttons.
-inline constexpr int CaptionControl = 0;
-inline constexpr int OkButton = 1;
-inline constexpr int CancelButton = 2;
 
 inline constexpr std::array<PackLabel, 9> PreferencesDialogLabels{{
     {CaptionControl, 11, "VOZ4o1 WLAN Preferences"},
@@ -49,11 +44,6 @@ inline constexpr std::array<PackLabel, 9> PopupMenuLabels{{
     {9030, 988, "About..."},
     {1090, 989, "E&xit\tAlt+F4"},
 }};
-
-// A window's text for `control`: the active pack's text, else the built-in one; empty when
-// the table has no such control.
-[[nodiscard]] std::string_view labelText(std::span<const PackLabel> labels, int control,
-                                         const LanguageState& language);
 
 struct MenuItem {
     int command = 0; // 0 for a separator

@@ -15,7 +15,9 @@ KeyCode keyAt(int x, std::initializer_list<KeyCode> keys) {
     return KeyCode::None;
 }
 
-constexpr bool within(int v, int low, int high) { return v >= low && v <= high; }
+constexpr bool within(int v, int low, int high) {
+    return v >= low && v <= high;
+}
 
 } // namespace
 

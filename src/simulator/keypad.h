@@ -10,7 +10,15 @@ namespace appgen {
 
 enum class KeyCode : std::uint8_t {
     None = 0,
-    Key1 = 1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9,
+    Key1 = 1,
+    Key2,
+    Key3,
+    Key4,
+    Key5,
+    Key6,
+    Key7,
+    Key8,
+    Key9,
     FnAlpha = 10,
     Key0 = 11,
     Power = 12,
@@ -28,7 +36,7 @@ enum class KeyCode : std::uint8_t {
 
 struct KeyInfo {
     KeyCode code;
-    std::string_view label; // what the key shows (UTF-8)
+    std::string_view label;                   // what the key shows (UTF-8)
     int hitLeft, hitRight, hitTop, hitBottom; // inclusive
     int imageX, imageY, imageWidth, imageHeight;
 };

@@ -31,7 +31,9 @@ struct Region {
 namespace lcd {
 inline constexpr Region Screen{28, 42, 182, 141};
 inline constexpr Region AboveClock{28, 42, 182, 124}; // the main menu without its clock row
-[[nodiscard]] constexpr Region rowBand(int row) { return {28, 42 + 12 * row, 182, 59 + 12 * row}; }
+[[nodiscard]] constexpr Region rowBand(int row) {
+    return {28, 42 + 12 * row, 182, 59 + 12 * row};
+}
 inline constexpr int TextLeft = 29;
 inline constexpr int TextTop = 42;
 inline constexpr int CellWidth = 8;

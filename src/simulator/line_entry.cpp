@@ -10,7 +10,9 @@ namespace appgen {
 
 namespace {
 
-[[nodiscard]] std::size_t at(int i) { return static_cast<std::size_t>(std::max(i, 0)); }
+[[nodiscard]] std::size_t at(int i) {
+    return static_cast<std::size_t>(std::max(i, 0));
+}
 
 constexpr int LinesClearedBelow = 3; // extension lines emptied with the field they continue
 
@@ -60,8 +62,10 @@ void Simulator::enterCharacter(char ch) {
             ++e.scroll;
             e.position = p + 1;
         }
-        if (row.size() > at(edge)) row.resize(at(edge));
-        else if (row.size() > at(last)) row.resize(at(last));
+        if (row.size() > at(edge))
+            row.resize(at(edge));
+        else if (row.size() > at(last))
+            row.resize(at(last));
         row.push_back(ch);
         setRow(b, std::move(row));
         invalidateRow(b);
@@ -134,19 +138,29 @@ void Simulator::tapLetter(char base) {
     m_pendingTicks = 0;
     if (m_letterPending) {
         const int groupSize = base == '+' || base == '/' || base == '%' ? 2
-                              : base == 'P' || base == 'W'             ? 4
-                                                                       : 3;
+                              : base == 'P' || base == 'W'              ? 4
+                                                                        : 3;
         // One index for all keys: another key within the delay goes on from it.
         m_tapIndex = (m_tapIndex + 1) % groupSize;
     } else {
         m_tapIndex = 0;
     }
     switch (base) {
-    case ' ': m_pendingLetter = ' '; break;
-    case '+': m_pendingLetter = "+$"[m_tapIndex]; break;
-    case '/': m_pendingLetter = "/*"[m_tapIndex]; break;
-    case '%': m_pendingLetter = "%#"[m_tapIndex]; break;
-    default: m_pendingLetter = static_cast<char>(base + m_tapIndex); break;
+    case ' ':
+        m_pendingLetter = ' ';
+        break;
+    case '+':
+        m_pendingLetter = "+$"[m_tapIndex];
+        break;
+    case '/':
+        m_pendingLetter = "/*"[m_tapIndex];
+        break;
+    case '%':
+        m_pendingLetter = "%#"[m_tapIndex];
+        break;
+    default:
+        m_pendingLetter = static_cast<char>(base + m_tapIndex);
+        break;
     }
     m_letterPending = true;
     // The window shows the pending letter in the cursor block.

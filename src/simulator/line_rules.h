@@ -15,8 +15,10 @@ namespace appgen {
     case LineDataType::Real:
     case LineDataType::Letter:
     case LineDataType::Boolean:
-    case LineDataType::Integer: return true;
-    default: return false;
+    case LineDataType::Integer:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -25,23 +27,38 @@ namespace appgen {
     const bool digit = ch >= '0' && ch <= '9';
     switch (type) {
     case LineDataType::Text:
-    case LineDataType::Extension: return true;
+    case LineDataType::Extension:
+        return true;
     case LineDataType::AutoPlusMinus:
-    case LineDataType::Integer: return digit || ch == '-';
-    case LineDataType::Real: return digit || ch == '.' || ch == '-';
-    case LineDataType::Letter: return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    case LineDataType::Integer:
+        return digit || ch == '-';
+    case LineDataType::Real:
+        return digit || ch == '.' || ch == '-';
+    case LineDataType::Letter:
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
     case LineDataType::Boolean:
         switch (ch) {
-        case '0': case '1': case 'Y': case 'N': case 'T': case 'F': case 't': case 'f':
+        case '0':
+        case '1':
+        case 'Y':
+        case 'N':
+        case 'T':
+        case 'F':
+        case 't':
+        case 'f':
             return true;
-        default: return false;
+        default:
+            return false;
         }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 // 16 columns in the small font, 12 in the large one.
-[[nodiscard]] constexpr int columnsFor(FontSize size) { return size == FontSize::Large ? 12 : 16; }
+[[nodiscard]] constexpr int columnsFor(FontSize size) {
+    return size == FontSize::Large ? 12 : 16;
+}
 
 // An auto(+/-) line linked to a "-field " or "+field " shows a sign in front of its input.
 [[nodiscard]] constexpr bool hasSign(const FormRecord& form, int line) {

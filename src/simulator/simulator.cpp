@@ -9,12 +9,18 @@ namespace appgen {
 
 std::string_view stateName(SimulatorState state) {
     switch (state) {
-    case SimulatorState::MainMenu: return "MainMenu";
-    case SimulatorState::UserMenu: return "UserMenu";
-    case SimulatorState::FormEntry: return "FormEntry";
-    case SimulatorState::UtilityMenu: return "UtilityMenu";
-    case SimulatorState::Connecting: return "Connecting";
-    case SimulatorState::Message: return "Message";
+    case SimulatorState::MainMenu:
+        return "MainMenu";
+    case SimulatorState::UserMenu:
+        return "UserMenu";
+    case SimulatorState::FormEntry:
+        return "FormEntry";
+    case SimulatorState::UtilityMenu:
+        return "UtilityMenu";
+    case SimulatorState::Connecting:
+        return "Connecting";
+    case SimulatorState::Message:
+        return "Message";
     }
     return "Unknown";
 }
@@ -26,7 +32,9 @@ Simulator::Simulator(ApplicationTemplate& tmpl, const Clock& clock, Dialogs& dia
     showMainMenu(true);
 }
 
-void Simulator::restart() { showMainMenu(true); }
+void Simulator::restart() {
+    showMainMenu(true);
+}
 
 void Simulator::pressKey(KeyCode code) {
     if ((code == KeyCode::FnAlpha || code == KeyCode::Esc) &&
@@ -39,15 +47,25 @@ void Simulator::pressKey(KeyCode code) {
 
 void Simulator::dispatchKey(KeyCode code) {
     switch (m_state) {
-    case SimulatorState::MainMenu: mainMenuKey(code); break;
-    case SimulatorState::UtilityMenu: utilityMenuKey(code); break;
-    case SimulatorState::Connecting: connectingKey(code); break;
-    case SimulatorState::UserMenu: userMenuKey(code); break;
+    case SimulatorState::MainMenu:
+        mainMenuKey(code);
+        break;
+    case SimulatorState::UtilityMenu:
+        utilityMenuKey(code);
+        break;
+    case SimulatorState::Connecting:
+        connectingKey(code);
+        break;
+    case SimulatorState::UserMenu:
+        userMenuKey(code);
+        break;
     case SimulatorState::FormEntry:
         if (code != KeyCode::Down) formKey(code);
         break;
     // Any code, the editor's included, takes the message away and shows the form again.
-    case SimulatorState::Message: drawForm(m_currentScreen); break;
+    case SimulatorState::Message:
+        drawForm(m_currentScreen);
+        break;
     }
 }
 
@@ -60,9 +78,15 @@ void Simulator::simulatorTick() {
     if (before > 5 && m_state == SimulatorState::FormEntry) commitLetter();
 }
 
-const LcdScreen& Simulator::screen() const { return m_screen; }
-SimulatorState Simulator::state() const { return m_state; }
-int Simulator::currentScreen() const { return m_currentScreen; }
+const LcdScreen& Simulator::screen() const {
+    return m_screen;
+}
+SimulatorState Simulator::state() const {
+    return m_state;
+}
+int Simulator::currentScreen() const {
+    return m_currentScreen;
+}
 
 std::optional<char> Simulator::pendingLetter() const {
     if (!m_letterPending) return std::nullopt;
@@ -73,8 +97,12 @@ const LineEntry& Simulator::lineEntry(int line) const {
     return m_lines[static_cast<std::size_t>(std::clamp(line, 0, LcdRows - 1))];
 }
 
-std::vector<Region> Simulator::takeInvalidated() { return std::exchange(m_invalidated, {}); }
-std::vector<int> Simulator::takeCommands() { return std::exchange(m_commands, {}); }
+std::vector<Region> Simulator::takeInvalidated() {
+    return std::exchange(m_invalidated, {});
+}
+std::vector<int> Simulator::takeCommands() {
+    return std::exchange(m_commands, {});
+}
 
 void Simulator::setRow(int row, std::string text) {
     if (row < 0 || row >= LcdRows) return;

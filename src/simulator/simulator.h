@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/clock.h"
+#include "base/clock.h"
 #include "simulator/keypad.h"
 #include "simulator/lcd_screen.h"
 #include "template/application_template.h"
@@ -43,7 +43,7 @@ struct LineEntry {
 };
 
 class Simulator {
-public:
+  public:
     // Starts on the main menu with its first item highlighted.
     Simulator(ApplicationTemplate& tmpl, const Clock& clock, Dialogs& dialogs,
               StringLoader& strings);
@@ -71,7 +71,7 @@ public:
     // Commands for the main window (CommandNew after "Please define your program!").
     [[nodiscard]] std::vector<int> takeCommands();
 
-private:
+  private:
     // The terminal's own screens.
     void showMainMenu(bool fullRepaint);
     void showUtilityMenu();

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "shell/dialogs.h"
+#include "base/dialogs.h"
 #include "simulator/simulator.h"
 
 namespace appgen {
@@ -30,7 +30,8 @@ void Simulator::showMainMenu(bool fullRepaint) {
     setRow(1, "");
     setRow(2, tableText(m_tmpl, MessageTableId::MainMenu, 0));
     setRow(3, tableText(m_tmpl, MessageTableId::MainMenu, 1));
-    for (int r = 4; r < LcdRows; ++r) setRow(r, Blank12);
+    for (int r = 4; r < LcdRows; ++r)
+        setRow(r, Blank12);
     m_state = SimulatorState::MainMenu;
     m_currentScreen = 0;
     m_screen.alphaMode = false;
@@ -41,7 +42,8 @@ void Simulator::showMainMenu(bool fullRepaint) {
 
 void Simulator::showUtilityMenu() {
     discardLetter();
-    for (int r = 0; r < LcdRows; ++r) setRow(r, tableText(m_tmpl, MessageTableId::UtilityMenu, r));
+    for (int r = 0; r < LcdRows; ++r)
+        setRow(r, tableText(m_tmpl, MessageTableId::UtilityMenu, r));
     m_state = SimulatorState::UtilityMenu;
     m_screen.alphaMode = false;
     m_screen.rowPitchLarge = false;
@@ -50,8 +52,10 @@ void Simulator::showUtilityMenu() {
 
 void Simulator::showConnecting() {
     discardLetter();
-    for (int r = 0; r < 4; ++r) setRow(r, tableText(m_tmpl, MessageTableId::ConnectingMessages, r));
-    for (int r = 4; r < LcdRows; ++r) setRow(r, Blank12);
+    for (int r = 0; r < 4; ++r)
+        setRow(r, tableText(m_tmpl, MessageTableId::ConnectingMessages, r));
+    for (int r = 4; r < LcdRows; ++r)
+        setRow(r, Blank12);
     m_state = SimulatorState::Connecting;
     m_screen.alphaMode = false;
     m_screen.rowPitchLarge = true;
@@ -61,7 +65,9 @@ void Simulator::showConnecting() {
 void Simulator::mainMenuKey(KeyCode code) {
     int& h = m_screen.highlightRow;
     switch (code) {
-    case KeyCode::Key1: takeData(); break;
+    case KeyCode::Key1:
+        takeData();
+        break;
     case KeyCode::Key2:
         h = 1;
         showUtilityMenu();
@@ -73,10 +79,13 @@ void Simulator::mainMenuKey(KeyCode code) {
         break;
     case KeyCode::LeftEnter:
     case KeyCode::RightEnter:
-        if (h == FirstItemHighlight) mainMenuKey(KeyCode::Key1);
-        else if (h == SecondItemHighlight) mainMenuKey(KeyCode::Key2);
+        if (h == FirstItemHighlight)
+            mainMenuKey(KeyCode::Key1);
+        else if (h == SecondItemHighlight)
+            mainMenuKey(KeyCode::Key2);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -115,7 +124,8 @@ void Simulator::utilityMenuKey(KeyCode code) {
         h = SecondItemHighlight;
         showMainMenu(true);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -142,21 +152,20 @@ void Simulator::takeData() {
 }
 
 std::string Simulator::clockText() const {
-    static constexpr std::array<const char*, 12> Months{
-        "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    static constexpr std::array<const char*, 12> Months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     const std::tm t = m_clock.localTime();
-    const char* month = t.tm_mon >= 0 && t.tm_mon < 12
-                            ? Months[static_cast<std::size_t>(t.tm_mon)]
-                            : "???";
+    const char* month =
+        t.tm_mon >= 0 && t.tm_mon < 12 ? Months[static_cast<std::size_t>(t.tm_mon)] : "???";
     const long year = static_cast<long>(t.tm_year) + 1900;
     // Large enough for any int fields; the text is cut afterwards.
     char rest[80];
     if (m_blinkCounter < 5)
-        std::snprintf(rest, sizeof rest, "%02d,%04ld %02d:%02d ", t.tm_mday, year,
-                      t.tm_hour, t.tm_min);
+        std::snprintf(rest, sizeof rest, "%02d,%04ld %02d:%02d ", t.tm_mday, year, t.tm_hour,
+                      t.tm_min);
     else
-        std::snprintf(rest, sizeof rest, "%02d,%04ld %02d %02d ", t.tm_mday, year,
-                      t.tm_hour, t.tm_min);
+        std::snprintf(rest, sizeof rest, "%02d,%04ld %02d %02d ", t.tm_mday, year, t.tm_hour,
+                      t.tm_min);
     std::string text = std::string(month) + rest;
     if (text.size() > 18) text.resize(18);
     return text;

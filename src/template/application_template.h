@@ -9,8 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/bytes.h"
 #include "template/barcode_settings.h"
-#include "template/bytes.h"
 #include "template/choices.h"
 
 namespace appgen {
@@ -189,7 +189,7 @@ struct TerminalSettingsB {
     constexpr void setWepEnabled(bool on) { setSecurityBit(WepBit, on); }
     constexpr void setOpenSystem(bool on) { setSecurityBit(OpenSystemBit, on); }
 
-private:
+  private:
     constexpr void setSecurityBit(std::uint8_t bit, bool on) {
         securityFlags = static_cast<std::uint8_t>(on ? securityFlags | bit : securityFlags & ~bit);
     }
@@ -391,8 +391,8 @@ inline constexpr std::string_view CurrentSignature = "K4xxRF132";
 [[nodiscard]] int formatVersion(std::string_view signature);
 
 template <class T>
-inline constexpr bool IsByteRecord = std::is_trivially_copyable_v<T> && alignof(T) == 1 &&
-                                     std::is_standard_layout_v<T>;
+inline constexpr bool IsByteRecord = std::is_trivially_copyable_v<T> &&
+                                     alignof(T) == 1 && std::is_standard_layout_v<T>;
 static_assert(IsByteRecord<FormRecord> && IsByteRecord<PassDownRecord> &&
               IsByteRecord<LookupRecord> && IsByteRecord<UserMenu> &&
               IsByteRecord<BarcodeSettings> && IsByteRecord<TerminalSettings> &&

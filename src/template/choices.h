@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/string_ids.h"
+#include "base/string_ids.h"
 
 namespace appgen {
 
@@ -48,9 +48,9 @@ enum class LineDataType : std::uint8_t {
     Count
 };
 inline constexpr std::array<StringId, 12> LineDataTypeLabels{
-    StringId::Nil,       StringId::TypeText,   StringId::TypeAuto,     StringId::TypeReal,
-    StringId::TypeLetter, StringId::TypeBoolean, StringId::TypeLookup, StringId::TypePrompt,
-    StringId::TypeExtension, StringId::TypePause, StringId::TypePassDown, StringId::TypeInteger};
+    StringId::Nil,           StringId::TypeText,    StringId::TypeAuto,     StringId::TypeReal,
+    StringId::TypeLetter,    StringId::TypeBoolean, StringId::TypeLookup,   StringId::TypePrompt,
+    StringId::TypeExtension, StringId::TypePause,   StringId::TypePassDown, StringId::TypeInteger};
 static_assert(LineDataTypeLabels.size() == std::size_t(LineDataType::Count));
 
 enum class InputSource : std::uint8_t { Reader = 0, Keypad = 1, Both = 2, Count };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/string_loader.h"
+#include "base/string_loader.h"
 
 namespace appgen {
 
@@ -15,7 +15,8 @@ void fill(T (&array)[N], T value) {
 
 template <std::size_t N, std::size_t M>
 void clearAll(Text<N> (&texts)[M]) {
-    for (auto& t : texts) t.clear();
+    for (auto& t : texts)
+        t.clear();
 }
 
 // Pads a text with blanks to `width` characters and zero-fills the rest of its field; a text
@@ -100,7 +101,8 @@ void resetTemplate(ApplicationTemplate& tmpl, const DefaultMessageTables& defaul
         form.escTarget = TargetMainMenu;
         form.nextTarget = static_cast<std::uint8_t>(f + 1);
         form.lookupFile = LookupFileChoice::First;
-        for (int i = 0; i < LinesPerForm; ++i) resetLine(form, i);
+        for (int i = 0; i < LinesPerForm; ++i)
+            resetLine(form, i);
         form.noMatchAction = NoMatchAction::Insert;
         form.lastInputLine = 0;
         form.currentLine = 0;
@@ -193,7 +195,8 @@ void applyFormRules(FormRecord& form) {
 }
 
 void applyFormRules(std::span<FormRecord> forms) {
-    for (FormRecord& form : forms) applyFormRules(form);
+    for (FormRecord& form : forms)
+        applyFormRules(form);
 }
 
 void normaliseTemplate(ApplicationTemplate& tmpl) {

@@ -48,7 +48,7 @@ inline constexpr bool IsMessageTable<MessageTable<E, C>> = true;
 // the const record).
 
 template <class R, class F>
-    requires RecordOf<R, ApplicationTemplate>
+requires RecordOf<R, ApplicationTemplate>
 constexpr void forEachField(R& r, F&& field) {
     field("signature", r.signature);
     field("reservedWord", r.reservedWord);
@@ -64,13 +64,13 @@ constexpr void forEachField(R& r, F&& field) {
 
 // The named bit fields are listed by BarcodeFields; here the record is its bytes.
 template <class R, class F>
-    requires RecordOf<R, BarcodeSettings>
+requires RecordOf<R, BarcodeSettings>
 constexpr void forEachField(R& r, F&& field) {
     field("bytes", r.bytes);
 }
 
 template <class R, class F>
-    requires RecordOf<R, UserMenu>
+requires RecordOf<R, UserMenu>
 constexpr void forEachField(R& r, F&& field) {
     field("fontSize", r.fontSize);
     field("hasCaption", r.hasCaption);
@@ -85,7 +85,7 @@ constexpr void forEachField(R& r, F&& field) {
 }
 
 template <class R, class F>
-    requires RecordOf<R, FormRecord>
+requires RecordOf<R, FormRecord>
 constexpr void forEachField(R& r, F&& field) {
     field("fontSize", r.fontSize);
     field("escTarget", r.escTarget);
@@ -115,7 +115,7 @@ constexpr void forEachField(R& r, F&& field) {
 }
 
 template <class R, class F>
-    requires RecordOf<R, LookupRecord>
+requires RecordOf<R, LookupRecord>
 constexpr void forEachField(R& r, F&& field) {
     field("fieldCount", r.fieldCount);
     field("keyField", r.keyField);
@@ -129,13 +129,13 @@ constexpr void forEachField(R& r, F&& field) {
 }
 
 template <class R, class F>
-    requires IsMessageTable<std::remove_const_t<R>>
+requires IsMessageTable<std::remove_const_t<R>>
 constexpr void forEachField(R& r, F&& field) {
     field("entries", r.entries);
 }
 
 template <class R, class F>
-    requires RecordOf<R, WirelessTexts>
+requires RecordOf<R, WirelessTexts>
 constexpr void forEachField(R& r, F&& field) {
     field("tcpipSettings1Menu", r.tcpipSettings1Menu);
     field("securityMenu", r.securityMenu);
@@ -157,7 +157,7 @@ constexpr void forEachField(R& r, F&& field) {
 // The storage blocks; the JSON form lists the tables by MessageTableInfos instead, with
 // tcpipMenu as one table of eight.
 template <class R, class F>
-    requires RecordOf<R, MessageTables>
+requires RecordOf<R, MessageTables>
 constexpr void forEachField(R& r, F&& field) {
     field("mainMenu", r.mainMenu);
     field("utilityMenu", r.utilityMenu);
@@ -174,14 +174,14 @@ constexpr void forEachField(R& r, F&& field) {
 }
 
 template <class R, class F>
-    requires RecordOf<R, TerminalSettings>
+requires RecordOf<R, TerminalSettings>
 constexpr void forEachField(R& r, F&& field) {
     field("a", r.a);
     field("b", r.b);
 }
 
 template <class R, class F>
-    requires RecordOf<R, TerminalSettingsA>
+requires RecordOf<R, TerminalSettingsA>
 constexpr void forEachField(R& r, F&& field) {
     field("downloadSpeed", r.downloadSpeed);
     field("backlight", r.backlight);
@@ -195,7 +195,7 @@ constexpr void forEachField(R& r, F&& field) {
 }
 
 template <class R, class F>
-    requires RecordOf<R, TerminalSettingsB>
+requires RecordOf<R, TerminalSettingsB>
 constexpr void forEachField(R& r, F&& field) {
     field("subnetMask", r.subnetMask);
     field("terminalIp", r.terminalIp);
@@ -218,7 +218,7 @@ constexpr void forEachField(R& r, F&& field) {
 }
 
 template <class R, class F>
-    requires RecordOf<R, PassDownRecord>
+requires RecordOf<R, PassDownRecord>
 constexpr void forEachField(R& r, F&& field) {
     field("passDownSend", r.passDownSend);
     field("passDownTarget", r.passDownTarget);

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 
-#include "shell/file_io.h"
-#include "shell/dialogs.h"
-#include "shell/preferences.h"
-#include "shell/string_loader.h"
-#include "shell/string_table.h"
+#include "base/dialogs.h"
+#include "base/string_loader.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -77,23 +73,6 @@ bool endsWithTemplateExtension(std::string_view path) {
     });
 }
 
-FileFilter templateFilter() {
-    // The filter texts are the built-in ones even while a language pack is active.
-    return {std::string(builtinString(int(StringId::TemplateFilesFilter))),
-            std::string(builtinString(int(StringId::TemplateFilesPattern)))};
-}
-
-void showError(TemplateFiles& files, std::string_view text) {
-    const std::string caption(files.strings.loadString(StringId::Error, 1));
-    files.dialogs.message(caption, text, MessageIcon::Exclamation, MessageButtons::Ok);
-}
-
-bool acceptPathLength(TemplateFiles& files, std::string_view path) {
-    if (path.size() <= MaxPathLength) return true;
-    showError(files, "The file name is too long: a path may have at most 255 characters.");
-    return false;
-}
-
 } // namespace
 
 TemplateFileBytes templateFileBytes(const ApplicationTemplate& tmpl) {
@@ -105,8 +84,8 @@ TemplateFileBytes templateFileBytes(const ApplicationTemplate& tmpl) {
     return bytes;
 }
 
-int readTemplateBytes(ApplicationTemplate& tmpl, std::span<const char> bytes, Dialogs& dialogs,
-                      StringLoader& strings, bool correctOptions) {
+bool readTemplateBytes(ApplicationTemplate& tmpl, std::span<const char> bytes, Dialogs& dialogs,
+                       StringLoader& strings, bool correctOptions) {
     char signature[SignatureSize] = {};
     std::copy_n(bytes.begin(), std::min(bytes.size(), SignatureSize - 1), signature);
     const std::string_view nine(signature, SignatureSize - 1);
@@ -117,9 +96,9 @@ int readTemplateBytes(ApplicationTemplate& tmpl, std::span<const char> bytes, Di
     } else if (nine == LegacySignature) {
         if (dialogs.message(strings, StringId::Error, StringId::OpenLegacyQuestion,
                             MessageIcon::Exclamation, MessageButtons::YesNo) != Answer::Yes)
-            return 0;
+            return false;
         copyBlocks(tmpl, bytes, CurrentVersion, FirstMessageOffset);
-        return 1;
+        return true;
     } else if (nine.substr(0, 6) == "K4xxRF") {
         version = formatVersion(nine);
         if (version <= 100) {
@@ -130,72 +109,11 @@ int readTemplateBytes(ApplicationTemplate& tmpl, std::span<const char> bytes, Di
     } else {
         dialogs.message(strings, StringId::Error, StringId::FormatMismatch,
                         MessageIcon::Exclamation, MessageButtons::Ok);
-        return 0;
+        return false;
     }
     copyBlocks(tmpl, bytes, version, TemplateFileSize);
     if (correctOptions) correctStartupOptions(tmpl.userMenu);
-    return 1;
-}
-
-int readTemplateFile(TemplateFiles& files) {
-    std::error_code ec;
-    const std::filesystem::path path(files.currentFile);
-    if (!std::filesystem::is_regular_file(path, ec)) return 0;
-    if (!std::ifstream(path, std::ios::binary)) return 0;
-    const std::string bytes = readFilePrefix(path, TemplateFileSize);
-    return readTemplateBytes(files.tmpl, bytes, files.dialogs, files.strings);
-}
-
-int writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) {
-    normaliseTemplate(files.tmpl);
-    const TemplateFileBytes bytes = templateFileBytes(files.tmpl);
-    std::string reason;
-    if (!writeFileAtomically(path, bytes, reason)) {
-        showError(files, "Cannot save " + path.string() + ": " + reason +
-                             ". Any file of that name is unchanged.");
-        return 0;
-    }
-    if (files.preferences)
-        addRecentFile(*files.preferences, files.currentFile, files.configDirectory);
-    return 1;
-}
-
-int openTemplate(TemplateFiles& files) {
-    FileQuestion question;
-    question.filters = {templateFilter(),
-                        {std::string(builtinString(int(StringId::AllFilesFilter))),
-                         std::string(builtinString(int(StringId::AllFilesPattern)))}};
-    if (files.preferences && files.preferences->autoPreload &&
-        files.preferences->lastFile.view() != UnknownFile)
-        question.initialName = files.preferences->lastFile.view();
-    files.currentFile.clear();
-    const auto chosen = files.dialogs.askOpenFile(question);
-    if (!chosen) return 0;
-    const std::string path = chosen->string();
-    if (!acceptPathLength(files, path)) return 0;
-    files.currentFile = path;
-    return readTemplateFile(files);
-}
-
-int saveTemplate(TemplateFiles& files) {
-    if (files.currentFile.empty()) return saveTemplateAs(files);
-    return writeTemplateFile(files, files.currentFile);
-}
-
-int saveTemplateAs(TemplateFiles& files) {
-    FileQuestion question;
-    question.filters = {templateFilter()};
-    question.defaultExtension = "ATF";
-    const auto chosen = files.dialogs.askSaveFile(question);
-    if (!chosen) return 0;
-    const std::string path = withTemplateExtension(chosen->string());
-    if (!acceptPathLength(files, path)) return 0;
-    // A failed save leaves the template with the file it belonged to before.
-    const std::string previous = files.currentFile;
-    files.currentFile = path;
-    if (saveTemplate(files) == 1) return 1;
-    files.currentFile = previous;
-    return 0;
+    return true;
 }
 
 std::string withTemplateExtension(std::string_view path) {

@@ -229,7 +229,7 @@ void printValue(std::string& out, const JsonValue& v, std::size_t indent) {
 // ---- Reader
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view in) : m_in(in) {}
 
     bool parse(JsonValue& root, std::string& error) {
@@ -241,7 +241,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool atEndOfDocument() {
         skipSpace();
         return m_pos == m_in.size() || fail("unexpected data after the end of the document");
@@ -734,7 +734,7 @@ JsonValue dumpValue(const T& v) {
 // ---- Build
 
 class Builder {
-public:
+  public:
     [[nodiscard]] bool failed() const { return !m_error.empty(); }
     [[nodiscard]] const std::string& error() const { return m_error; }
 
@@ -746,13 +746,13 @@ public:
 
     // Appends a path segment for as long as the scope lives.
     class Scope {
-    public:
+      public:
         Scope(std::string& path, std::size_t length) : m_path(path), m_length(length) {}
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         ~Scope() { m_path.resize(m_length); }
 
-    private:
+      private:
         std::string& m_path;
         std::size_t m_length;
     };
@@ -768,7 +768,7 @@ public:
         return {m_path, length};
     }
 
-private:
+  private:
     std::string m_path;
     std::string m_error;
 };

@@ -14,11 +14,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "base/ui/qt_dialogs.h"
 #include "editor/ui/character_grid_dialog.h"
 #include "editor/ui/editor_page.h"
 #include "editor/ui/grid_field.h"
 #include "editor/ui/parameter_dialog.h"
-#include "shell/ui/qt_dialogs.h"
 #include "editor_ui_support.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "download/posix/pseudo_terminal.h"
 #include "download/terminal_peer.h"
 #include "download/ui/download_window.h"
-#include "download/ui/pseudo_terminal.h"
+#include "download/ui/serial_port_link.h"
+#include "shell/session.h"
 #include "support/fake_dialogs.h"
 
 namespace appgen {
@@ -22,7 +24,16 @@ class DownloadWindowTest : public QObject {
         appgen::startSession(session);
     }
 
-private slots:
+    // What the main window's Download command passes for the session's COM port.
+    static DownloadResult download(Session& session, LinkState& state, Dialogs& dialogs,
+                                   bool throughCradle) {
+        const DownloadRequest request{
+            resolveComPort(session.preferences.comPort, session.configDirectory), throughCradle,
+            session.preferences.baudIndex};
+        return runDownload(session.tmpl, session.language, request, state, dialogs, nullptr);
+    }
+
+  private slots:
     void downloads_to_the_terminal_on_the_port_of_the_preferences() {
         QTemporaryDir dir;
         auto session = std::make_unique<Session>();
@@ -48,7 +59,7 @@ private slots:
         });
         test::FakeDialogs dialogs;
         LinkState state;
-        const DownloadResult result = runDownload(*session, state, dialogs, nullptr, false);
+        const DownloadResult result = download(*session, state, dialogs, false);
         stop = true;
         terminal.join();
         QCOMPARE(int(result), int(DownloadResult::Transferred));
@@ -65,8 +76,7 @@ private slots:
         session->preferences.comPort = 250; // no such device, and no COM250 link
         test::FakeDialogs dialogs;
         LinkState state;
-        QCOMPARE(int(runDownload(*session, state, dialogs, nullptr, true)),
-                 int(DownloadResult::PortNotOpened));
+        QCOMPARE(int(download(*session, state, dialogs, true)), int(DownloadResult::PortNotOpened));
         QCOMPARE(dialogs.messages, std::vector<std::string>{"Error: Can't open the COM port!"});
     }
 };

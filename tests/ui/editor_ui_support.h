@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "base/string_loader.h"
 #include "editor/ui/editor_page.h"
-#include "shell/string_loader.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
@@ -31,7 +31,9 @@ struct PageFixture {
     }
 };
 
-inline std::unique_ptr<PageFixture> fresh() { return std::make_unique<PageFixture>(); }
+inline std::unique_ptr<PageFixture> fresh() {
+    return std::make_unique<PageFixture>();
+}
 
 // Controls are marked with their ids (the property that pack_labels.cpp sets).
 template <class Control>

@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 
-#include "editor/form_page.h"
+#include "base/string_loader.h"
+#include "editor/form_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor/ui/line_properties_dialog.h"
-#include "shell/string_loader.h"
 #include "editor_ui_support.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"

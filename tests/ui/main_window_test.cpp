@@ -24,7 +24,7 @@ class MainWindowTest : public QObject {
         return texts;
     }
 
-private slots:
+  private slots:
     void window_is_the_frameless_terminal_picture() {
         QTemporaryDir dir;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "base/ui/qt_dialogs.h"
 #include "editor/ui/editor_page.h"
-#include "shell/ui/qt_dialogs.h"
 #include "editor_ui_support.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"

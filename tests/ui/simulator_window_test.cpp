@@ -46,7 +46,7 @@ const QPoint OffKeyPoints[] = {{100, 90},  {105, 218}, {100, 278}, {5, 5},
 class SimulatorWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void clicks_reach_the_terminal_with_the_keys_codes() {
         struct Case {
             std::vector<int> keys;

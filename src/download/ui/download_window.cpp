@@ -12,10 +12,10 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "base/system_clock.h"
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
 #include "download/ui/serial_port_link.h"
-#include "shell/system_clock.h"
-#include "shell/ui/pack_labels.h"
-#include "shell/ui/qt_dialogs.h"
 
 namespace appgen {
 
@@ -24,7 +24,7 @@ namespace {
 // Shown while the image is sent. The transfer calls it from its own thread; every change of
 // the window is passed to the window's thread.
 class ProgressWindow final : public QDialog, public DownloadProgress {
-public:
+  public:
     ProgressWindow(QWidget* owner, const LanguageState& language) : QDialog(owner) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
         setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -59,17 +59,17 @@ public:
     }
     [[nodiscard]] bool cancelled() const override { return m_cancelled; }
 
-protected:
+  protected:
     void reject() override { m_cancelled = true; } // Escape asks to stop, like Cancel
 
-private:
+  private:
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};
 };
 
 // Message boxes asked from the transfer's thread, shown on the window's thread.
 class WindowThreadDialogs final : public Dialogs {
-public:
+  public:
     WindowThreadDialogs(Dialogs& dialogs, QObject* windowThreadObject)
         : m_dialogs(dialogs), m_context(windowThreadObject) {}
     using Dialogs::message;
@@ -84,31 +84,29 @@ public:
     std::optional<std::filesystem::path> askOpenFile(const FileQuestion&) override { return {}; }
     std::optional<std::filesystem::path> askSaveFile(const FileQuestion&) override { return {}; }
 
-private:
+  private:
     Dialogs& m_dialogs;
     QObject* m_context;
 };
 
 } // namespace
 
-DownloadResult runDownload(Session& session, LinkState& state, Dialogs& dialogs, QWidget* owner,
-                           bool throughCradle) {
-    ProgressWindow progress(owner, session.language);
+DownloadResult runDownload(ApplicationTemplate& tmpl, const LanguageState& language,
+                           const DownloadRequest& request, LinkState& state, Dialogs& dialogs,
+                           QWidget* owner) {
+    ProgressWindow progress(owner, language);
     WindowThreadDialogs threadDialogs(dialogs, &progress);
     // The transfer works on a copy, so that nothing on this thread reads the template while
     // it is normalised; the normalised copy comes back afterwards, as a save leaves it.
-    auto tmpl = std::make_unique<ApplicationTemplate>(session.tmpl);
-    const DownloadRequest request{
-        resolveComPort(session.preferences.comPort, session.configDirectory), throughCradle,
-        session.preferences.baudIndex};
+    auto copy = std::make_unique<ApplicationTemplate>(tmpl);
     DownloadResult result = DownloadResult::PortNotOpened;
 
     QThread* worker = QThread::create([&] {
         SerialPortLink link;
         SystemClock clock;
-        StringLoader strings(session.language);
+        StringLoader strings(language);
         DownloadContext context{link, clock, threadDialogs, strings, progress};
-        result = downloadApplication(context, state, *tmpl, request);
+        result = downloadApplication(context, state, *copy, request);
     });
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
@@ -119,7 +117,7 @@ DownloadResult runDownload(Session& session, LinkState& state, Dialogs& dialogs,
     worker->wait();
     delete worker;
     if (owner) owner->setEnabled(ownerWasEnabled);
-    session.tmpl = *tmpl;
+    tmpl = *copy;
     return result;
 }
 

@@ -29,49 +29,70 @@ namespace {
 
 [[nodiscard]] std::optional<QSerialPort::DataBits> toQt(int dataBits) {
     switch (dataBits) {
-    case 5: return QSerialPort::Data5;
-    case 6: return QSerialPort::Data6;
-    case 7: return QSerialPort::Data7;
-    case 8: return QSerialPort::Data8;
-    default: return std::nullopt;
+    case 5:
+        return QSerialPort::Data5;
+    case 6:
+        return QSerialPort::Data6;
+    case 7:
+        return QSerialPort::Data7;
+    case 8:
+        return QSerialPort::Data8;
+    default:
+        return std::nullopt;
     }
 }
 
 [[nodiscard]] QSerialPort::Parity toQt(Parity parity) {
     switch (parity) {
-    case Parity::None: return QSerialPort::NoParity;
-    case Parity::Odd: return QSerialPort::OddParity;
-    case Parity::Even: return QSerialPort::EvenParity;
-    case Parity::Mark: return QSerialPort::MarkParity;
-    case Parity::Space: return QSerialPort::SpaceParity;
+    case Parity::None:
+        return QSerialPort::NoParity;
+    case Parity::Odd:
+        return QSerialPort::OddParity;
+    case Parity::Even:
+        return QSerialPort::EvenParity;
+    case Parity::Mark:
+        return QSerialPort::MarkParity;
+    case Parity::Space:
+        return QSerialPort::SpaceParity;
     }
     return QSerialPort::NoParity;
 }
 
 [[nodiscard]] QSerialPort::StopBits toQt(StopBits stopBits) {
     switch (stopBits) {
-    case StopBits::One: return QSerialPort::OneStop;
-    case StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
-    case StopBits::Two: return QSerialPort::TwoStop;
+    case StopBits::One:
+        return QSerialPort::OneStop;
+    case StopBits::OneAndHalf:
+        return QSerialPort::OneAndHalfStop;
+    case StopBits::Two:
+        return QSerialPort::TwoStop;
     }
     return QSerialPort::OneStop;
 }
 
 [[nodiscard]] Parity fromQt(QSerialPort::Parity parity) {
     switch (parity) {
-    case QSerialPort::OddParity: return Parity::Odd;
-    case QSerialPort::EvenParity: return Parity::Even;
-    case QSerialPort::MarkParity: return Parity::Mark;
-    case QSerialPort::SpaceParity: return Parity::Space;
-    default: return Parity::None;
+    case QSerialPort::OddParity:
+        return Parity::Odd;
+    case QSerialPort::EvenParity:
+        return Parity::Even;
+    case QSerialPort::MarkParity:
+        return Parity::Mark;
+    case QSerialPort::SpaceParity:
+        return Parity::Space;
+    default:
+        return Parity::None;
     }
 }
 
 [[nodiscard]] StopBits fromQt(QSerialPort::StopBits stopBits) {
     switch (stopBits) {
-    case QSerialPort::OneAndHalfStop: return StopBits::OneAndHalf;
-    case QSerialPort::TwoStop: return StopBits::Two;
-    default: return StopBits::One;
+    case QSerialPort::OneAndHalfStop:
+        return StopBits::OneAndHalf;
+    case QSerialPort::TwoStop:
+        return StopBits::Two;
+    default:
+        return StopBits::One;
     }
 }
 

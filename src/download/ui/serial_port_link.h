@@ -15,7 +15,7 @@ class QSerialPort;
 namespace appgen {
 
 class SerialPortLink final : public SerialLink {
-public:
+  public:
     SerialPortLink();
     ~SerialPortLink() override;
     SerialPortLink(const SerialPortLink&) = delete;
@@ -36,7 +36,7 @@ public:
     // Why the last open failed, as the system said it.
     [[nodiscard]] std::string errorText() const;
 
-private:
+  private:
     void noteError();
     // Blocks until input comes or the time is up; false when nothing came.
     [[nodiscard]] bool waitForInput(int milliseconds);

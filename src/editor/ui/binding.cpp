@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-#include "shell/ui/qt_dialogs.h"
+#include "base/ui/qt_dialogs.h"
 
 namespace appgen {
 
@@ -14,7 +14,8 @@ void showItems(QComboBox* list, const std::vector<std::string>& items) {
     const QSignalBlocker block(list);
     const int selected = list->currentIndex();
     list->clear();
-    for (const auto& item : items) list->addItem(fromBytes(item));
+    for (const auto& item : items)
+        list->addItem(fromBytes(item));
     list->setCurrentIndex(selected < list->count() ? selected : -1);
 }
 
@@ -68,7 +69,8 @@ void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons
     }
     // An exclusive group cannot show "none" while it stays exclusive.
     group->setExclusive(false);
-    for (QAbstractButton* b : buttons) showChecked(b, false);
+    for (QAbstractButton* b : buttons)
+        showChecked(b, false);
     group->setExclusive(true);
 }
 

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/dialogs.h"
-#include "shell/shell_texts.h"
-#include "shell/ui/pack_labels.h"
-#include "shell/ui/qt_dialogs.h"
+#include "base/dialogs.h"
+#include "base/language_pack.h"
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
 
 namespace appgen {
 

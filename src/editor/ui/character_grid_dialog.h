@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "editor/character_grid.h"
+#include "editor/character_grid_model.h"
 
 namespace appgen {
 

@@ -6,9 +6,9 @@
 
 #include <QWidget>
 
-#include "shell/dialogs.h"
-#include "shell/language_pack.h"
-#include "shell/string_loader.h"
+#include "base/dialogs.h"
+#include "base/language_pack.h"
+#include "base/string_loader.h"
 #include "template/application_template.h"
 #include "template/defaults.h"
 
@@ -29,7 +29,7 @@ struct EditorContext {
 // A page is created the first time its tab is shown, loading its share of the template;
 // commit() is the sheet's OK. Cancel just destroys it.
 class EditorPage : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
     virtual void commit() = 0;
 };

@@ -5,16 +5,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "shell/ui/app_icon.h"
-#include "shell/ui/qt_dialogs.h"
+#include "base/ui/app_icon.h"
+#include "base/ui/qt_dialogs.h"
 
 namespace appgen {
 
 namespace {
 
 using Factory = EditorPage* (*)(EditorContext&, QWidget*);
-constexpr std::array<Factory, 6> Factories{createFormPage,    createMenuPage,
-                                           createLookupPage,  createBarcodePage,
+constexpr std::array<Factory, 6> Factories{createFormPage,     createMenuPage,
+                                           createLookupPage,   createBarcodePage,
                                            createSettingsPage, createStartupPage};
 
 } // namespace
@@ -48,7 +48,9 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
     showTab(0); // the sheet always opens on the Form page
 }
 
-EditorPage* EditorSheetDialog::page(EditorTab tab) const { return m_pages[std::size_t(tab)]; }
+EditorPage* EditorSheetDialog::page(EditorTab tab) const {
+    return m_pages[std::size_t(tab)];
+}
 
 void EditorSheetDialog::showTab(int index) {
     if (index < 0 || index >= int(m_pages.size()) || m_pages[std::size_t(index)]) return;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "editor/editor_sheet.h"
+#include "editor/editor_sheet_model.h"
 #include "editor/ui/editor_page.h"
 
 class QTabWidget;
@@ -14,14 +14,14 @@ class QTabWidget;
 namespace appgen {
 
 class EditorSheetDialog : public QDialog {
-public:
+  public:
     EditorSheetDialog(EditorContext& context, QWidget* parent);
 
     // The page of a tab, or null when it has not been shown yet.
     [[nodiscard]] EditorPage* page(EditorTab tab) const;
     QTabWidget* tabs() const { return m_tabs; }
 
-private:
+  private:
     void showTab(int index);
     void commitPages();
 

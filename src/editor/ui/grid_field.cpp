@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "editor/character_grid.h"
+#include "editor/character_grid_model.h"
 
 namespace appgen {
 

@@ -14,10 +14,10 @@
 
 #include <utility>
 
+#include "base/ui/app_icon.h"
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
 #include "editor/ui/binding.h"
-#include "shell/ui/app_icon.h"
-#include "shell/ui/pack_labels.h"
-#include "shell/ui/qt_dialogs.h"
 
 namespace appgen {
 

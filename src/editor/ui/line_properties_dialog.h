@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "editor/line_properties.h"
-#include "shell/language_pack.h"
+#include "base/language_pack.h"
+#include "editor/line_properties_model.h"
 
 class QCheckBox;
 class QLabel;

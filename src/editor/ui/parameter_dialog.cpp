@@ -16,11 +16,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
 #include "editor/ui/binding.h"
 #include "editor/ui/character_grid_dialog.h"
 #include "editor/ui/grid_field.h"
-#include "shell/ui/pack_labels.h"
-#include "shell/ui/qt_dialogs.h"
 
 namespace appgen {
 

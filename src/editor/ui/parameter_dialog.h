@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "editor/option_tables.h"
+#include "editor/parameter_dialog_model.h"
 #include "editor/ui/editor_page.h"
 
 class QAbstractButton;

@@ -13,11 +13,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "base/ui/app_icon.h"
+#include "base/ui/pack_labels.h"
 #include "download/ui/download_window.h"
+#include "download/ui/serial_port_link.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "shell/shell_texts.h"
-#include "shell/ui/app_icon.h"
-#include "shell/ui/pack_labels.h"
 #include "shell/ui/preferences_dialog.h"
 #include "simulator/ui/artwork.h"
 #include "simulator/ui/simulator_window.h"
@@ -60,8 +61,7 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     setMask(SimulatorArtwork::bodyShape());
     connect(m_simulatorWindow, &SimulatorWindow::popupMenuRequested, this,
             &MainWindow::showPopupMenu);
-    connect(m_simulatorWindow, &SimulatorWindow::commandRequested, this,
-            &MainWindow::runCommand);
+    connect(m_simulatorWindow, &SimulatorWindow::commandRequested, this, &MainWindow::runCommand);
 
     buildPopupMenu();
     restartSimulator();
@@ -84,7 +84,9 @@ void MainWindow::buildPopupMenu() {
     }
 }
 
-void MainWindow::showPopupMenu(const QPoint& globalPos) { m_menu->popup(globalPos); }
+void MainWindow::showPopupMenu(const QPoint& globalPos) {
+    m_menu->popup(globalPos);
+}
 
 void MainWindow::runCommand(int command) {
     m_shell.run(command);
@@ -93,8 +95,11 @@ void MainWindow::runCommand(int command) {
 }
 
 void MainWindow::openEditorSheet() {
-    EditorContext context{m_session->tmpl,  m_session->strings, m_session->language,
-                          m_dialogs,        m_session->currentFile,
+    EditorContext context{m_session->tmpl,
+                          m_session->strings,
+                          m_session->language,
+                          m_dialogs,
+                          m_session->currentFile,
                           [this] {
                               m_session->modified = true;
                               m_simulatorWindow->dispatchKey(KeyCode::FormsChanged);
@@ -103,7 +108,9 @@ void MainWindow::openEditorSheet() {
     appgen::openEditorSheet(context, this);
 }
 
-void MainWindow::restartSimulator() { m_simulatorWindow->restart(); }
+void MainWindow::restartSimulator() {
+    m_simulatorWindow->restart();
+}
 
 void MainWindow::applyAlwaysOnTop() {
     const bool onTop = m_session->preferences.alwaysOnTop != 0;
@@ -125,7 +132,10 @@ void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
 }
 
 void MainWindow::download(bool throughCradle) {
-    runDownload(*m_session, m_linkState, m_dialogs, this, throughCradle);
+    const Preferences& prefs = m_session->preferences;
+    const DownloadRequest request{resolveComPort(prefs.comPort, m_session->configDirectory),
+                                  throughCradle, prefs.baudIndex};
+    runDownload(m_session->tmpl, m_session->language, request, m_linkState, m_dialogs, this);
 }
 
 void MainWindow::showAbout() {
@@ -149,8 +159,10 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_shell.mayClose()) event->accept();
-    else event->ignore();
+    if (m_shell.mayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace appgen

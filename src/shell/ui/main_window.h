@@ -8,12 +8,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "base/system_clock.h"
+#include "base/ui/qt_dialogs.h"
 #include "download/download_protocol.h"
-#include "shell/preferences_dialog.h"
+#include "shell/preferences_dialog_model.h"
 #include "shell/session.h"
 #include "shell/shell_commands.h"
-#include "shell/system_clock.h"
-#include "shell/ui/qt_dialogs.h"
 #include "simulator/simulator.h"
 
 namespace appgen {
@@ -21,7 +21,7 @@ namespace appgen {
 class SimulatorWindow;
 
 class MainWindow : public QWidget, public ShellHost {
-public:
+  public:
     // Runs the start-up steps with the given places (the program's directory and the base
     // of the per-user configuration), then builds the window.
     // `dialogs` answers the core's questions; null for the desktop's own dialogs.
@@ -50,10 +50,10 @@ public:
     Simulator& simulator() { return *m_simulator; }
     SimulatorWindow* simulatorWindow() const { return m_simulatorWindow; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void runCommand(int command);
     void buildPopupMenu();
 

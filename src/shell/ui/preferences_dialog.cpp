@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/ui/app_icon.h"
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
 #include "download/ui/serial_port_link.h"
 #include "shell/shell_texts.h"
-#include "shell/ui/app_icon.h"
-#include "shell/ui/pack_labels.h"
-#include "shell/ui/qt_dialogs.h"
 
 namespace appgen {
 
@@ -72,7 +72,8 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     m_alwaysOnTop->setChecked(m_choice.alwaysOnTop);
 
     m_language = new QComboBox;
-    for (const auto& item : languageItems(session.language)) m_language->addItem(fromBytes(item));
+    for (const auto& item : languageItems(session.language))
+        m_language->addItem(fromBytes(item));
     m_language->setCurrentIndex(
         languageSelection(session.language, session.preferences.languageName.view()));
     m_choice.languageItem = m_language->currentIndex();
@@ -123,8 +124,8 @@ void PreferencesDialog::comPortEdited(const QString& text) {
 }
 
 void PreferencesDialog::showDevice() {
-    m_device->setText(QString::fromStdString(
-        resolveComPort(m_choice.comPort, m_session.configDirectory)));
+    m_device->setText(
+        QString::fromStdString(resolveComPort(m_choice.comPort, m_session.configDirectory)));
 }
 
 void PreferencesDialog::stepComPort(int delta) {

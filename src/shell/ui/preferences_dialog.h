@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "shell/preferences_dialog.h"
+#include "shell/preferences_dialog_model.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +13,7 @@ class QLineEdit;
 namespace appgen {
 
 class PreferencesDialog : public QDialog {
-public:
+  public:
     PreferencesDialog(Session& session, QWidget* parent);
 
     // The choice as the controls hold it now.
@@ -22,7 +22,7 @@ public:
     QLineEdit* comPortEdit() const { return m_comPort; }
     QComboBox* languageList() const { return m_language; }
 
-private:
+  private:
     void comPortEdited(const QString& text);
     void stepComPort(int delta);
     void showDevice();

@@ -22,7 +22,7 @@ inline constexpr QRgb LcdDarkColour = 0xFF1E2A16;
 }
 
 class SimulatorArtwork {
-public:
+  public:
     // The body, 20 keys released, 20 pressed and five LCD glyphs.
     static constexpr std::size_t ImageCount = 46;
 
@@ -42,7 +42,7 @@ public:
     // The outline of the body, for a main window that wants its rounded corners cut out.
     [[nodiscard]] static QRegion bodyShape();
 
-private:
+  private:
     qreal m_devicePixelRatio;
     std::array<QPixmap, ImageCount> m_images;
 };

@@ -29,13 +29,13 @@ inline constexpr QRect AlphaIndicatorRect = toRect(lcd::AlphaIndicator);
 }
 
 class LcdPainter {
-public:
+  public:
     LcdPainter();
 
     // Draws the LCD over the picture; the caller has drawn the body behind it.
     void paint(QPainter& p, const Simulator& simulator, const SimulatorArtwork& artwork) const;
 
-private:
+  private:
     // One character centred in its 8-pixel cell; `y` is the top of the text row.
     void drawCell(QPainter& p, int x, int y, char ch) const;
     void drawRow(QPainter& p, int y, const std::string& text) const;

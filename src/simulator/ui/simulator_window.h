@@ -22,7 +22,7 @@ class SimulatorArtwork;
 class SimulatorWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int TickIntervalMs = 100;
 
     SimulatorWindow(Simulator& simulator, QWidget* parent);
@@ -34,20 +34,20 @@ public:
     // A key code from outside the keypad, such as the editor's KeyCode::FormsChanged.
     void dispatchKey(KeyCode code);
 
-signals:
+  signals:
     // The popup menu, its top-left corner at `globalPos`.
     void popupMenuRequested(QPoint globalPos);
     // A shell command the terminal asks for (CommandNew after "Please define your program!").
     void commandRequested(int command);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     // What the window draws beside the rows; a change of any of it repaints its place.
     struct DirectDrawings {
         std::optional<std::string> clock; // only in the main menu

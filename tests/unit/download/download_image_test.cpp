@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/string_loader.h"
 #include "download/download_image.h"
-#include "shell/string_loader.h"
 #include "template/defaults.h"
 
 namespace appgen {

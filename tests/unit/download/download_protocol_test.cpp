@@ -23,7 +23,7 @@ using test::FakeLink;
 using Bytes = std::vector<std::uint8_t>;
 
 class RecordingProgress : public DownloadProgress {
-public:
+  public:
     void open() override {
         events.push_back("open");
         cancel = false;
@@ -844,7 +844,7 @@ TEST(download_application, asks_to_retry_a_failed_transfer) {
 
 // The user takes a while to answer the retry question.
 class SlowDialogs : public test::FakeDialogs {
-public:
+  public:
     explicit SlowDialogs(test::FakeClock& clock) : m_clock(clock) {}
     using Dialogs::message;
     Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
@@ -853,7 +853,7 @@ public:
         return FakeDialogs::message(caption, text, icon, buttons);
     }
 
-private:
+  private:
     test::FakeClock& m_clock;
 };
 

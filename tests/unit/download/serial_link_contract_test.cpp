@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "shell/system_clock.h"
-#include "download/ui/pseudo_terminal.h"
+#include "base/system_clock.h"
+#include "download/posix/pseudo_terminal.h"
 #include "download/ui/serial_port_link.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
@@ -29,11 +29,11 @@ using Bytes = std::vector<std::uint8_t>;
 // QSerialPort wants a thread with an event dispatcher, as the programs give it; nothing here
 // runs the event loop.
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
     void TearDown() override { m_app.reset(); }
 
-private:
+  private:
     int m_argc = 1;
     char m_name[16] = "link_tests";
     char* m_argv[2] = {m_name, nullptr};
@@ -121,7 +121,7 @@ struct PtyRig {
 
 template <class Rig>
 class serial_link_contract : public ::testing::Test {
-protected:
+  protected:
     Rig rig;
 
     [[nodiscard]] Clock::time_point in(std::chrono::milliseconds ms) const {
@@ -141,7 +141,7 @@ protected:
 
 using Rigs = ::testing::Types<FakeRig, PtyRig>;
 class RigNames {
-public:
+  public:
     template <class T>
     static std::string GetName(int) {
         return std::is_same_v<T, FakeRig> ? "fake" : "pseudo_terminal";

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/form_page.h"
+#include "base/string_loader.h"
+#include "editor/form_page_model.h"
 #include "editor/pass_down.h"
-#include "shell/string_loader.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 

@@ -267,7 +267,7 @@ TEST(read_preferences, reads_no_further_than_the_buffer_of_a_huge_file) {
     dir.write(std::string(PreferencesFileName),
               padded(SevenFields, 1298) + "/z" + std::string(1 << 20, 'y') + "\r/w\r");
     Preferences prefs;
-    EXPECT_EQ(readPreferences(prefs, dir.path()), 1);
+    EXPECT_TRUE(readPreferences(prefs, dir.path()));
     EXPECT_EQ(valuesOf(prefs).recentFiles, std::vector<std::string>{"/z"});
 }
 
@@ -348,12 +348,12 @@ TEST(write_preferences, writes_what_reading_gives_back_and_replaces_the_old_file
         test::TempDir dir;
         const auto file = dir.write(std::string(PreferencesFileName), std::string(2000, 'o'));
         const Preferences prefs = preferencesOf(c);
-        EXPECT_EQ(writePreferences(prefs, dir.path()), 1);
+        EXPECT_TRUE(writePreferences(prefs, dir.path()));
         EXPECT_EQ(fileBytes(file), formatPreferences(prefs));
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{std::string(PreferencesFileName)})
             << "no temporary file is left behind";
         Preferences back = preferencesOf(Previous);
-        EXPECT_EQ(readPreferences(back, dir.path()), 1);
+        EXPECT_TRUE(readPreferences(back, dir.path()));
         EXPECT_EQ(valuesOf(back), c);
     }
 }
@@ -375,7 +375,7 @@ TEST(write_preferences, returns_0_and_leaves_the_place_as_it_was_when_it_cannot_
         fs::create_directory(target);
         dir.write(std::string(PreferencesFileName) + "/inside", "kept");
         dir.write("plain", "kept");
-        EXPECT_EQ(writePreferences(preferencesOf(ExampleValues), dir.path() / c.subfolder), 0);
+        EXPECT_FALSE(writePreferences(preferencesOf(ExampleValues), dir.path() / c.subfolder));
         EXPECT_EQ(fileBytes(target / "inside"), "kept");
         EXPECT_EQ(fileBytes(dir.path() / "plain"), "kept");
         auto names = namesIn(dir.path());
@@ -389,7 +389,7 @@ TEST(write_preferences, keeps_the_old_file_in_a_read_only_folder) {
     const auto file = dir.write(std::string(PreferencesFileName), ExampleFile);
     ReadOnlyFolder readOnly(dir.path());
     if (!readOnly.effective()) GTEST_SKIP() << PermissionsIgnored;
-    EXPECT_EQ(writePreferences(preferencesOf(Previous), dir.path()), 0);
+    EXPECT_FALSE(writePreferences(preferencesOf(Previous), dir.path()));
     EXPECT_EQ(fileBytes(file), ExampleFile);
 }
 
@@ -412,7 +412,7 @@ TEST(add_recent_file, puts_the_saved_file_first_and_keeps_four) {
         test::TempDir dir;
         Preferences prefs;
         for (const auto save : c.saves)
-            EXPECT_EQ(addRecentFile(prefs, save, dir.path()), 1);
+            EXPECT_TRUE(addRecentFile(prefs, save, dir.path()));
         EXPECT_EQ(prefs.lastFile.view(), c.saves.back());
         EXPECT_EQ(valuesOf(prefs).recentFiles, c.recent);
         Preferences back;
@@ -433,7 +433,7 @@ TEST(add_recent_file, a_repeated_entry_of_the_file_is_kept_once) {
 TEST(add_recent_file, updates_the_list_even_when_it_cannot_be_written) {
     test::TempDir dir;
     Preferences prefs = preferencesOf(Previous);
-    EXPECT_EQ(addRecentFile(prefs, "new.ATF", dir.path() / "missing"), 0);
+    EXPECT_FALSE(addRecentFile(prefs, "new.ATF", dir.path() / "missing"));
     EXPECT_EQ(prefs.lastFile.view(), "new.ATF");
     EXPECT_EQ(valuesOf(prefs).recentFiles, (std::vector<std::string>{"new.ATF", "r1", "r2", "r3"}));
 }

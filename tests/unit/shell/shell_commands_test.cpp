@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/preferences_dialog.h"
+#include "shell/preferences_dialog_model.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_texts.h"
 #include "support/fake_dialogs.h"
@@ -42,9 +42,12 @@ struct Fixture {
     bool templateIsFresh() const { return session.tmpl.startFrom == 0; }
 };
 
-std::unique_ptr<Fixture> fixture() { return std::make_unique<Fixture>(); }
+std::unique_ptr<Fixture> fixture() {
+    return std::make_unique<Fixture>();
+}
 
-constexpr const char* SaveQuestion = "Orvane's K4Y1 RF Application Generator: Save current program?";
+constexpr const char* SaveQuestion =
+    "Orvane's K4Y1 RF Application Generator: Save current program?";
 
 TEST(shell_start, uses_the_program_directory_when_writable_and_reads_the_last_file) {
     test::TempDir dir;
@@ -61,9 +64,9 @@ TEST(shell_start, uses_the_program_directory_when_writable_and_reads_the_last_fi
     session.tmpl.startFrom = 6;
     session.currentFile = (dir.path() / "last.ATF").string();
     auto files = session.files(dialogs);
-    ASSERT_EQ(saveTemplate(files), 1);
+    ASSERT_TRUE(saveTemplate(files));
     session.preferences.autoPreload = 1;
-    ASSERT_EQ(writePreferences(session.preferences, dir.path()), 1);
+    ASSERT_TRUE(writePreferences(session.preferences, dir.path()));
 
     Session again;
     Shell second(again, dialogs, host);
@@ -100,8 +103,9 @@ TEST(shell_new, asks_before_discarding_and_stops_unless_the_work_is_safe) {
         EXPECT_EQ(f->dialogs.messages[0], SaveQuestion);
         EXPECT_EQ(f->templateIsFresh(), c.discarded);
         EXPECT_EQ(f->session.modified, !c.discarded);
-        const std::vector<std::string> calls =
-            c.discarded ? std::vector<std::string>{"editor", "restart"} : std::vector<std::string>{};
+        const std::vector<std::string> calls = c.discarded
+                                                   ? std::vector<std::string>{"editor", "restart"}
+                                                   : std::vector<std::string>{};
         EXPECT_EQ(f->host.calls, calls);
     }
 }
@@ -132,7 +136,7 @@ TEST(shell_recent_file, asks_first_and_clears_the_flag_after_a_read) {
     const auto path = f->dir.path() / "r.ATF";
     f->session.currentFile = path.string();
     auto files = f->session.files(f->dialogs);
-    ASSERT_EQ(saveTemplate(files), 1);
+    ASSERT_TRUE(saveTemplate(files));
     ASSERT_EQ(f->session.preferences.recentCount, 1);
 
     f->edit();
@@ -221,8 +225,9 @@ TEST(preferences_dialog, corrects_the_com_port_as_it_is_typed) {
         std::string_view shown;
     };
     const Case cases[] = {
-        {"300", 5, 5, "5"}, {"007", 5, 7, "7"},   {"", 5, 1, "1"},      {"0", 5, 1, "1"},
-        {"255", 5, 255, "255"}, {"256", 9, 9, "9"}, {"99999999999", 3, 3, "3"}, {"x", 4, 1, "1"},
+        {"300", 5, 5, "5"},         {"007", 5, 7, "7"},     {"", 5, 1, "1"},
+        {"0", 5, 1, "1"},           {"255", 5, 255, "255"}, {"256", 9, 9, "9"},
+        {"99999999999", 3, 3, "3"}, {"x", 4, 1, "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -241,7 +246,8 @@ TEST(preferences_dialog, ok_stores_the_language_and_switches_the_pack) {
     Session& s = f->session;
     s.language.languagePackCount = enumerateLanguagePacks(s.language.packList, s.packDirectories());
     ASSERT_EQ(s.language.languagePackCount, 1);
-    EXPECT_EQ(languageItems(s.language), (std::vector<std::string>{"Default <English>", "Deutsch"}));
+    EXPECT_EQ(languageItems(s.language),
+              (std::vector<std::string>{"Default <English>", "Deutsch"}));
 
     PreferencesChoice choice = currentChoice(s);
     choice.languageItem = 1;
@@ -250,7 +256,7 @@ TEST(preferences_dialog, ok_stores_the_language_and_switches_the_pack) {
     EXPECT_TRUE(s.language.languageActive);
     EXPECT_EQ(s.defaults.texts.mainMenu.entries[0].view(), "1.Daten");
     Preferences reread;
-    ASSERT_EQ(readPreferences(reread, s.configDirectory), 1);
+    ASSERT_TRUE(readPreferences(reread, s.configDirectory));
     EXPECT_EQ(reread.languageName.view(), "Deutsch");
     EXPECT_EQ(reread.comPort, 3);
     EXPECT_EQ(languageSelection(s.language, "Deutsch"), 1);
@@ -258,7 +264,7 @@ TEST(preferences_dialog, ok_stores_the_language_and_switches_the_pack) {
     choice.languageItem = 0;
     applyPreferencesChoice(s, choice);
     EXPECT_FALSE(s.language.languageActive);
-    ASSERT_EQ(readPreferences(reread, s.configDirectory), 1);
+    ASSERT_TRUE(readPreferences(reread, s.configDirectory));
     EXPECT_EQ(reread.languageName.view(), "0");
     EXPECT_EQ(s.defaults.texts.mainMenu.entries[0].view(), "1.Take data ");
 }

@@ -18,8 +18,7 @@ using test::setLine;
 using LT = LineDataType;
 using S = SimulatorState;
 
-const Rows MainMenuRows{"IP:127.0.0.1    ", "", "1.Take data ", "2.Utilities ",
-                        S12,                S12, S12,            S12};
+const Rows MainMenuRows{"IP:127.0.0.1    ", "", "1.Take data ", "2.Utilities ", S12, S12, S12, S12};
 
 void menuTemplate(ApplicationTemplate& t) {
     t.startFrom = 1;
@@ -65,7 +64,7 @@ TEST(simulator_user_menu, selects_and_opens_items_by_key_arrow_and_enter) {
                        {"1 DOWN", S::UserMenu, 6, 2, menu},
                        {"1 DOWN DOWN DOWN DOWN", S::UserMenu, 6, 3, menu}, // stops at the last
                        {"1 DOWN UP UP", S::UserMenu, 6, 1, menu},          // and at the first
-                       {"1 DOWN 4", S::UserMenu, 6, 2, menu}, // only three items
+                       {"1 DOWN 4", S::UserMenu, 6, 2, menu},              // only three items
                        {"1 DOWN 9", S::UserMenu, 6, 2, menu},
                        {"1 DOWN 0 - . BS POWER ALPHA COMMIT", S::UserMenu, 6, 2, menu},
                        {"1 DOWN 3", S::UserMenu, 6, 1, menu}, // "none" reopens at the first
@@ -123,9 +122,10 @@ void visibleItemsTemplate(ApplicationTemplate& t, FontSize size) {
 }
 
 TEST(simulator_user_menu, counts_items_visible_within_the_menu_font_columns) {
-    checkMenuCases([](ApplicationTemplate& t) { visibleItemsTemplate(t, FontSize::Small); },
-                   {{"1", S::UserMenu, 6, 1, {"Count", "Move", "            X", "", "", "", "", ""}},
-                    {"1 3", S::UserMenu, 6, 1, {"Count", "Move", "            X", "", "", "", "", ""}}});
+    checkMenuCases(
+        [](ApplicationTemplate& t) { visibleItemsTemplate(t, FontSize::Small); },
+        {{"1", S::UserMenu, 6, 1, {"Count", "Move", "            X", "", "", "", "", ""}},
+         {"1 3", S::UserMenu, 6, 1, {"Count", "Move", "            X", "", "", "", "", ""}}});
     checkMenuCases([](ApplicationTemplate& t) { visibleItemsTemplate(t, FontSize::Large); },
                    {{"1", S::UserMenu, 6, 1, {"Count", "Move", "", "", "", "", "", ""}},
                     {"1 DOWN DOWN", S::UserMenu, 6, 2, {"Count", "Move", "", "", "", "", "", ""}},
@@ -169,27 +169,27 @@ TEST(simulator_form, moves_between_input_lines_with_enter_and_the_up_arrow) {
     const Rows empty{"A:", "B:", "", "C:", S16, S16, S16, ""};
     const Rows filled{"A:7", "B:8", "", "C:9", S16, S16, S16, ""};
     const Rows continued{"A:", "B:12345678901234", "", "C:", S16, S16, S16, ""};
-    checkScripts(setup, {
-                            {"1", empty, 0, 2},
-                            {"1 UP", empty, 0, 2}, // nothing above the first input line
-                            {"1 DOWN", empty, 0, 2},
-                            {"1 ENTER", empty, 1, 2},
-                            {"1 ENTER DOWN", empty, 1, 2},
-                            {"1 ENTER UP", empty, 0, 2},
-                            {"1 ENTER ENTER", empty, 3, 2}, // over the extension line
-                            {"1 ENTER ENTER UP", empty, 1, 2},
-                            {"1 ENTER ENTER ENTER", empty, 0, 2}, // the form again
-                            {"1 7 ENTER 8 ENTER 9", filled, 3, 3},
-                            // A line reached again keeps its input, the cursor on its start.
-                            {"1 7 ENTER 8 ENTER 9 UP", filled, 1, 2},
-                            {"1 7 ENTER 8 ENTER 9 UP UP", filled, 0, 2},
-                            {"1 7 ENTER 8 ENTER 9 UP 5",
-                             {"A:7", "B:5", "", "C:9", S16, S16, S16, ""}, 1, 3},
-                            {"1 ENTER 12345678901234", continued, 2, 0},
-                            // Up from an extension line skips the line it continues.
-                            {"1 ENTER 12345678901234 UP", continued, 0, 2},
-                            {"1 ENTER 12345678901234 ENTER", continued, 3, 2},
-                        });
+    checkScripts(
+        setup, {
+                   {"1", empty, 0, 2},
+                   {"1 UP", empty, 0, 2}, // nothing above the first input line
+                   {"1 DOWN", empty, 0, 2},
+                   {"1 ENTER", empty, 1, 2},
+                   {"1 ENTER DOWN", empty, 1, 2},
+                   {"1 ENTER UP", empty, 0, 2},
+                   {"1 ENTER ENTER", empty, 3, 2}, // over the extension line
+                   {"1 ENTER ENTER UP", empty, 1, 2},
+                   {"1 ENTER ENTER ENTER", empty, 0, 2}, // the form again
+                   {"1 7 ENTER 8 ENTER 9", filled, 3, 3},
+                   // A line reached again keeps its input, the cursor on its start.
+                   {"1 7 ENTER 8 ENTER 9 UP", filled, 1, 2},
+                   {"1 7 ENTER 8 ENTER 9 UP UP", filled, 0, 2},
+                   {"1 7 ENTER 8 ENTER 9 UP 5", {"A:7", "B:5", "", "C:9", S16, S16, S16, ""}, 1, 3},
+                   {"1 ENTER 12345678901234", continued, 2, 0},
+                   // Up from an extension line skips the line it continues.
+                   {"1 ENTER 12345678901234 UP", continued, 0, 2},
+                   {"1 ENTER 12345678901234 ENTER", continued, 3, 2},
+               });
 }
 
 TEST(simulator_form, starts_with_initial_values_and_enter_on_the_last_line_starts_it_again) {
@@ -225,7 +225,9 @@ TEST(simulator_form, leaves_through_its_esc_and_next_targets) {
                      {"1 ENTER ENTER", form2, 0, 1}, // a form without input lines
                      {"1 ENTER 5",
                       {"P", S16, S16, S16, Frame, "Wrong data type!", "Press any key...", Frame},
-                      0, 1, S::Message},
+                      0,
+                      1,
+                      S::Message},
                      {"1 ENTER ESC", MainMenuRows, -1, -1, S::MainMenu},
                      {"1 ESC", noItems, -1, -1, S::UserMenu},
                      {"1 ESC ENTER 1 DOWN", noItems, -1, -1, S::UserMenu},
@@ -256,23 +258,22 @@ TEST(simulator_form, frames_messages_in_rows_4_to_7_and_any_key_brings_the_form_
     const auto message = [](std::string row0, std::string row1, std::string text) {
         return Rows{row0, row1, S16, S16, Frame, text, "Press any key...", Frame};
     };
-    checkScripts(setup,
-                 {
-                     {"1 5", message("L:", "T:", "Wrong data type!"), 0, 2, S::Message},
-                     {"1 5 POWER", form, 0, 2},
-                     {"1 5 ESC", form, 0, 2},  // ESC only closes the message
-                     {"1 5 DOWN", form, 0, 2}, // as does a key a form ignores
-                     {"1 5 COMMIT", form, 0, 2},
-                     {"1 ALPHA 222 tick:7 ALPHA 5", message("L:C", "T:", "Wrong data type!"), 0,
-                      3, S::Message},
-                     {"1 ALPHA 222 tick:7 ALPHA 5 ENTER",
-                      {"L:C", "T:", S16, S16, S16, S16, S16, ""}, 0, 3},
-                     {"1 ENTER 12 ENTER", message("L:", "T:12", "Data too short!!"), 1, 4,
-                      S::Message},
-                     {"1 ENTER 12 ENTER 9", {"L:", "T:12", S16, S16, S16, S16, S16, ""}, 1, 4},
-                     {"1 ENTER 12 ENTER 9 3 ENTER", form, 0, 2},
-                     {"1 COMMIT", form, 0, 2}, // the editor's code redraws only under a message
-                 });
+    checkScripts(
+        setup,
+        {
+            {"1 5", message("L:", "T:", "Wrong data type!"), 0, 2, S::Message},
+            {"1 5 POWER", form, 0, 2},
+            {"1 5 ESC", form, 0, 2},  // ESC only closes the message
+            {"1 5 DOWN", form, 0, 2}, // as does a key a form ignores
+            {"1 5 COMMIT", form, 0, 2},
+            {"1 ALPHA 222 tick:7 ALPHA 5", message("L:C", "T:", "Wrong data type!"), 0, 3,
+             S::Message},
+            {"1 ALPHA 222 tick:7 ALPHA 5 ENTER", {"L:C", "T:", S16, S16, S16, S16, S16, ""}, 0, 3},
+            {"1 ENTER 12 ENTER", message("L:", "T:12", "Data too short!!"), 1, 4, S::Message},
+            {"1 ENTER 12 ENTER 9", {"L:", "T:12", S16, S16, S16, S16, S16, ""}, 1, 4},
+            {"1 ENTER 12 ENTER 9 3 ENTER", form, 0, 2},
+            {"1 COMMIT", form, 0, 2}, // the editor's code redraws only under a message
+        });
 }
 
 TEST(simulator_form, the_editor_code_shows_changed_prompts_under_a_message) {
@@ -300,8 +301,8 @@ TEST(simulator_form, centres_a_signed_auto_line_behind_its_sign) {
     };
     const Case cases[] = {
         {"+field 1", autoLine("Qty:", 17), FontSize::Small, "1", "Qty:      +", 11},
-        {"typed after the sign", autoLine("Qty:", 17), FontSize::Small, "1 5-5",
-         "Qty:      +5-5", 14},
+        {"typed after the sign", autoLine("Qty:", 17), FontSize::Small, "1 5-5", "Qty:      +5-5",
+         14},
         {"deleted back to the sign", autoLine("Qty:", 17), FontSize::Small, "1 5 BS BS",
          "Qty:      +", 11},
         {"shifted left at the edge", autoLine("Qty:", 17), FontSize::Small, "1 12345",
@@ -312,13 +313,16 @@ TEST(simulator_form, centres_a_signed_auto_line_behind_its_sign) {
         {"field 8: no sign", autoLine("Qty:", 8), FontSize::Small, "1 5", "Qty:5", 5},
         {"an odd prompt", autoLine("Qt:", 17), FontSize::Small, "1", "Qt:      +", 10},
         {"12 columns", autoLine("Qty:", 17), FontSize::Large, "1", "Qty:    +", 9},
-        {"an initial value", autoLine("Qty:", 17, "7"), FontSize::Small, "1", "Qty:      +7",
-         11},
+        {"an initial value", autoLine("Qty:", 17, "7"), FontSize::Small, "1", "Qty:      +7", 11},
         // The replaced value keeps the field where it was.
         {"an initial value replaced", autoLine("Qty:", 17, "7"), FontSize::Small, "1 3",
          "Qty:      +3", 12},
-        {"an integer line has no sign", {LT::Integer, "Qty:", 50, 0, {}, 17}, FontSize::Small,
-         "1 5", "Qty:5", 5},
+        {"an integer line has no sign",
+         {LT::Integer, "Qty:", 50, 0, {}, 17},
+         FontSize::Small,
+         "1 5",
+         "Qty:5",
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -82,12 +82,12 @@ TEST(simulator_line_entry, character_table_covers_what_the_keypad_cannot_type) {
         bool accepted;
     };
     const Case cases[] = {
-        {LT::Boolean, 't', true},  {LT::Boolean, 'f', true},   {LT::Boolean, 'y', false},
-        {LT::Boolean, 'n', false}, {LT::Letter, 'a', true},    {LT::Letter, 'z', true},
-        {LT::Letter, '@', false},  {LT::Letter, '[', false},   {LT::Letter, '`', false},
-        {LT::Letter, '{', false},  {LT::Real, '/', false},     {LT::Real, ':', false},
-        {LT::Integer, '+', false}, {LT::Extension, '~', true}, {LT::Nil, '1', false},
-        {LT::Lookup, '1', false},  {LT::Prompt, '1', false},   {LT::Pause, '1', false},
+        {LT::Boolean, 't', true},   {LT::Boolean, 'f', true},       {LT::Boolean, 'y', false},
+        {LT::Boolean, 'n', false},  {LT::Letter, 'a', true},        {LT::Letter, 'z', true},
+        {LT::Letter, '@', false},   {LT::Letter, '[', false},       {LT::Letter, '`', false},
+        {LT::Letter, '{', false},   {LT::Real, '/', false},         {LT::Real, ':', false},
+        {LT::Integer, '+', false},  {LT::Extension, '~', true},     {LT::Nil, '1', false},
+        {LT::Lookup, '1', false},   {LT::Prompt, '1', false},       {LT::Pause, '1', false},
         {LT::PassDown, '1', false}, {LineDataType{12}, '1', false},
     };
     for (const auto& c : cases) {
@@ -98,20 +98,23 @@ TEST(simulator_line_entry, character_table_covers_what_the_keypad_cannot_type) {
 
 TEST(simulator_line_entry, shifts_long_input_left_on_a_16_column_form) {
     const auto row = [](std::string r0) { return Rows{r0, S16, S16, S16, S16, S16, S16, ""}; };
-    checkScripts([](ApplicationTemplate& t) { setLine(t, 1, 0, {LT::Text, "Qty:", 20}); },
-                 {
-                     {"1 12345678901", row("Qty:12345678901"), 0, 15},
-                     {"1 123456789012", row("Qty:23456789012"), 0, 15},
-                     {"1 1234567890123", row("Qty:34567890123"), 0, 15},
-                     {"1 1234567890123 BS", row("Qty:23456789012"), 0, 15},
-                     {"1 1234567890123 BS BS", row("Qty:12345678901"), 0, 15},
-                     {"1 1234567890123 BS BS BS", row("Qty:1234567890"), 0, 14},
-                     // The twentieth character fills the last column; later ones replace it.
-                     {"1 12345678901234567890", row("Qty:901234567890"), 0, 15},
-                     {"1 123456789012345678905", row("Qty:901234567895"), 0, 15},
-                     {"1 12345678901234567890 BS", row("Qty:90123456789"), 0, 15},
-                     {"1 12345678901234567890 BS 7", row("Qty:901234567897"), 0, 15},
-                 });
+    checkScripts(
+        [](ApplicationTemplate& t) {
+            setLine(t, 1, 0, {LT::Text, "Qty:", 20});
+        },
+        {
+            {"1 12345678901", row("Qty:12345678901"), 0, 15},
+            {"1 123456789012", row("Qty:23456789012"), 0, 15},
+            {"1 1234567890123", row("Qty:34567890123"), 0, 15},
+            {"1 1234567890123 BS", row("Qty:23456789012"), 0, 15},
+            {"1 1234567890123 BS BS", row("Qty:12345678901"), 0, 15},
+            {"1 1234567890123 BS BS BS", row("Qty:1234567890"), 0, 14},
+            // The twentieth character fills the last column; later ones replace it.
+            {"1 12345678901234567890", row("Qty:901234567890"), 0, 15},
+            {"1 123456789012345678905", row("Qty:901234567895"), 0, 15},
+            {"1 12345678901234567890 BS", row("Qty:90123456789"), 0, 15},
+            {"1 12345678901234567890 BS 7", row("Qty:901234567897"), 0, 15},
+        });
 }
 
 TEST(simulator_line_entry, shifts_long_input_left_on_a_12_column_form) {
@@ -156,8 +159,7 @@ TEST(simulator_line_entry, continues_on_an_extension_line_and_bs_goes_back) {
             {"1 123456789012 BS BS BS", rows("Name:123456789", ""), 0, 14},
             {"1 123456789012 BS BS 5", rows("Name:12345678905", ""), 1, 0},
             // The extension line itself shifts when the line below is not one.
-            {"1 12345678901 1234567890123456", rows("Name:12345678901", "234567890123456"), 1,
-             15},
+            {"1 12345678901 1234567890123456", rows("Name:12345678901", "234567890123456"), 1, 15},
             {"1 12345678901 7 ENTER", rows("Name:12345678901", "7"), 2, 4},
             {"1 12345678901 UP", rows("Name:12345678901", ""), 1, 0},
         });
@@ -195,20 +197,26 @@ TEST(simulator_line_entry, the_first_key_on_a_filled_field_replaces_it_and_its_e
 
 TEST(simulator_line_entry, replaces_the_last_character_once_the_field_is_full) {
     const auto row = [](std::string r0) { return Rows{r0, S16, S16, S16, S16, S16, S16, ""}; };
-    checkScripts([](ApplicationTemplate& t) { setLine(t, 1, 0, {LT::Text, "N:", 3}); },
-                 {
-                     {"1 123", row("N:123"), 0, 4},
-                     {"1 1234", row("N:124"), 0, 4},
-                     {"1 12345", row("N:125"), 0, 4},
-                     {"1 1234 BS", row("N:12"), 0, 4},
-                     {"1 1234 BS 9", row("N:129"), 0, 4},
-                     {"1 1234 BS BS", row("N:1"), 0, 3},
-                 });
-    checkScripts([](ApplicationTemplate& t) { setLine(t, 1, 0, {LT::Text, "N:", 1}); },
-                 {
-                     {"1 5", row("N:5"), 0, 2},
-                     {"1 56", row("N:6"), 0, 2},
-                 });
+    checkScripts(
+        [](ApplicationTemplate& t) {
+            setLine(t, 1, 0, {LT::Text, "N:", 3});
+        },
+        {
+            {"1 123", row("N:123"), 0, 4},
+            {"1 1234", row("N:124"), 0, 4},
+            {"1 12345", row("N:125"), 0, 4},
+            {"1 1234 BS", row("N:12"), 0, 4},
+            {"1 1234 BS 9", row("N:129"), 0, 4},
+            {"1 1234 BS BS", row("N:1"), 0, 3},
+        });
+    checkScripts(
+        [](ApplicationTemplate& t) {
+            setLine(t, 1, 0, {LT::Text, "N:", 1});
+        },
+        {
+            {"1 5", row("N:5"), 0, 2},
+            {"1 56", row("N:6"), 0, 2},
+        });
 }
 
 TEST(simulator_line_entry, a_line_without_length_stores_and_shows_nothing) {
@@ -221,7 +229,9 @@ TEST(simulator_line_entry, a_line_without_length_stores_and_shows_nothing) {
             {"1 5", {"Z:", "L:", S16, S16, S16, S16, S16, ""}, 0, 2},
             {"1 5 BS 5", {"Z:", "L:", S16, S16, S16, S16, S16, ""}, 0, 2},
             {"1 5 ENTER 5",
-             {"Z:", "L:", S16, S16, Frame, "Wrong data type!", "Press any key...", Frame}, 1, 2,
+             {"Z:", "L:", S16, S16, Frame, "Wrong data type!", "Press any key...", Frame},
+             1,
+             2,
              S::Message},
         });
 }
@@ -232,14 +242,18 @@ TEST(simulator_multi_tap, gives_the_letters_of_each_key_and_shares_the_tap_index
         std::string_view row;
     };
     const Case cases[] = {
-        {"2", "T:A"},     {"22", "T:B"},    {"222", "T:C"},   {"2222", "T:A"},
-        {"333", "T:F"},   {"23", "T:E"},    {"7777", "T:S"},  {"77777", "T:P"},
-        {"999", "T:Y"},   {"9999", "T:Z"},  {"1", "T: "},     {"11", "T: "},
-        {"0", "T:/"},     {"00", "T:*"},    {"000", "T:/"},   {"-", "T:+"},
-        {"--", "T:$"},    {".", "T:%"},     {"..", "T:#"},    {"7777 4", "T:H"},
-        {"2 tick:7 2", "T:AA"},
-        {"2 tick:6 2 tick:6 tick", "T:B"}, // a tap starts the delay again
-        {"2 ALPHA 5", "T:5A"},             // other keys neither commit nor drop the letter
+        {"2", "T:A"},           {"22", "T:B"},
+        {"222", "T:C"},         {"2222", "T:A"},
+        {"333", "T:F"},         {"23", "T:E"},
+        {"7777", "T:S"},        {"77777", "T:P"},
+        {"999", "T:Y"},         {"9999", "T:Z"},
+        {"1", "T: "},           {"11", "T: "},
+        {"0", "T:/"},           {"00", "T:*"},
+        {"000", "T:/"},         {"-", "T:+"},
+        {"--", "T:$"},          {".", "T:%"},
+        {"..", "T:#"},          {"7777 4", "T:H"},
+        {"2 tick:7 2", "T:AA"}, {"2 tick:6 2 tick:6 tick", "T:B"}, // a tap starts the delay again
+        {"2 ALPHA 5", "T:5A"}, // other keys neither commit nor drop the letter
         {"2 BS", "T:A"},
     };
     for (const auto& c : cases) {
@@ -290,9 +304,9 @@ TEST(simulator_multi_tap, enter_before_the_commit_checks_the_line_without_the_le
 
 TEST(simulator_multi_tap, a_letter_pending_when_the_form_is_left_is_dropped) {
     const char* scripts[] = {
-        "1 ALPHA 2 ESC tick:7",       // to the main menu
-        "1 ALPHA 2 ESC tick:7 1",     // and back into the form
-        "1 ALPHA 2 ENTER tick:7",     // the form started again by its Next target
+        "1 ALPHA 2 ESC tick:7",   // to the main menu
+        "1 ALPHA 2 ESC tick:7 1", // and back into the form
+        "1 ALPHA 2 ENTER tick:7", // the form started again by its Next target
     };
     for (const char* keys : scripts) {
         SCOPED_TRACE(keys);

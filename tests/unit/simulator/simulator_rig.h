@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/string_loader.h"
+#include "base/string_loader.h"
 #include "simulator/simulator.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
@@ -64,20 +64,32 @@ struct Rig {
         std::istringstream words{std::string(script)};
         std::string w;
         while (words >> w) {
-            if (w == "ALPHA") sim->pressKey(KeyCode::FnAlpha);
-            else if (w == "UP") sim->pressKey(KeyCode::Up);
-            else if (w == "DOWN") sim->pressKey(KeyCode::Down);
-            else if (w == "ESC") sim->pressKey(KeyCode::Esc);
-            else if (w == "BS") sim->pressKey(KeyCode::Backspace);
-            else if (w == "ENTER") sim->pressKey(KeyCode::LeftEnter);
-            else if (w == "RENTER") sim->pressKey(KeyCode::RightEnter);
-            else if (w == "POWER") sim->pressKey(KeyCode::Power);
-            else if (w == "COMMIT") sim->dispatchKey(KeyCode::FormsChanged);
-            else if (w == "tick") sim->simulatorTick();
+            if (w == "ALPHA")
+                sim->pressKey(KeyCode::FnAlpha);
+            else if (w == "UP")
+                sim->pressKey(KeyCode::Up);
+            else if (w == "DOWN")
+                sim->pressKey(KeyCode::Down);
+            else if (w == "ESC")
+                sim->pressKey(KeyCode::Esc);
+            else if (w == "BS")
+                sim->pressKey(KeyCode::Backspace);
+            else if (w == "ENTER")
+                sim->pressKey(KeyCode::LeftEnter);
+            else if (w == "RENTER")
+                sim->pressKey(KeyCode::RightEnter);
+            else if (w == "POWER")
+                sim->pressKey(KeyCode::Power);
+            else if (w == "COMMIT")
+                sim->dispatchKey(KeyCode::FormsChanged);
+            else if (w == "tick")
+                sim->simulatorTick();
             else if (w.rfind("tick:", 0) == 0)
-                for (int n = std::stoi(w.substr(5)); n > 0; --n) sim->simulatorTick();
+                for (int n = std::stoi(w.substr(5)); n > 0; --n)
+                    sim->simulatorTick();
             else
-                for (const char c : w) sim->pressKey(keyFor(c));
+                for (const char c : w)
+                    sim->pressKey(keyFor(c));
         }
     }
 

@@ -20,19 +20,19 @@ TEST(simulator_hit_test_key, finds_keys_band_by_band) {
     const Case cases[] = {
         {24, 201, KeyCode::LeftEnter},   {65, 236, KeyCode::LeftEnter},
         {145, 201, KeyCode::RightEnter}, {187, 236, KeyCode::RightEnter},
-        {100, 220, KeyCode::None},       // the large key between the side keys
+        {100, 220, KeyCode::None}, // the large key between the side keys
         {82, 254, KeyCode::Up},          {125, 273, KeyCode::Up},
         {82, 274, KeyCode::None},        {100, 280, KeyCode::None}, // between the arrows
-        {125, 283, KeyCode::None},       // still the arrows' column, though the row below begins
+        {125, 283, KeyCode::None}, // still the arrows' column, though the row below begins
         {82, 284, KeyCode::Down},        {125, 303, KeyCode::Down},
-        {100, 304, KeyCode::None},       // below the down arrow, between minus and dot
+        {100, 304, KeyCode::None}, // below the down arrow, between minus and dot
         {28, 283, KeyCode::Minus},       {73, 306, KeyCode::Minus},
         {137, 283, KeyCode::Dot},        {182, 306, KeyCode::Dot},
         {78, 290, KeyCode::None},        {130, 290, KeyCode::None},
         {26, 245, KeyCode::Esc},         {78, 277, KeyCode::Esc},
         {137, 245, KeyCode::Backspace},  {189, 277, KeyCode::Backspace},
-        {100, 250, KeyCode::None},       // above the up arrow, between ESC and BS
-        {60, 280, KeyCode::None},        // between the ESC row and the minus row
+        {100, 250, KeyCode::None}, // above the up arrow, between ESC and BS
+        {60, 280, KeyCode::None},  // between the ESC row and the minus row
         {31, 311, KeyCode::Key1},        {77, 320, KeyCode::None},
         {84, 335, KeyCode::Key2},        {179, 311, KeyCode::Key3},
         {33, 342, KeyCode::Key4},        {128, 366, KeyCode::Key5},
@@ -65,13 +65,11 @@ TEST(simulator_hit_test_key, takes_each_key_on_its_whole_range_and_not_beside_it
     }
 }
 
-const Rows MainMenuRows{"IP:127.0.0.1    ", "", "1.Take data ", "2.Utilities ",
-                        S12,                S12, S12,            S12};
+const Rows MainMenuRows{"IP:127.0.0.1    ", "", "1.Take data ", "2.Utilities ", S12, S12, S12, S12};
 const Rows UtilityRows{"1.Reader Test   ", "2.TCPIP Settings", "3.Backlight     ",
                        "4.Battery Info  ", "5.Set Date/Time ", "6.Download Port ",
                        "7.Download Speed", "8.Load Program  "};
-const Rows ConnectingRows{"Connecting..", S12, "Press ESC to", "cancel.     ",
-                          S12,            S12, S12,            S12};
+const Rows ConnectingRows{"Connecting..", S12, "Press ESC to", "cancel.     ", S12, S12, S12, S12};
 
 TEST(simulator_main_menu, starts_with_the_fixed_address_and_the_first_item_highlighted) {
     Rig rig;
@@ -120,7 +118,7 @@ TEST(simulator_terminal_menus, follow_their_keys) {
         {"5 9 0 BS POWER ALPHA COMMIT", S::MainMenu, 3, MainMenuRows},
         {"DOWN RENTER", S::UtilityMenu, 1, UtilityRows}, // Enter on the second item
         {"2", S::UtilityMenu, 1, UtilityRows},
-        {"2 UP", S::UtilityMenu, 8, UtilityRows}, // wraps from the first item to the last
+        {"2 UP", S::UtilityMenu, 8, UtilityRows},      // wraps from the first item to the last
         {"2 UP DOWN", S::UtilityMenu, 1, UtilityRows}, // and back
         {"2 DOWN DOWN", S::UtilityMenu, 3, UtilityRows},
         {"2 7 DOWN", S::UtilityMenu, 8, UtilityRows},
@@ -152,13 +150,14 @@ TEST(simulator_clock, shows_the_colon_for_half_of_each_second) {
         std::string_view text;
     };
     const Case cases[] = {
-        {0, "JAN03,2027 14:05 "}, {4, "JAN03,2027 14:05 "}, {5, "JAN03,2027 14 05 "},
+        {0, "JAN03,2027 14:05 "}, {4, "JAN03,2027 14:05 "},  {5, "JAN03,2027 14 05 "},
         {9, "JAN03,2027 14 05 "}, {10, "JAN03,2027 14:05 "}, {15, "JAN03,2027 14 05 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ticks);
         Rig rig;
-        for (int i = 0; i < c.ticks; ++i) rig.sim->simulatorTick();
+        for (int i = 0; i < c.ticks; ++i)
+            rig.sim->simulatorTick();
         EXPECT_EQ(rig.sim->clockText(), c.text);
     }
 }
@@ -192,7 +191,9 @@ TEST(simulator_take_data, without_a_program_asks_for_one_and_runs_new) {
         {"a fresh template", [](ApplicationTemplate&) {}, "1"},
         {"Enter on the first item", [](ApplicationTemplate&) {}, "ENTER"},
         {"form 1 with only a prompt",
-         [](ApplicationTemplate& t) { test::setLine(t, 1, 0, {LineDataType::Prompt, "Hi"}); },
+         [](ApplicationTemplate& t) {
+             test::setLine(t, 1, 0, {LineDataType::Prompt, "Hi"});
+         },
          "1"},
         {"the user menu without items, although form 1 has input lines",
          [](ApplicationTemplate& t) {

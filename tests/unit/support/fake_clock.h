@@ -4,12 +4,12 @@
 
 #include <ctime>
 
-#include "shell/clock.h"
+#include "base/clock.h"
 
 namespace appgen::test {
 
 class FakeClock : public Clock {
-public:
+  public:
     [[nodiscard]] time_point now() const override { return m_now; }
     void sleepUntil(time_point deadline) override {
         if (deadline > m_now) m_now = deadline;
@@ -28,7 +28,7 @@ public:
     }
     void setLocalTime(const std::tm& t) { m_localTime = t; }
 
-private:
+  private:
     time_point m_now{};
     std::tm m_localTime{};
 };

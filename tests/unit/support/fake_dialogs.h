@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialogs.h"
+#include "base/dialogs.h"
 
 namespace appgen::test {
 
 class FakeDialogs : public Dialogs {
-public:
+  public:
     using Dialogs::message;
     Answer message(std::string_view caption, std::string_view text, MessageIcon,
                    MessageButtons buttons) override {
@@ -39,7 +39,7 @@ public:
     std::deque<std::optional<std::filesystem::path>> openPaths, savePaths;
     std::vector<FileQuestion> questions;
 
-private:
+  private:
     static std::optional<std::filesystem::path>
     next(std::deque<std::optional<std::filesystem::path>>& queue) {
         if (queue.empty()) return std::nullopt;

@@ -39,7 +39,7 @@ inline std::vector<std::uint8_t> bytesOf(std::string_view text) {
 }
 
 class FakeLink : public SerialLink {
-public:
+  public:
     using Bytes = std::span<const std::uint8_t>;
 
     struct Write {
@@ -149,7 +149,7 @@ public:
     }
     bool lost() const override { return m_lost; }
 
-private:
+  private:
     struct Incoming {
         Clock::time_point at;
         std::uint8_t byte;

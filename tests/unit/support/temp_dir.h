@@ -10,7 +10,7 @@
 namespace appgen::test {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
@@ -28,12 +28,12 @@ public:
 
     std::filesystem::path write(const std::string& name, std::string_view bytes) const {
         const auto file = m_path / name;
-        std::ofstream(file, std::ios::binary).write(bytes.data(),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

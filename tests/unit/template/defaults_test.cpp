@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/string_loader.h"
+#include "base/string_loader.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -23,7 +23,9 @@ struct Fixture {
     }
 };
 
-std::unique_ptr<Fixture> fresh() { return std::make_unique<Fixture>(); }
+std::unique_ptr<Fixture> fresh() {
+    return std::make_unique<Fixture>();
+}
 
 TEST(reset_template, gives_every_form_and_line_its_defaults) {
     const auto f = fresh();
@@ -40,7 +42,8 @@ TEST(reset_template, gives_every_form_and_line_its_defaults) {
             EXPECT_EQ(r.autoEnter[line], 1);
         }
     }
-    for (const auto& lookup : f->tmpl.lookups) EXPECT_EQ(lookup.delimiter, 44);
+    for (const auto& lookup : f->tmpl.lookups)
+        EXPECT_EQ(lookup.delimiter, 44);
     EXPECT_EQ(f->tmpl.userMenu.commTimeout, 10);
 }
 
@@ -113,7 +116,7 @@ TEST(default_messages, pack_texts_replace_them_and_are_cut_to_the_load_limit) {
     LanguageState language;
     language.languageActive = true;
     language.table.entries[631].assign("ABCDEFGHIJKLMNOPQRST"); // 20 characters
-    language.table.entries[661].assign("0123456789abcdefg");     // tcpipMenu takes 15
+    language.table.entries[661].assign("0123456789abcdefg");    // tcpipMenu takes 15
     StringLoader strings(language);
     auto defaults = std::make_unique<DefaultMessageTables>();
     loadDefaultMessages(*defaults, strings);
@@ -230,11 +233,21 @@ TEST(normalise_template, pads_the_user_menu_and_counts_its_items) {
     const std::string b16(16, ' '), b12(12, ' ');
     const Case cases[] = {
         {FontSize::Small, 0, "", {"A", "", "   "}, "", {"A" + std::string(15, ' '), b16, b16}, 1},
-        {FontSize::Large, 1, "Menu", {"", "Start", "x"}, "Menu" + std::string(8, ' '),
-         {b12, "Start" + std::string(7, ' '), "x" + std::string(11, ' ')}, 2},
+        {FontSize::Large,
+         1,
+         "Menu",
+         {"", "Start", "x"},
+         "Menu" + std::string(8, ' '),
+         {b12, "Start" + std::string(7, ' '), "x" + std::string(11, ' ')},
+         2},
         // A text as long as the row, or longer, is neither cut nor padded.
-        {FontSize::Large, 0, "Caption", {"ABCDEFGHIJKLMNOP", "            Z", ""}, "Caption",
-         {"ABCDEFGHIJKLMNOP", "            Z", b12}, 1},
+        {FontSize::Large,
+         0,
+         "Caption",
+         {"ABCDEFGHIJKLMNOP", "            Z", ""},
+         "Caption",
+         {"ABCDEFGHIJKLMNOP", "            Z", b12},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -243,10 +256,12 @@ TEST(normalise_template, pads_the_user_menu_and_counts_its_items) {
         menu.fontSize = c.font;
         menu.hasCaption = c.hasCaption;
         menu.caption.assign(c.caption);
-        for (int i = 0; i < 3; ++i) menu.itemText[i].assign(c.items[i]);
+        for (int i = 0; i < 3; ++i)
+            menu.itemText[i].assign(c.items[i]);
         normaliseTemplate(f->tmpl);
         EXPECT_EQ(menu.caption.view(), c.paddedCaption);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(menu.itemText[i].view(), c.padded[i]) << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(menu.itemText[i].view(), c.padded[i]) << i;
         EXPECT_EQ(menu.itemCount, c.itemCount);
         EXPECT_EQ(menu.itemText[7].bytes[20], '\0');
     }
@@ -266,7 +281,8 @@ TEST(normalise_template, derives_the_last_input_line) {
     };
     for (const auto& c : cases) {
         const auto f = fresh();
-        for (int i = 0; i < 8; ++i) f->tmpl.forms[3].dataType[i] = c.types[std::size_t(i)];
+        for (int i = 0; i < 8; ++i)
+            f->tmpl.forms[3].dataType[i] = c.types[std::size_t(i)];
         normaliseTemplate(f->tmpl);
         EXPECT_EQ(f->tmpl.forms[3].lastInputLine, c.lastInputLine);
         EXPECT_EQ(f->tmpl.forms[0].lastInputLine, 0);

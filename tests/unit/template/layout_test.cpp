@@ -32,9 +32,9 @@ TEST(record_layout, per_line_fields_land_at_their_file_offsets) {
         std::uint8_t value;
     };
     const Case cases[] = {
-        {4 + 7, 0x11},       {20 + 21 + 0, 'A'}, {20 + 21 + 1, 'B'},  {204 + 3, 0x33},
-        {220 + 7 * 10, 'Z'}, {508 + 2 * 6, 1},   {508 + 2 * 6 + 5, 6}, {556 + 7, 0x77},
-        {566, 0x99},
+        {4 + 7, 0x11},        {20 + 21 + 0, 'A'},  {20 + 21 + 1, 'B'},
+        {204 + 3, 0x33},      {220 + 7 * 10, 'Z'}, {508 + 2 * 6, 1},
+        {508 + 2 * 6 + 5, 6}, {556 + 7, 0x77},     {566, 0x99},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -98,8 +98,8 @@ TEST(barcode_settings, named_fields_cover_all_but_the_reserved_bits) {
 TEST(barcode_settings, accessors_read_the_default_bytes) {
     BarcodeSettings s{};
     std::copy(DefaultBarcodeBytes.begin(), DefaultBarcodeBytes.end(), s.bytes);
-    EXPECT_TRUE(s.code39() && s.industrial25() && s.interleaved25() && s.codabar() &&
-                s.code93() && s.upce() && s.ean8() && s.ean13Upca() && s.code128());
+    EXPECT_TRUE(s.code39() && s.industrial25() && s.interleaved25() && s.codabar() && s.code93() &&
+                s.upce() && s.ean8() && s.ean13Upca() && s.code128());
     EXPECT_FALSE(s.italianPharmacode() || s.matrix25() || s.msi() || s.gs1128() ||
                  s.negativeBarcode());
     EXPECT_EQ(s.scanMode(), std::uint8_t(ScanMode::Laser));
@@ -145,7 +145,8 @@ TEST(message_tables, entries_address_their_blocks) {
 
 TEST(message_tables, table_sizes_add_up_to_the_blocks) {
     std::size_t total = 0;
-    for (const auto& info : MessageTableInfos) total += std::size_t{info.entries} * info.capacity;
+    for (const auto& info : MessageTableInfos)
+        total += std::size_t{info.entries} * info.capacity;
     EXPECT_EQ(total, 1109u + 5000u - 3383u);
 }
 

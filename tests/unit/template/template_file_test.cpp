@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
-#include "shell/preferences.h"
-#include "shell/string_loader.h"
+#include "base/string_loader.h"
 #include "support/fake_dialogs.h"
-#include "support/temp_dir.h"
 #include "template/defaults.h"
 #include "template/template_file.h"
 
@@ -22,9 +18,6 @@ struct Fixture {
     DefaultMessageTables defaults{};
     ApplicationTemplate tmpl{};
     test::FakeDialogs dialogs;
-    std::string currentFile;
-    Preferences preferences;
-    test::TempDir dir;
 
     Fixture() {
         loadDefaultMessages(defaults, strings);
@@ -33,9 +26,6 @@ struct Fixture {
     void reset() {
         resetBarcodeSettings(tmpl);
         resetTemplate(tmpl, defaults);
-    }
-    TemplateFiles files() {
-        return {tmpl, currentFile, &preferences, dir.path(), dialogs, strings};
     }
     int read(std::string_view bytes) {
         return readTemplateBytes(tmpl, std::span(bytes.data(), bytes.size()), dialogs, strings);
@@ -46,17 +36,15 @@ struct Fixture {
     }
 };
 
-std::unique_ptr<Fixture> fixture() { return std::make_unique<Fixture>(); }
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+std::unique_ptr<Fixture> fixture() {
+    return std::make_unique<Fixture>();
 }
 
 // A current-format file whose every byte after the signature is distinct from its neighbours.
 std::string patternFile(std::size_t size = TemplateFileSize) {
     std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     std::memcpy(bytes.data(), "K4xxRF132", 10);
     return bytes;
 }
@@ -81,11 +69,10 @@ TEST(template_file, blocks_lie_at_their_file_offsets) {
         std::size_t offset;
         char value;
     };
-    const Case cases[] = {{9, '\0'},           {12, 0x5A},         {13, char(0x9B)},
-                          {37, 0x21},          {258 + 567, 0x22},  {3093 + 402, 0x23},
-                          {3696, 'M'},         {4573, 'D'},        {4741, 0x24},
-                          {4794, 0x25},        {5114, 'T'},        {5178 + 128, 0x26},
-                          {5338, 'W'},         {10337, 0x27}};
+    const Case cases[] = {
+        {9, '\0'},          {12, 0x5A},         {13, char(0x9B)}, {37, 0x21},   {258 + 567, 0x22},
+        {3093 + 402, 0x23}, {3696, 'M'},        {4573, 'D'},      {4741, 0x24}, {4794, 0x25},
+        {5114, 'T'},        {5178 + 128, 0x26}, {5338, 'W'},      {10337, 0x27}};
     ASSERT_EQ(bytes.size(), TemplateFileSize);
     EXPECT_EQ(bytes.substr(0, 9), "K4xxRF132");
     for (const auto& c : cases) {
@@ -97,7 +84,7 @@ TEST(template_file, blocks_lie_at_their_file_offsets) {
 TEST(template_file, current_format_round_trips_every_byte) {
     auto f = fixture();
     const std::string file = patternFile();
-    ASSERT_EQ(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, false), 1);
+    ASSERT_TRUE(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, false));
     EXPECT_EQ(f->fileBytes(), file);
     EXPECT_TRUE(f->dialogs.messages.empty());
 }
@@ -188,8 +175,8 @@ TEST(template_file, older_model_is_converted_only_after_yes) {
 }
 
 TEST(template_file, refuses_any_other_signature) {
-    const std::string cases[] = {"", "K4xx", "k4xxRF132", "K300RF101", "GIF89a....",
-                                 std::string(20, '\0')};
+    const std::string cases[] = {"",          "K4xx",       "k4xxRF132",
+                                 "K300RF101", "GIF89a....", std::string(20, '\0')};
     for (const auto& c : cases) {
         SCOPED_TRACE(c);
         auto f = fixture();
@@ -221,86 +208,8 @@ TEST(save_as, appends_the_extension_unless_the_name_has_it) {
         {"C:\\a", "C:\\a.ATF"},       {"/x/b.atf", "/x/b.atf"}, {"/x/b.aTf", "/x/b.aTf"},
         {"/x/c.txt", "/x/c.txt.ATF"}, {"ATF", "ATF.ATF"},       {".ATF", ".ATF"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(withTemplateExtension(in), out) << in;
-}
-
-TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
-    auto f = fixture();
-    auto files = f->files();
-    f->dialogs.savePaths = {std::nullopt, f->dir.path() / "first"};
-    EXPECT_EQ(saveTemplateAs(files), 0) << "cancelled";
-    EXPECT_TRUE(f->currentFile.empty());
-
-    f->tmpl.userMenu.itemText[0].assign("Go");
-    ASSERT_EQ(saveTemplateAs(files), 1);
-    const auto path = f->dir.path() / "first.ATF";
-    EXPECT_EQ(f->currentFile, path.string());
-    const std::string bytes = readFile(path);
-    ASSERT_EQ(bytes.size(), TemplateFileSize);
-    EXPECT_EQ(bytes.substr(0, 10), std::string("K4xxRF132\0", 10));
-    EXPECT_EQ(f->tmpl.userMenu.itemCount, 1) << "saving normalises the template";
-    EXPECT_EQ(f->preferences.recentCount, 1);
-    EXPECT_EQ(f->preferences.recentFiles[0].view(), path.string());
-    EXPECT_EQ(f->preferences.lastFile.view(), path.string());
-    EXPECT_EQ(f->dialogs.questions.back().defaultExtension, "ATF");
-
-    f->tmpl.startFrom = 6;
-    ASSERT_EQ(saveTemplate(files), 1) << "Save writes to the current file without asking";
-    EXPECT_EQ(readFile(path)[12], 6);
-}
-
-TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
-    auto f = fixture();
-    auto files = f->files();
-    const auto good = f->dir.path() / "good.ATF";
-    f->currentFile = good.string();
-    ASSERT_EQ(saveTemplate(files), 1);
-    const std::string before = readFile(good);
-
-    // A folder in the way of the file, and a folder that does not exist.
-    std::filesystem::create_directory(f->dir.path() / "taken.ATF");
-    f->dialogs.savePaths = {f->dir.path() / "taken.ATF", f->dir.path() / "no" / "such.ATF"};
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        f->dialogs.messages.clear();
-        EXPECT_EQ(saveTemplateAs(files), 0);
-        EXPECT_EQ(f->currentFile, good.string());
-        ASSERT_EQ(f->dialogs.messages.size(), 1u);
-        EXPECT_EQ(f->dialogs.messages[0].rfind("Error: Cannot save ", 0), 0u);
-    }
-    EXPECT_EQ(f->preferences.recentCount, 1);
-    EXPECT_EQ(readFile(good), before);
-    for (const auto& entry : std::filesystem::directory_iterator(f->dir.path()))
-        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary left";
-}
-
-TEST(open, asks_for_a_file_and_reads_it) {
-    auto f = fixture();
-    auto files = f->files();
-    f->tmpl.startFrom = 1;
-    const auto path = f->dir.path() / "saved.ATF";
-    ASSERT_EQ(writeTemplateFile(files, path), 1);
-    f->reset();
-
-    f->currentFile = "stale";
-    f->dialogs.openPaths = {std::nullopt};
-    EXPECT_EQ(openTemplate(files), 0);
-    EXPECT_TRUE(f->currentFile.empty());
-    EXPECT_EQ(f->dialogs.questions.back().filters.size(), 2u);
-    EXPECT_EQ(f->dialogs.questions.back().filters[0].description,
-              "Application Template Files (*.ATF)");
-    EXPECT_EQ(f->dialogs.questions.back().initialName, "");
-
-    f->preferences.autoPreload = 1;
-    f->preferences.lastFile.assign(path.string());
-    f->dialogs.openPaths = {path};
-    EXPECT_EQ(openTemplate(files), 1);
-    EXPECT_EQ(f->dialogs.questions.back().initialName, path.string());
-    EXPECT_EQ(f->tmpl.startFrom, 1);
-
-    f->dialogs.openPaths = {f->dir.path() / "missing.ATF"};
-    EXPECT_EQ(openTemplate(files), 0) << "a file that cannot be opened fails silently";
-    EXPECT_EQ(f->currentFile, (f->dir.path() / "missing.ATF").string());
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(withTemplateExtension(in), out) << in;
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/string_loader.h"
+#include "base/string_loader.h"
 #include "template/defaults.h"
 #include "template/template_fields.h"
 #include "template/template_json.h"

@@ -1,0 +1,49 @@
+// The seam through which the core talks to the user: message boxes and file-name questions.
+// The GUI answers with Qt dialogs, appgen-cli with standard error and its flags, tests with
+// a scripted fake.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/string_ids.h"
+
+namespace appgen {
+
+class StringLoader;
+
+enum class MessageIcon { Information, Question, Exclamation };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct FileFilter {
+    std::string description; // "Application Template Files (*.ATF)"
+    std::string pattern;     // "*.ATF"
+};
+
+struct FileQuestion {
+    std::vector<FileFilter> filters;
+    std::string initialName;
+    std::string defaultExtension; // without the dot; empty for none
+};
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+
+    virtual Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
+                           MessageButtons buttons) = 0;
+    // The path chosen, or nothing when the user cancels. Open asks for an existing file; Save
+    // confirms before an existing file is replaced.
+    virtual std::optional<std::filesystem::path> askOpenFile(const FileQuestion& question) = 0;
+    virtual std::optional<std::filesystem::path> askSaveFile(const FileQuestion& question) = 0;
+
+    // A message box whose caption (slot 1) and text (slot 2) come through the string loader.
+    Answer message(StringLoader& strings, StringId caption, StringId text, MessageIcon icon,
+                   MessageButtons buttons);
+};
+
+} // namespace appgen

@@ -1,0 +1,29 @@
+// Every text a language pack can set, with its built-in English text: the starting point of
+// a translation.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/language_pack.h"
+
+namespace appgen {
+
+struct TranslatableText {
+    int id;
+    std::string_view text;
+};
+
+// The built-in string table and the windows' tables of control texts, by ascending id; an id
+// is listed once, with the first built-in text found for it.
+[[nodiscard]] std::vector<TranslatableText>
+translatableTexts(std::span<const std::span<const PackLabel>> windowLabels);
+
+// The texts as a language pack: the language name, then "id=text" lines, each line ending in
+// carriage return and line feed.
+[[nodiscard]] std::string formatLanguagePack(std::string_view languageName,
+                                             std::span<const TranslatableText> texts);
+
+} // namespace appgen

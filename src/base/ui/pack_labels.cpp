@@ -1,0 +1,40 @@
+#include "base/ui/pack_labels.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "base/language_pack.h"
+#include "base/ui/qt_dialogs.h"
+
+namespace appgen {
+
+namespace {
+constexpr const char* ControlIdProperty = "appgenControlId";
+}
+
+void setControlId(QWidget* control, int id) {
+    control->setProperty(ControlIdProperty, id);
+}
+
+void applyLabels(QWidget* window, std::span<const PackLabel> labels,
+                 const LanguageState& language) {
+    for (const auto& label : labels) {
+        const QString text = fromBytes(labelText(labels, label.control, language));
+        if (label.control == CaptionControl) {
+            window->setWindowTitle(text);
+            continue;
+        }
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->property(ControlIdProperty).toInt() != label.control) continue;
+            if (auto* button = qobject_cast<QAbstractButton*>(child))
+                button->setText(text);
+            else if (auto* l = qobject_cast<QLabel*>(child))
+                l->setText(text);
+            else if (auto* group = qobject_cast<QGroupBox*>(child))
+                group->setTitle(text);
+        }
+    }
+}
+
+} // namespace appgen

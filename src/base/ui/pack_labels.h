@@ -1,0 +1,23 @@
+// Relabelling a window from its table of (control id -> pack id): every control is marked
+// with its id, and its text is the active pack's text or the built-in one.
+#pragma once
+
+#include <span>
+
+#include <QWidget>
+
+#include "base/language_pack.h"
+
+namespace appgen {
+
+void setControlId(QWidget* control, int id);
+// The control, marked with its id: for building controls in one expression.
+template <class Control>
+Control* marked(Control* control, int id) {
+    setControlId(control, id);
+    return control;
+}
+// Sets the window's caption (control 0) and the text of each marked control from the table.
+void applyLabels(QWidget* window, std::span<const PackLabel> labels, const LanguageState& language);
+
+} // namespace appgen

@@ -1,0 +1,33 @@
+// The desktop's answers to the core's questions: message boxes and file dialogs owned by the
+// window that is active when they are asked.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "base/dialogs.h"
+
+namespace appgen {
+
+class QtDialogs : public Dialogs {
+  public:
+    explicit QtDialogs(QWidget* owner) : m_owner(owner) {}
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    using Dialogs::message;
+    Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
+                   MessageButtons buttons) override;
+    std::optional<std::filesystem::path> askOpenFile(const FileQuestion& question) override;
+    std::optional<std::filesystem::path> askSaveFile(const FileQuestion& question) override;
+
+  private:
+    QWidget* owner() const;
+    QPointer<QWidget> m_owner;
+};
+
+// Texts of the template and the string table are single bytes; shown as Latin-1, every byte
+// keeps its character.
+[[nodiscard]] QString fromBytes(std::string_view text);
+[[nodiscard]] std::string toBytes(const QString& text);
+
+} // namespace appgen

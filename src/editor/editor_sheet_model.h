@@ -1,0 +1,44 @@
+// The editor sheet's texts: the six tab titles in their order and the caption.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "base/language_pack.h"
+
+namespace appgen {
+
+enum class EditorTab { Form, Menu, Lookup, Barcode, Settings, Startup, Count };
+
+struct EditorTabInfo {
+    std::string_view title;
+    int packId; // 0: the title is the same in every language
+};
+
+inline constexpr std::array<EditorTabInfo, 6> EditorTabs{{
+    {"Form", 51},
+    {"Menu", 201},
+    {"Lookup", 251},
+    {"Barcode", 301},
+    {"Settings", 0},
+    {"Startup", 601},
+}};
+static_assert(EditorTabs.size() == std::size_t(EditorTab::Count));
+
+[[nodiscard]] std::string editorTabTitle(EditorTab tab, const LanguageState& language);
+
+// "Application Generator - [ FILE ]", with "New file" for a template without a file (or with
+// the placeholder name "Unknow"); an active pack gives texts 2 and 3 instead.
+[[nodiscard]] std::string editorSheetCaption(std::string_view currentFile,
+                                             const LanguageState& language);
+
+// The caption's two texts, which a pack replaces with its texts 2 and 3 (the tab titles are
+// the first rows of the pages' own tables).
+inline constexpr int CaptionTitleControl = 0;
+inline constexpr int CaptionNoFileControl = 1;
+inline constexpr std::array<PackLabel, 2> EditorSheetLabels{{
+    {CaptionTitleControl, 2, "Application Generator"},
+    {CaptionNoFileControl, 3, "New file"},
+}};
+} // namespace appgen

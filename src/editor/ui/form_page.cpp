@@ -1,0 +1,268 @@
+// The Form page: the header of the form shown and its eight lines, bound to FormPageModel.
+#include <array>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
+#include "editor/form_page_model.h"
+#include "editor/ui/binding.h"
+#include "editor/ui/editor_page.h"
+#include "editor/ui/line_properties_dialog.h"
+
+namespace appgen {
+
+namespace {
+
+constexpr int RecordLabelId = 915; // keeps its built-in text in every language
+
+int textWidth(const QWidget* control, int characters) {
+    return control->fontMetrics().horizontalAdvance(QLatin1Char('x')) * characters;
+}
+
+struct LineControls {
+    QLabel* number = nullptr;
+    QComboBox* dataType = nullptr;
+    QLineEdit* prompt = nullptr;
+    QComboBox* inputSource = nullptr;
+    QLineEdit* minLength = nullptr;
+    QLineEdit* maxLength = nullptr;
+    QComboBox* lookupLink = nullptr;
+    QPushButton* more = nullptr;
+};
+
+class FormPage : public EditorPage {
+  public:
+    FormPage(EditorContext& context, QWidget* parent)
+        : EditorPage(parent), m_context(context), m_model(context.tmpl, context.strings) {
+        buildHeader();
+        buildLines();
+        auto* separator = new QFrame;
+        separator->setFrameShape(QFrame::HLine);
+        separator->setFrameShadow(QFrame::Sunken);
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(m_header);
+        layout->addSpacing(4);
+        layout->addWidget(separator);
+        layout->addSpacing(4);
+        layout->addLayout(m_lines);
+        layout->addStretch();
+
+        applyLabels(this, FormPageLabels, context.language);
+        connectControls();
+        refresh();
+    }
+
+    void commit() override {
+        const FormPageCommit done = m_model.commitFormPage(m_context.tmpl);
+        if (done.setModified && m_context.formsCommitted) m_context.formsCommitted();
+    }
+
+  private:
+    QLabel* headLabel(int id, QWidget* buddy) {
+        auto* label = marked(new QLabel, id);
+        label->setBuddy(buddy);
+        return label;
+    }
+
+    void buildHeader() {
+        m_form = marked(new QComboBox, 451);
+        m_fontSize = marked(new QComboBox, 452);
+        m_esc = marked(new QComboBox, 453);
+        m_next = marked(new QComboBox, 454);
+        m_lookupFile = marked(new QComboBox, 455);
+        m_noMatch = marked(new QComboBox, 456);
+        m_record = marked(new QComboBox, 457);
+        m_reset = marked(new QPushButton, 210);
+        m_reset->setAutoDefault(false);
+
+        auto* recordLabel = marked(new QLabel(QStringLiteral("Record :")), RecordLabelId);
+        recordLabel->setBuddy(m_record);
+
+        m_header = new QGridLayout;
+        m_header->setHorizontalSpacing(10);
+        m_header->addWidget(headLabel(901, m_form), 0, 0);
+        m_header->addWidget(m_form, 0, 1);
+        m_header->addWidget(headLabel(904, m_fontSize), 0, 3);
+        m_header->addWidget(m_fontSize, 0, 4);
+        m_header->addWidget(headLabel(902, m_esc), 1, 0);
+        m_header->addWidget(m_esc, 1, 1);
+        m_header->addWidget(headLabel(905, m_next), 1, 3);
+        m_header->addWidget(m_next, 1, 4);
+        m_header->addWidget(headLabel(903, m_lookupFile), 2, 0);
+        m_header->addWidget(m_lookupFile, 2, 1);
+        m_header->addWidget(recordLabel, 2, 3);
+        m_header->addWidget(m_record, 2, 4);
+        m_header->addWidget(headLabel(906, m_noMatch), 3, 0);
+        m_header->addWidget(m_noMatch, 3, 1);
+        m_header->addWidget(m_reset, 3, 4, Qt::AlignRight);
+        m_header->setColumnMinimumWidth(2, 24);
+        m_header->setColumnStretch(5, 1);
+        for (QComboBox* list : {m_form, m_fontSize, m_esc, m_next, m_lookupFile, m_record})
+            list->setMinimumWidth(textWidth(list, 18));
+    }
+
+    void buildLines() {
+        m_lines = new QGridLayout;
+        m_lines->setHorizontalSpacing(8);
+        m_lines->setVerticalSpacing(4);
+        for (int column = 0; column < 8; ++column) {
+            auto* head = marked(new QLabel, 907 + column);
+            m_lines->addWidget(head, 0, column, column == 0 ? Qt::AlignRight : Qt::AlignLeft);
+        }
+        for (int i = 0; i < LinesPerForm; ++i) {
+            LineControls& c = m_line[std::size_t(i)];
+            c.number = new QLabel(QString::number(i + 1));
+            c.dataType = marked(new QComboBox, 401 + i);
+            c.prompt = marked(new QLineEdit, 301 + i);
+            c.inputSource = marked(new QComboBox, 411 + i);
+            c.minLength = marked(new QLineEdit, 311 + i);
+            c.maxLength = marked(new QLineEdit, 321 + i);
+            c.lookupLink = marked(new QComboBox, 421 + i);
+            c.more = marked(new QPushButton, 201 + i);
+            c.more->setAutoDefault(false);
+
+            c.prompt->setMinimumWidth(textWidth(c.prompt, 20));
+            for (QLineEdit* length : {c.minLength, c.maxLength}) {
+                acceptTypedDigitsOnly(length);
+                length->setFixedWidth(textWidth(length, 7));
+                length->setAlignment(Qt::AlignRight);
+            }
+            // The Lookup list's items depend on the data type; a fixed width keeps the column
+            // from jumping, and a long list scrolls.
+            c.lookupLink->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c.lookupLink->setMinimumContentsLength(9);
+            c.lookupLink->setMaxVisibleItems(9);
+            c.dataType->setMaxVisibleItems(12);
+
+            const int row = i + 1;
+            m_lines->addWidget(c.number, row, 0, Qt::AlignRight);
+            m_lines->addWidget(c.dataType, row, 1);
+            m_lines->addWidget(c.prompt, row, 2);
+            m_lines->addWidget(c.inputSource, row, 3);
+            m_lines->addWidget(c.minLength, row, 4, Qt::AlignLeft);
+            m_lines->addWidget(c.maxLength, row, 5, Qt::AlignLeft);
+            m_lines->addWidget(c.lookupLink, row, 6);
+            m_lines->addWidget(c.more, row, 7);
+        }
+        m_lines->setColumnStretch(2, 1);
+    }
+
+    void connectControls() {
+        const auto onList = [this](QComboBox* list, auto handler) {
+            connect(list, &QComboBox::activated, this, [this, handler](int index) {
+                handler(index);
+                refresh();
+            });
+        };
+        onList(m_form, [this](int i) { m_model.chooseForm(i); });
+        onList(m_fontSize, [this](int i) { m_model.chooseFontSize(i); });
+        onList(m_esc, [this](int i) { m_model.chooseEscTarget(i); });
+        onList(m_next, [this](int i) { (void)m_model.chooseNextTarget(i, m_context.dialogs); });
+        onList(m_lookupFile, [this](int i) { m_model.chooseLookupFile(i); });
+        onList(m_record, [this](int i) { (void)m_model.chooseRecordAction(i, m_context.dialogs); });
+        onList(m_noMatch, [this](int i) { m_model.chooseNoMatchAction(i); });
+        connect(m_reset, &QPushButton::clicked, this, [this] {
+            (void)m_model.pressReset(m_context.dialogs);
+            refresh();
+        });
+
+        for (int i = 0; i < LinesPerForm; ++i) {
+            LineControls& c = m_line[std::size_t(i)];
+            onList(c.dataType, [this, i](int index) { m_model.chooseDataType(i, index); });
+            onList(c.inputSource, [this, i](int index) { m_model.chooseInputSource(i, index); });
+            onList(c.lookupLink, [this, i](int index) { m_model.chooseLookupLink(i, index); });
+            const auto onEdit = [this, i](QLineEdit* edit, auto handler) {
+                connect(edit, &QLineEdit::textEdited, this,
+                        [this, i, edit, handler](const QString& t) {
+                            showText(edit, (m_model.*handler)(i, toBytes(t)));
+                            refresh();
+                        });
+            };
+            onEdit(c.prompt, &FormPageModel::editPrompt);
+            onEdit(c.minLength, &FormPageModel::editMinLength);
+            onEdit(c.maxLength, &FormPageModel::editMaxLength);
+            connect(c.more, &QPushButton::clicked, this, [this, i] { openLineProperties(i); });
+        }
+    }
+
+    void openLineProperties(int line) {
+        LinePropertiesDialog dialog(m_model.pressMore(line), m_context.language, this);
+        dialog.exec();
+        refresh();
+    }
+
+    void refresh() {
+        const FormPageView v = m_model.view();
+        showItems(m_form, v.formItems);
+        showSelection(m_form, v.form);
+        showItems(m_fontSize, v.fontSizeItems);
+        showSelection(m_fontSize, v.fontSize);
+        showItems(m_esc, v.targetItems);
+        showSelection(m_esc, v.escTarget);
+        showItems(m_next, v.targetItems);
+        showSelection(m_next, v.nextTarget);
+        showItems(m_lookupFile, v.lookupFileItems);
+        showSelection(m_lookupFile, v.lookupFile);
+        showItems(m_record, v.recordItems);
+        showSelection(m_record, v.record);
+        showItems(m_noMatch, v.noMatchItems);
+        showSelection(m_noMatch, v.noMatchAction);
+        showEnabled(m_noMatch, v.noMatchEnabled);
+
+        for (int i = 0; i < LinesPerForm; ++i) {
+            const FormLineView& line = v.lines[std::size_t(i)];
+            LineControls& c = m_line[std::size_t(i)];
+            showItems(c.dataType, v.dataTypeItems);
+            showSelection(c.dataType, line.dataType);
+            showEnabled(c.dataType, line.dataTypeEnabled);
+            if (c.prompt->maxLength() != v.promptLimit) {
+                const QSignalBlocker block(c.prompt);
+                c.prompt->setMaxLength(v.promptLimit);
+            }
+            showText(c.prompt, line.prompt);
+            showEnabled(c.prompt, line.promptEnabled);
+            showItems(c.inputSource, v.inputSourceItems);
+            showSelection(c.inputSource, line.inputSource);
+            showEnabled(c.inputSource, line.inputSourceEnabled);
+            showText(c.minLength, line.minLength);
+            showText(c.maxLength, line.maxLength);
+            showEnabled(c.minLength, line.lengthsEnabled);
+            showEnabled(c.maxLength, line.lengthsEnabled);
+            showItems(c.lookupLink, line.lookupLinkItems);
+            showSelection(c.lookupLink, line.lookupLink);
+            showEnabled(c.lookupLink, line.lookupLinkEnabled);
+            showEnabled(c.more, line.moreEnabled);
+        }
+    }
+
+    EditorContext& m_context;
+    FormPageModel m_model;
+    QGridLayout* m_header = nullptr;
+    QGridLayout* m_lines = nullptr;
+    QComboBox* m_form = nullptr;
+    QComboBox* m_fontSize = nullptr;
+    QComboBox* m_esc = nullptr;
+    QComboBox* m_next = nullptr;
+    QComboBox* m_lookupFile = nullptr;
+    QComboBox* m_noMatch = nullptr;
+    QComboBox* m_record = nullptr;
+    QPushButton* m_reset = nullptr;
+    std::array<LineControls, LinesPerForm> m_line{};
+};
+
+} // namespace
+
+EditorPage* createFormPage(EditorContext& context, QWidget* parent) {
+    return new FormPage(context, parent);
+}
+
+} // namespace appgen

@@ -1,0 +1,256 @@
+// The Lookup page: the three lookup-file definitions, one shown at a time in a grid of eight
+// field rows, bound to LookupPageModel.
+#include <algorithm>
+#include <array>
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
+#include "editor/lookup_page_model.h"
+#include "editor/ui/binding.h"
+#include "editor/ui/editor_page.h"
+
+namespace appgen {
+
+namespace {
+
+constexpr int LookupList = 451;
+constexpr int FieldCountList = 401;
+constexpr int FixedLengthRadio = 161;
+constexpr int DelimiterRadio = 162;
+constexpr int DelimiterEdit = 319;
+constexpr int DateStampList = 457;
+constexpr int TimeStampList = 458;
+constexpr int FirstTypeList = 411;
+constexpr int FirstNameEdit = 301;
+constexpr int FirstLengthEdit = 311;
+constexpr int FirstKeyRadio = 151;
+constexpr int ResetButton = 201;
+
+struct FieldRow {
+    QComboBox* type = new QComboBox;
+    QLineEdit* name = new QLineEdit;
+    QLineEdit* length = new QLineEdit;
+    QRadioButton* key = nullptr;
+};
+
+QLabel* staticLabel(int id, QWidget* buddy = nullptr) {
+    auto* label = new QLabel;
+    setControlId(label, id);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+// The page sets every radio button itself from the model, so none switches the others off.
+QRadioButton* pageRadio(int id) {
+    auto* radio = new QRadioButton;
+    radio->setAutoExclusive(false);
+    setControlId(radio, id);
+    return radio;
+}
+
+class LookupPage : public EditorPage {
+  public:
+    LookupPage(EditorContext& context, QWidget* parent);
+    void commit() override { m_model.applyLookupPage(m_context.tmpl); }
+
+  private:
+    void refresh();
+
+    EditorContext& m_context;
+    LookupPageModel m_model;
+    QComboBox* m_lookup = new QComboBox;
+    QComboBox* m_fieldCount = new QComboBox;
+    QRadioButton* m_fixed = pageRadio(FixedLengthRadio);
+    QRadioButton* m_delimited = pageRadio(DelimiterRadio);
+    QLineEdit* m_delimiter = new QLineEdit;
+    QComboBox* m_dateStamp = new QComboBox;
+    QComboBox* m_timeStamp = new QComboBox;
+    QLabel* m_lengthHeading = staticLabel(LengthHeadingControl);
+    std::array<FieldRow, FieldsPerLookup> m_rows;
+};
+
+LookupPage::LookupPage(EditorContext& context, QWidget* parent)
+    : EditorPage(parent), m_context(context),
+      m_model(context.tmpl, context.strings, context.language) {
+    setControlId(m_lookup, LookupList);
+    setControlId(m_fieldCount, FieldCountList);
+    setControlId(m_delimiter, DelimiterEdit);
+    setControlId(m_dateStamp, DateStampList);
+    setControlId(m_timeStamp, TimeStampList);
+    m_fieldCount->setMaxVisibleItems(FieldsPerLookup + 1);
+    m_dateStamp->setMaxVisibleItems(DateStampCount);
+    m_timeStamp->setMaxVisibleItems(TimeStampCount);
+
+    auto* choose = new QFormLayout;
+    choose->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    choose->addRow(staticLabel(901, m_lookup), m_lookup);
+    choose->addRow(staticLabel(902, m_fieldCount), m_fieldCount);
+    auto* stamps = new QFormLayout;
+    stamps->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    stamps->addRow(staticLabel(905, m_dateStamp), m_dateStamp);
+    stamps->addRow(staticLabel(906, m_timeStamp), m_timeStamp);
+
+    m_delimiter->setMaximumWidth(m_delimiter->fontMetrics().horizontalAdvance(u'0') * 6 + 12);
+    auto* property = new QGroupBox;
+    setControlId(property, 903);
+    auto* propertyLayout = new QHBoxLayout(property);
+    propertyLayout->addWidget(m_fixed);
+    propertyLayout->addSpacing(16);
+    propertyLayout->addWidget(m_delimited);
+    propertyLayout->addWidget(m_delimiter);
+    propertyLayout->addWidget(staticLabel(904, m_delimiter));
+    propertyLayout->addStretch();
+
+    auto* top = new QGridLayout;
+    top->setHorizontalSpacing(24);
+    top->addLayout(choose, 0, 0);
+    top->addLayout(stamps, 0, 1);
+    top->addWidget(property, 1, 0, 1, 2);
+
+    // The field grid: one row per field, a column per property.
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(12);
+    fields->setColumnStretch(2, 1);
+    fields->addWidget(staticLabel(907), 0, 0);
+    fields->addWidget(staticLabel(908), 0, 1);
+    fields->addWidget(staticLabel(909), 0, 2);
+    fields->addWidget(m_lengthHeading, 0, 3);
+    fields->addWidget(staticLabel(910), 0, 4, Qt::AlignHCenter);
+    const int lengthWidth = m_delimiter->fontMetrics().horizontalAdvance(u'0') * 6 + 12;
+    for (int i = 0; i < FieldsPerLookup; ++i) {
+        FieldRow& row = m_rows[static_cast<std::size_t>(i)];
+        auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));
+        number->setBuddy(row.name);
+        setControlId(row.type, FirstTypeList + i);
+        setControlId(row.name, FirstNameEdit + i);
+        setControlId(row.length, FirstLengthEdit + i);
+        row.length->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]*")), row.length));
+        row.length->setMaximumWidth(lengthWidth);
+        row.key = pageRadio(FirstKeyRadio + i);
+        fields->addWidget(number, i + 1, 0);
+        fields->addWidget(row.type, i + 1, 1);
+        fields->addWidget(row.name, i + 1, 2);
+        fields->addWidget(row.length, i + 1, 3);
+        fields->addWidget(row.key, i + 1, 4, Qt::AlignHCenter);
+    }
+
+    auto* reset = marked(new QPushButton, ResetButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(fields);
+    layout->addSpacing(8);
+    layout->addStretch();
+    layout->addLayout(rightAlignedRow(reset));
+    applyLabels(this, LookupPageLabels, context.language);
+
+    connect(m_lookup, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseLookup(index);
+        refresh();
+    });
+    connect(m_fieldCount, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseFieldCount(index);
+        refresh();
+    });
+    connect(m_fixed, &QRadioButton::clicked, this, [this] {
+        m_model.chooseFixedLength();
+        refresh();
+    });
+    connect(m_delimited, &QRadioButton::clicked, this, [this] {
+        m_model.chooseDelimited();
+        refresh();
+    });
+    connect(m_delimiter, &QLineEdit::textEdited, this, [this](const QString& text) {
+        showText(m_delimiter, m_model.editDelimiter(toBytes(text)));
+        refresh();
+    });
+    connect(m_dateStamp, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseDateStamp(index);
+        refresh();
+    });
+    connect(m_timeStamp, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseTimeStamp(index);
+        refresh();
+    });
+    for (int i = 0; i < FieldsPerLookup; ++i) {
+        FieldRow& row = m_rows[static_cast<std::size_t>(i)];
+        connect(row.type, &QComboBox::activated, this, [this, i](int index) {
+            m_model.chooseFieldType(i, index);
+            refresh();
+        });
+        connect(row.name, &QLineEdit::textEdited, this, [this, i, &row](const QString& text) {
+            showText(row.name, m_model.editFieldName(i, toBytes(text)));
+            refresh();
+        });
+        connect(row.length, &QLineEdit::textEdited, this, [this, i, &row](const QString& text) {
+            showText(row.length, m_model.editFieldLength(i, toBytes(text)));
+            refresh();
+        });
+        connect(row.key, &QRadioButton::clicked, this, [this, i] {
+            m_model.chooseKeyField(i);
+            refresh();
+        });
+    }
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_model.reset(m_context.dialogs, m_context.strings);
+        refresh();
+    });
+    refresh();
+    // The stamp lists, one above the other, line up at the width of the wider one.
+    const int stampWidth =
+        std::max(m_dateStamp->sizeHint().width(), m_timeStamp->sizeHint().width());
+    m_dateStamp->setMinimumWidth(stampWidth);
+    m_timeStamp->setMinimumWidth(stampWidth);
+}
+
+void LookupPage::refresh() {
+    const LookupPageView v = m_model.view();
+    showItems(m_lookup, v.lookupItems);
+    showSelection(m_lookup, v.currentLookup);
+    showItems(m_fieldCount, v.fieldCountItems);
+    showSelection(m_fieldCount, v.fieldCount);
+    showChecked(m_fixed, !v.delimited);
+    showChecked(m_delimited, v.delimited);
+    showText(m_lengthHeading, v.lengthHeading);
+    showText(m_delimiter, v.delimiterText);
+    showEnabled(m_delimiter, v.delimiterEnabled);
+    showItems(m_dateStamp, v.dateStampItems);
+    showSelection(m_dateStamp, v.dateStamp);
+    showItems(m_timeStamp, v.timeStampItems);
+    showSelection(m_timeStamp, v.timeStamp);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const LookupRowView& shown = v.rows[i];
+        FieldRow& row = m_rows[i];
+        showItems(row.type, v.fieldTypeItems);
+        showSelection(row.type, shown.type);
+        showEnabled(row.type, shown.typeEnabled);
+        showText(row.name, shown.name);
+        showEnabled(row.name, shown.nameEnabled);
+        showText(row.length, shown.lengthText);
+        showEnabled(row.length, shown.lengthEnabled);
+        showChecked(row.key, v.keyField == static_cast<int>(i));
+        showEnabled(row.key, shown.keyEnabled);
+    }
+}
+
+} // namespace
+
+EditorPage* createLookupPage(EditorContext& context, QWidget* parent) {
+    return new LookupPage(context, parent);
+}
+
+} // namespace appgen

@@ -1,0 +1,157 @@
+// The Menu page: the user menu's font, caption and eight items, bound to MenuPageModel.
+#include <array>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
+#include "editor/menu_page_model.h"
+#include "editor/ui/binding.h"
+#include "editor/ui/editor_page.h"
+
+namespace appgen {
+
+namespace {
+
+constexpr int FontList = 452;
+constexpr int CaptionCheck = 101;
+constexpr int CaptionEdit = 309;
+constexpr int FirstItemEdit = 301;
+constexpr int FirstItemList = 401;
+constexpr int ResetButton = 201;
+
+class MenuPage : public EditorPage {
+  public:
+    MenuPage(EditorContext& context, QWidget* parent);
+    void commit() override { m_model.commitMenuPage(m_context.tmpl); }
+
+  private:
+    void refresh();
+
+    EditorContext& m_context;
+    MenuPageModel m_model;
+    QComboBox* m_font = new QComboBox;
+    QCheckBox* m_captionCheck = new QCheckBox;
+    QLineEdit* m_caption = new QLineEdit;
+    std::array<QLineEdit*, MenuItemCount> m_itemTexts{};
+    std::array<QComboBox*, MenuItemCount> m_itemTargets{};
+};
+
+QLabel* staticLabel(int id) {
+    auto* label = new QLabel;
+    setControlId(label, id);
+    return label;
+}
+
+MenuPage::MenuPage(EditorContext& context, QWidget* parent)
+    : EditorPage(parent), m_context(context), m_model(context.tmpl, context.strings) {
+    auto* fontLabel = staticLabel(901);
+    fontLabel->setBuddy(m_font);
+    setControlId(m_font, FontList);
+    setControlId(m_captionCheck, CaptionCheck);
+    setControlId(m_caption, CaptionEdit);
+
+    auto* top = new QGridLayout;
+    top->setColumnStretch(2, 1);
+    top->addWidget(fontLabel, 0, 0);
+    top->addWidget(m_font, 0, 1);
+    top->addWidget(m_captionCheck, 1, 0);
+    top->addWidget(m_caption, 1, 1, 1, 2);
+
+    auto* items = new QGridLayout;
+    items->setHorizontalSpacing(12);
+    items->setColumnStretch(1, 1);
+    items->addWidget(staticLabel(902), 0, 0);
+    items->addWidget(staticLabel(903), 0, 1);
+    items->addWidget(staticLabel(904), 0, 2);
+    for (int i = 0; i < MenuItemCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));
+        number->setAlignment(Qt::AlignCenter);
+        m_itemTexts[n] = new QLineEdit;
+        setControlId(m_itemTexts[n], FirstItemEdit + i);
+        number->setBuddy(m_itemTexts[n]);
+        m_itemTargets[n] = new QComboBox;
+        m_itemTargets[n]->setMaxVisibleItems(7);
+        setControlId(m_itemTargets[n], FirstItemList + i);
+        items->addWidget(number, i + 1, 0);
+        items->addWidget(m_itemTexts[n], i + 1, 1);
+        items->addWidget(m_itemTargets[n], i + 1, 2);
+    }
+
+    auto* reset = marked(new QPushButton, ResetButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(items);
+    layout->addStretch();
+    layout->addLayout(rightAlignedRow(reset));
+    applyLabels(this, MenuPageLabels, context.language);
+
+    connect(m_font, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_model.chooseFont(index);
+        refresh();
+    });
+    connect(m_captionCheck, &QCheckBox::clicked, this, [this] {
+        m_model.clickCaption();
+        refresh();
+    });
+    connect(m_caption, &QLineEdit::textEdited, this, [this](const QString& text) {
+        showText(m_caption, m_model.editCaption(toBytes(text)));
+        refresh();
+    });
+    for (int i = 0; i < MenuItemCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        connect(m_itemTexts[n], &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            m_model.editItemText(i, toBytes(text));
+            refresh();
+        });
+        connect(m_itemTargets[n], &QComboBox::activated, this, [this, i](int index) {
+            m_model.chooseItemTarget(i, index);
+            refresh();
+        });
+    }
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_model.reset();
+        refresh();
+    });
+    refresh();
+}
+
+void MenuPage::refresh() {
+    const MenuPageView v = m_model.view();
+    showItems(m_font, v.fontItems);
+    showSelection(m_font, v.font);
+    showChecked(m_captionCheck, v.captionChecked);
+    showText(m_caption, v.caption);
+    showEnabled(m_caption, v.captionEnabled);
+    for (std::size_t i = 0; i < v.items.size(); ++i) {
+        const MenuItemView& item = v.items[i];
+        if (m_itemTexts[i]->maxLength() != v.itemLimit) {
+            const QSignalBlocker block(m_itemTexts[i]);
+            m_itemTexts[i]->setMaxLength(v.itemLimit);
+        }
+        showText(m_itemTexts[i], item.text);
+        showEnabled(m_itemTexts[i], item.enabled);
+        showItems(m_itemTargets[i], v.targetItems);
+        showSelection(m_itemTargets[i], item.target);
+        showEnabled(m_itemTargets[i], item.enabled);
+    }
+}
+
+} // namespace
+
+EditorPage* createMenuPage(EditorContext& context, QWidget* parent) {
+    return new MenuPage(context, parent);
+}
+
+} // namespace appgen

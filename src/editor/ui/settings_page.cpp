@@ -1,0 +1,504 @@
+// The Settings page: download method, TCP/IP, backlight and wireless security of the
+// terminal. The WEP keys and the passphrase are composed in the character grid and shown
+// masked unless the user asks to see them; the EAP password is a masked edit.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
+
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
+#include "editor/settings_page_model.h"
+#include "editor/ui/binding.h"
+#include "editor/ui/character_grid_dialog.h"
+#include "editor/ui/editor_page.h"
+#include "editor/ui/grid_field.h"
+
+namespace appgen {
+
+namespace {
+
+// The check box beside the keys and the passphrase that shows their codes in the clear.
+constexpr std::string_view ShowCodesText = "Show";
+
+QRegularExpressionValidator* digitsValidator(QObject* parent) {
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+}
+
+// One octet of an address: 0 to 255, moving on to the next octet when it is full or a dot is
+// typed, and back with Backspace or Left at its start.
+class OctetEdit : public QLineEdit {
+  public:
+    explicit OctetEdit(QWidget* parent) : QLineEdit(parent) {
+        setFrame(false);
+        setAlignment(Qt::AlignCenter);
+        setMaxLength(3);
+        setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9]{2}|[1-9]?[0-9])?")),
+            this));
+        setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8);
+    }
+    OctetEdit* previous = nullptr;
+    OctetEdit* next = nullptr;
+
+    [[nodiscard]] std::uint8_t value() const { return std::uint8_t(text().toUInt()); }
+
+    void enter(bool atEnd) {
+        setFocus(Qt::TabFocusReason);
+        if (atEnd)
+            setCursorPosition(int(text().size()));
+        else
+            selectAll();
+    }
+
+    // After typing: a full octet, or one that no further digit can extend, moves on.
+    void typed() {
+        const QString t = text();
+        if (next && cursorPosition() == t.size() && (t.size() == 3 || t == "0" || value() > 25))
+            next->enter(false);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool atStart = cursorPosition() == 0 && !hasSelectedText();
+        const bool atEnd = cursorPosition() == text().size() && !hasSelectedText();
+        switch (event->key()) {
+        case Qt::Key_Period:
+        case Qt::Key_Space:
+            if (next && !text().isEmpty()) next->enter(false);
+            return;
+        case Qt::Key_Backspace:
+        case Qt::Key_Left:
+            if (atStart && previous) {
+                previous->enter(true);
+                return;
+            }
+            break;
+        case Qt::Key_Right:
+            if (atEnd && next) {
+                next->setFocus(Qt::TabFocusReason);
+                next->setCursorPosition(0);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+// An IPv4 address as four octet edits with dots between them, framed as one edit.
+class AddressEdit : public QWidget {
+  public:
+    AddressEdit(std::function<void()> changed, QWidget* parent)
+        : QWidget(parent), m_changed(std::move(changed)) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
+        auto* row = new QHBoxLayout(this);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 1;
+        row->setContentsMargins(frame + 2, frame, frame + 2, frame);
+        row->setSpacing(0);
+        for (std::size_t i = 0; i < m_octets.size(); ++i) {
+            if (i > 0) {
+                auto* dot = new QLabel(QStringLiteral("."), this);
+                dot->setBackgroundRole(QPalette::Base);
+                row->addWidget(dot);
+            }
+            auto* octet = new OctetEdit(this);
+            octet->installEventFilter(this);
+            connect(octet, &QLineEdit::textEdited, this, [this, octet] {
+                m_changed();
+                octet->typed();
+            });
+            m_octets[i] = octet;
+            row->addWidget(octet);
+        }
+        for (std::size_t i = 0; i < m_octets.size(); ++i) {
+            m_octets[i]->previous = i > 0 ? m_octets[i - 1] : nullptr;
+            m_octets[i]->next = i + 1 < m_octets.size() ? m_octets[i + 1] : nullptr;
+        }
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    [[nodiscard]] std::array<std::uint8_t, 4> octets() const {
+        return {m_octets[0]->value(), m_octets[1]->value(), m_octets[2]->value(),
+                m_octets[3]->value()};
+    }
+
+    // An octet being typed keeps its text while it means the shown value ("" means 0).
+    void showOctets(const std::array<std::uint8_t, 4>& octets) {
+        for (std::size_t i = 0; i < m_octets.size(); ++i) {
+            OctetEdit* o = m_octets[i];
+            if (o->value() != octets[i] || (o->text().isEmpty() && !o->hasFocus()))
+                showText(o, std::to_string(octets[i]));
+        }
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QStyleOptionFrame option;
+        option.initFrom(this);
+        option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        for (const OctetEdit* octet : m_octets)
+            if (octet->hasFocus()) option.state |= QStyle::State_HasFocus;
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &p, this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> m_changed;
+    std::array<OctetEdit*, 4> m_octets{};
+};
+
+class SettingsPage : public EditorPage {
+  public:
+    SettingsPage(EditorContext& context, QWidget* parent);
+    void commit() override { m_model.applySettingsPage(m_context.tmpl); }
+
+  private:
+    struct Radios {
+        QButtonGroup* group = nullptr;
+        std::vector<QAbstractButton*> buttons;
+    };
+
+    QGroupBox* buildDownload();
+    QGroupBox* buildIp();
+    QGroupBox* buildBacklight();
+    QGroupBox* buildSecurity();
+    QCheckBox* checkBox(int id);
+    QComboBox* list(int id, std::function<void(int)> chosen);
+    QLineEdit* edit(int id, std::string (SettingsPageModel::*handler)(std::string_view));
+    QRadioButton* radio(Radios& radios, int id);
+    GridField* gridField(int id);
+    void openGrid(int control);
+    void refresh();
+
+    EditorContext& m_context;
+    SettingsPageModel m_model;
+    QComboBox* m_interface = nullptr;
+    QComboBox* m_speed = nullptr;
+    QComboBox* m_keyLength = nullptr;
+    QCheckBox* m_dhcp = nullptr;
+    QCheckBox* m_eap = nullptr;
+    QCheckBox* m_wep = nullptr;
+    QCheckBox* m_wpa = nullptr;
+    std::array<AddressEdit*, 5> m_addresses{}; // in the order of the view's addresses
+    QLineEdit* m_port = nullptr;
+    QLineEdit* m_ssid = nullptr;
+    QLineEdit* m_idle = nullptr;
+    QLineEdit* m_identity = nullptr;
+    QLineEdit* m_password = nullptr;
+    std::array<GridField*, 4> m_keys{};
+    GridField* m_passphrase = nullptr;
+    QCheckBox* m_showKeys = nullptr;
+    QCheckBox* m_showPassphrase = nullptr;
+    Radios m_backlight;
+    Radios m_activeKey;
+    Radios m_authentication;
+};
+
+QLabel* idLabel(int id, QWidget* buddy = nullptr) {
+    auto* label = new QLabel;
+    setControlId(label, id);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QGroupBox* idGroup(int id) {
+    auto* group = new QGroupBox;
+    setControlId(group, id);
+    return group;
+}
+
+SettingsPage::SettingsPage(EditorContext& context, QWidget* parent)
+    : EditorPage(parent), m_context(context), m_model(context.tmpl, context.language) {
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildDownload());
+    left->addWidget(buildIp());
+    left->addWidget(buildBacklight());
+    left->addStretch(1);
+
+    auto* reset = new QPushButton;
+    setControlId(reset, SettingsResetButton);
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_model.reset(m_context.tmpl);
+        refresh();
+    });
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildSecurity());
+    right->addStretch(1);
+    right->addLayout(rightAlignedRow(reset));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+
+    applyLabels(this, SettingsPageLabels, context.language);
+    refresh();
+}
+
+QCheckBox* SettingsPage::checkBox(int id) {
+    auto* box = new QCheckBox;
+    setControlId(box, id);
+    connect(box, &QCheckBox::clicked, this, [this, id] {
+        m_model.clickCheckBox(id);
+        refresh();
+    });
+    return box;
+}
+
+QComboBox* SettingsPage::list(int id, std::function<void(int)> chosen) {
+    auto* combo = new QComboBox;
+    setControlId(combo, id);
+    connect(combo, &QComboBox::activated, this, [this, chosen](int index) {
+        chosen(index);
+        refresh();
+    });
+    return combo;
+}
+
+QLineEdit* SettingsPage::edit(int id, std::string (SettingsPageModel::*handler)(std::string_view)) {
+    auto* e = new QLineEdit;
+    setControlId(e, id);
+    connect(e, &QLineEdit::textEdited, this, [this, e, handler](const QString& text) {
+        showText(e, (m_model.*handler)(toBytes(text)));
+        refresh();
+    });
+    return e;
+}
+
+QRadioButton* SettingsPage::radio(Radios& radios, int id) {
+    if (!radios.group) radios.group = new QButtonGroup(this);
+    auto* button = new QRadioButton;
+    setControlId(button, id);
+    radios.group->addButton(button);
+    radios.buttons.push_back(button);
+    connect(button, &QRadioButton::clicked, this, [this, id] {
+        m_model.chooseRadio(id);
+        refresh();
+    });
+    return button;
+}
+
+GridField* SettingsPage::gridField(int id) {
+    auto* field = new GridField;
+    setControlId(field, id);
+    field->setOpenGrid([this, id] { openGrid(id); });
+    return field;
+}
+
+QGroupBox* SettingsPage::buildDownload() {
+    m_interface = list(InterfaceList, [this](int i) { m_model.chooseInterface(i); });
+    m_speed = list(SpeedList, [this](int i) { m_model.chooseSpeed(i); });
+    auto* form = new QFormLayout;
+    form->addRow(idLabel(1044, m_interface), m_interface);
+    form->addRow(idLabel(1045, m_speed), m_speed);
+    QGroupBox* group = idGroup(1043);
+    group->setLayout(form);
+    return group;
+}
+
+QGroupBox* SettingsPage::buildIp() {
+    m_dhcp = checkBox(DhcpCheck);
+    constexpr std::array<int, 5> Controls{SubnetMaskAddress, GatewayAddress, DnsServerAddress,
+                                          TerminalIpAddress, ServerIpAddress};
+    constexpr std::array<int, 5> Labels{1050, 1051, 1052, 1053, 1054};
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(m_dhcp);
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        const int control = Controls[i];
+        m_addresses[i] = new AddressEdit(
+            [this, i, control] {
+                m_model.setAddressOctets(control, m_addresses[i]->octets());
+                refresh();
+            },
+            nullptr);
+        setControlId(m_addresses[i], control);
+        form->addRow(idLabel(Labels[i]), m_addresses[i]);
+    }
+    m_port = edit(PortEdit, &SettingsPageModel::editPort);
+    m_port->setValidator(digitsValidator(m_port));
+    m_port->setMaxLength(int(PortLimit));
+    m_port->setFixedWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    form->addRow(idLabel(1055, m_port), m_port);
+    m_ssid = edit(SsidEdit, &SettingsPageModel::editSsid);
+    m_ssid->setMaxLength(int(SettingsTextLimit));
+    m_ssid->setMinimumWidth(m_addresses[0]->sizeHint().width());
+    form->addRow(idLabel(1056, m_ssid), m_ssid);
+    QGroupBox* group = idGroup(1049);
+    group->setLayout(form);
+    return group;
+}
+
+QGroupBox* SettingsPage::buildBacklight() {
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(radio(m_backlight, BacklightDisableRadio));
+    radios->addWidget(radio(m_backlight, BacklightEnableRadio));
+    radios->addStretch(1);
+    m_idle = edit(IdleEdit, &SettingsPageModel::editIdle);
+    m_idle->setValidator(digitsValidator(m_idle));
+    m_idle->setMaxLength(int(IdleLimit));
+    m_idle->setAlignment(Qt::AlignCenter);
+    m_idle->setFixedWidth(m_idle->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 14);
+    auto* idle = new QHBoxLayout;
+    idle->addWidget(idLabel(1047, m_idle));
+    idle->addWidget(m_idle);
+    idle->addWidget(idLabel(1048));
+    idle->addStretch(1);
+    auto* column = new QVBoxLayout;
+    column->addLayout(radios);
+    column->addLayout(idle);
+    QGroupBox* group = idGroup(1046);
+    group->setLayout(column);
+    return group;
+}
+
+QGroupBox* SettingsPage::buildSecurity() {
+    // Columns: indent under the check boxes, labels, fields, the active-key radios.
+    auto* grid = new QGridLayout;
+    grid->setColumnMinimumWidth(0, 14);
+    grid->setColumnStretch(2, 1);
+    grid->setHorizontalSpacing(8);
+    int row = 0;
+
+    auto* authentication = new QHBoxLayout;
+    authentication->addWidget(radio(m_authentication, ShareKeyRadio));
+    authentication->addWidget(radio(m_authentication, OpenSystemRadio));
+    authentication->addStretch(1);
+    grid->addWidget(idLabel(1012), row, 0, 1, 2);
+    grid->addLayout(authentication, row++, 2, 1, 2);
+    grid->setRowMinimumHeight(row++, 6);
+
+    m_eap = checkBox(EapCheck);
+    grid->addWidget(m_eap, row++, 0, 1, 4);
+    m_identity = edit(IdentityEdit, &SettingsPageModel::editIdentity);
+    m_identity->setMaxLength(int(SettingsTextLimit));
+    grid->addWidget(idLabel(1058, m_identity), row, 1);
+    grid->addWidget(m_identity, row++, 2);
+    m_password = edit(PasswordEdit, &SettingsPageModel::editPassword);
+    m_password->setMaxLength(int(SettingsTextLimit));
+    m_password->setEchoMode(QLineEdit::Password);
+    grid->addWidget(idLabel(1059, m_password), row, 1);
+    grid->addWidget(m_password, row++, 2);
+    grid->setRowMinimumHeight(row++, 6);
+
+    m_wep = checkBox(WepCheck);
+    grid->addWidget(m_wep, row++, 0, 1, 4);
+    m_keyLength = list(KeyLengthList, [this](int i) { m_model.chooseKeyLength(i); });
+    m_showKeys = new QCheckBox(fromBytes(ShowCodesText));
+    connect(m_showKeys, &QCheckBox::toggled, this, [this] { refresh(); });
+    auto* keyLength = new QHBoxLayout;
+    keyLength->addWidget(m_keyLength);
+    keyLength->addStretch(1);
+    keyLength->addWidget(m_showKeys);
+    grid->addWidget(idLabel(1060, m_keyLength), row, 1);
+    grid->addLayout(keyLength, row, 2);
+    grid->addWidget(idLabel(1065), row++, 3, Qt::AlignHCenter);
+    // Room for a 128-bit key's thirteen labels.
+    const int keyWidth = fontMetrics().horizontalAdvance(QString("00 ").repeated(13)) + 12;
+    for (int k = 0; k < 4; ++k) {
+        m_keys[std::size_t(k)] = gridField(FirstKeyField + k);
+        m_keys[std::size_t(k)]->setMinimumWidth(keyWidth);
+        grid->addWidget(idLabel(1061 + k, m_keys[std::size_t(k)]), row, 1);
+        grid->addWidget(m_keys[std::size_t(k)], row, 2);
+        grid->addWidget(radio(m_activeKey, FirstActiveKeyRadio + k), row++, 3, Qt::AlignHCenter);
+    }
+    grid->setRowMinimumHeight(row++, 6);
+
+    m_wpa = checkBox(WpaCheck);
+    grid->addWidget(m_wpa, row++, 0, 1, 4);
+    m_passphrase = gridField(PassphraseField);
+    m_showPassphrase = new QCheckBox(fromBytes(ShowCodesText));
+    connect(m_showPassphrase, &QCheckBox::toggled, this, [this] { refresh(); });
+    grid->addWidget(idLabel(1066, m_passphrase), row, 1);
+    grid->addWidget(m_passphrase, row, 2);
+    grid->addWidget(m_showPassphrase, row++, 3);
+
+    QGroupBox* group = idGroup(1057);
+    group->setLayout(grid);
+    return group;
+}
+
+void SettingsPage::openGrid(int control) {
+    CharacterGridModel grid = m_model.openGrid(control);
+    if (runCharacterGrid(grid, m_context.dialogs, this)) m_model.acceptGrid(control, grid);
+    refresh();
+}
+
+void SettingsPage::refresh() {
+    const SettingsPageModel::View v = m_model.view();
+    showItems(m_interface, v.interfaces);
+    showSelection(m_interface, v.interfaceIndex);
+    showItems(m_speed, v.speeds);
+    showSelection(m_speed, v.speedIndex);
+    showItems(m_keyLength, v.keyLengths);
+    showSelection(m_keyLength, v.keyLengthIndex);
+    showEnabled(m_keyLength, v.keyLengthEnabled);
+
+    showChecked(m_dhcp, v.dhcp);
+    showChecked(m_eap, v.eap);
+    showChecked(m_wep, v.wep);
+    showChecked(m_wpa, v.wpa);
+
+    for (std::size_t i = 0; i < m_addresses.size(); ++i) {
+        m_addresses[i]->showOctets(v.addresses[i].octets);
+        showEnabled(m_addresses[i], v.addresses[i].enabled);
+    }
+    showText(m_port, v.port);
+    showText(m_ssid, v.ssid);
+    showText(m_idle, v.idle);
+    showText(m_identity, v.identity);
+    showText(m_password, v.password);
+    showEnabled(m_identity, v.identityEnabled);
+    showEnabled(m_password, v.passwordEnabled);
+
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        const auto& key = v.keys[k];
+        showText(m_keys[k], m_showKeys->isChecked() ? key.plain : key.masked);
+        showEnabled(m_keys[k], key.enabled);
+    }
+    showEnabled(m_showKeys, v.wep);
+    showText(m_passphrase,
+             m_showPassphrase->isChecked() ? v.passphrase.plain : v.passphrase.masked);
+    showEnabled(m_passphrase, v.passphrase.enabled);
+    showEnabled(m_showPassphrase, v.passphrase.enabled);
+
+    showRadio(m_backlight.group, m_backlight.buttons, v.backlight);
+    showRadio(m_activeKey.group, m_activeKey.buttons, v.activeKey);
+    for (QAbstractButton* b : m_activeKey.buttons)
+        showEnabled(b, v.activeKeyEnabled);
+    showRadio(m_authentication.group, m_authentication.buttons, v.authentication);
+}
+
+} // namespace
+
+EditorPage* createSettingsPage(EditorContext& context, QWidget* parent) {
+    return new SettingsPage(context, parent);
+}
+
+} // namespace appgen

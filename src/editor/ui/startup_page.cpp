@@ -1,0 +1,242 @@
+// The Startup page: the start-up options and the texts of the terminal's menus and
+// messages, one table at a time in eight rows, bound to StartupPageModel.
+#include <array>
+#include <functional>
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
+#include "editor/startup_page_model.h"
+#include "editor/ui/binding.h"
+#include "editor/ui/editor_page.h"
+
+namespace appgen {
+
+namespace {
+
+constexpr int StartFromList = 451;
+constexpr int DelimiterList = 402;
+constexpr int TimeoutEdit = 311;
+constexpr int UpDownControl = 850;
+constexpr int ImportButton = 201;
+constexpr int GroupList = 401;
+constexpr int FirstRowLabel = 501;
+constexpr int FirstRowEdit = 301;
+constexpr int ResetButton = 202;
+
+// The time-out edit with its up-down control: the arrow keys step like the arrow buttons.
+// A spin box is not used because it would judge the typed text itself.
+class StepEdit : public QLineEdit {
+  public:
+    std::function<void(int)> step;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (step && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+            step(event->key() == Qt::Key_Up ? 1 : -1);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+QLabel* staticLabel(int id, QWidget* buddy = nullptr) {
+    auto* label = new QLabel;
+    setControlId(label, id);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QToolButton* arrowButton(Qt::ArrowType arrow) {
+    auto* button = new QToolButton;
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+class StartupPage : public EditorPage {
+  public:
+    StartupPage(EditorContext& context, QWidget* parent);
+    void commit() override { m_model.commitStartupPage(m_context.tmpl); }
+
+  private:
+    void refresh();
+
+    EditorContext& m_context;
+    StartupPageModel m_model;
+    QComboBox* m_startFrom = new QComboBox;
+    QComboBox* m_delimiter = new QComboBox;
+    StepEdit* m_timeout = new StepEdit;
+    QComboBox* m_group = new QComboBox;
+    std::array<QLabel*, StartupRows> m_labels{};
+    std::array<QLineEdit*, StartupRows> m_texts{};
+};
+
+StartupPage::StartupPage(EditorContext& context, QWidget* parent)
+    : EditorPage(parent), m_context(context),
+      m_model(context.tmpl, context.defaults, context.strings) {
+    setControlId(m_startFrom, StartFromList);
+    setControlId(m_delimiter, DelimiterList);
+    setControlId(m_timeout, TimeoutEdit);
+    setControlId(m_group, GroupList);
+    m_group->setMaxVisibleItems(12);
+
+    // The edit and a pair of half-height arrow buttons beside it, as one up-down control.
+    m_timeout->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_timeout));
+    m_timeout->setMaximumWidth(m_timeout->fontMetrics().horizontalAdvance(u'0') * 4 + 12);
+    auto* up = arrowButton(Qt::UpArrow);
+    auto* down = arrowButton(Qt::DownArrow);
+    auto* upDown = new QWidget;
+    setControlId(upDown, UpDownControl);
+    auto* arrows = new QVBoxLayout(upDown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    const int half = m_timeout->sizeHint().height() / 2;
+    up->setFixedSize(half + 4, half);
+    down->setFixedSize(half + 4, m_timeout->sizeHint().height() - half);
+    auto* timeoutRow = new QHBoxLayout;
+    timeoutRow->setSpacing(0);
+    timeoutRow->addWidget(m_timeout);
+    timeoutRow->addWidget(upDown);
+    timeoutRow->addSpacing(8);
+    timeoutRow->addWidget(staticLabel(904));
+    timeoutRow->addStretch();
+
+    auto* options = new QFormLayout;
+    options->addRow(staticLabel(901, m_startFrom), m_startFrom);
+    options->addRow(staticLabel(902, m_delimiter), m_delimiter);
+    options->addRow(staticLabel(903, m_timeout), timeoutRow);
+
+    auto* import = new QPushButton;
+    setControlId(import, ImportButton);
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->addLayout(options);
+    optionsRow->addStretch();
+    optionsRow->addWidget(import, 0, Qt::AlignTop);
+
+    auto* texts = new QGroupBox;
+    auto* textGrid = new QGridLayout(texts);
+    textGrid->setHorizontalSpacing(12);
+    textGrid->setVerticalSpacing(4);
+    textGrid->setColumnStretch(2, 1);
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(staticLabel(905, m_group));
+    groupRow->addWidget(m_group);
+    groupRow->addStretch();
+    textGrid->addLayout(groupRow, 0, 0, 1, 3);
+    textGrid->setRowMinimumHeight(1, 4);
+    // Terminal texts in a fixed-pitch font, so that a row shows its width on the LCD.
+    QFont lcdFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lcdFont.setPointSizeF(font().pointSizeF());
+    const int rowWidth = QFontMetrics(lcdFont).horizontalAdvance(QString(17, u'W'));
+    for (int i = 0; i < StartupRows; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        m_labels[n] = staticLabel(FirstRowLabel + i);
+        m_labels[n]->setFont(lcdFont);
+        m_labels[n]->setMinimumWidth(rowWidth);
+        m_texts[n] = new QLineEdit;
+        setControlId(m_texts[n], FirstRowEdit + i);
+        m_texts[n]->setFont(lcdFont);
+        m_texts[n]->setMinimumWidth(rowWidth + 24);
+        m_labels[n]->setBuddy(m_texts[n]);
+        textGrid->addWidget(m_labels[n], i + 2, 0);
+        textGrid->addWidget(m_texts[n], i + 2, 1);
+    }
+
+    auto* reset = marked(new QPushButton, ResetButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(optionsRow);
+    layout->addSpacing(8);
+    layout->addWidget(texts);
+    layout->addStretch();
+    layout->addLayout(rightAlignedRow(reset));
+    applyLabels(this, StartupPageLabels, context.language);
+
+    connect(m_startFrom, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseStartFrom(index);
+        refresh();
+    });
+    connect(m_delimiter, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseDelimiter(index);
+        refresh();
+    });
+    connect(m_timeout, &QLineEdit::textEdited, this, [this](const QString& text) {
+        showText(m_timeout, m_model.editTimeout(toBytes(text)));
+        refresh();
+    });
+    m_timeout->step = [this](int steps) {
+        showText(m_timeout, m_model.stepTimeout(steps));
+        refresh();
+    };
+    connect(up, &QToolButton::clicked, this, [this] { m_timeout->step(1); });
+    connect(down, &QToolButton::clicked, this, [this] { m_timeout->step(-1); });
+    connect(import, &QPushButton::clicked, this, [this] {
+        m_model.importMessages(m_context.dialogs, m_context.strings);
+        refresh();
+    });
+    connect(m_group, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseGroup(index);
+        refresh();
+    });
+    for (int i = 0; i < StartupRows; ++i) {
+        connect(m_texts[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
+                [this, i](const QString& text) {
+                    m_model.editText(i, toBytes(text));
+                    refresh();
+                });
+    }
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_model.reset();
+        refresh();
+    });
+    refresh();
+}
+
+void StartupPage::refresh() {
+    const StartupPageView v = m_model.view();
+    showItems(m_startFrom, v.startFromItems);
+    showSelection(m_startFrom, v.startFrom);
+    showItems(m_delimiter, v.delimiterItems);
+    showSelection(m_delimiter, v.delimiter);
+    showText(m_timeout, v.timeoutText);
+    showItems(m_group, v.groupItems);
+    showSelection(m_group, v.currentGroup);
+    for (std::size_t i = 0; i < v.rows.size(); ++i) {
+        const StartupRowView& row = v.rows[i];
+        showText(m_labels[i], row.label);
+        showEnabled(m_labels[i], row.enabled);
+        if (m_texts[i]->maxLength() != v.textLimit) {
+            const QSignalBlocker block(m_texts[i]);
+            m_texts[i]->setMaxLength(v.textLimit);
+        }
+        showText(m_texts[i], row.text);
+        showEnabled(m_texts[i], row.enabled);
+    }
+}
+
+} // namespace
+
+EditorPage* createStartupPage(EditorContext& context, QWidget* parent) {
+    return new StartupPage(context, parent);
+}
+
+} // namespace appgen

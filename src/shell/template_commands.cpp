@@ -1,0 +1,96 @@
+#include "shell/template_commands.h"
+
+#include <fstream>
+
+#include "base/dialogs.h"
+#include "base/file_io.h"
+#include "base/string_loader.h"
+#include "base/string_table.h"
+#include "shell/preferences.h"
+#include "template/defaults.h"
+
+namespace appgen {
+
+namespace {
+
+FileFilter templateFilter() {
+    // The filter texts are the built-in ones even while a language pack is active.
+    return {std::string(builtinString(int(StringId::TemplateFilesFilter))),
+            std::string(builtinString(int(StringId::TemplateFilesPattern)))};
+}
+
+void showError(TemplateFiles& files, std::string_view text) {
+    const std::string caption(files.strings.loadString(StringId::Error, 1));
+    files.dialogs.message(caption, text, MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+bool acceptPathLength(TemplateFiles& files, std::string_view path) {
+    if (path.size() <= MaxPathLength) return true;
+    showError(files, "The file name is too long: a path may have at most 255 characters.");
+    return false;
+}
+
+} // namespace
+
+bool readTemplateFile(TemplateFiles& files) {
+    std::error_code ec;
+    const std::filesystem::path path(files.currentFile);
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (!std::ifstream(path, std::ios::binary)) return false;
+    const std::string bytes = readFilePrefix(path, TemplateFileSize);
+    return readTemplateBytes(files.tmpl, bytes, files.dialogs, files.strings);
+}
+
+bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) {
+    normaliseTemplate(files.tmpl);
+    const TemplateFileBytes bytes = templateFileBytes(files.tmpl);
+    std::string reason;
+    if (!writeFileAtomically(path, bytes, reason)) {
+        showError(files, "Cannot save " + path.string() + ": " + reason +
+                             ". Any file of that name is unchanged.");
+        return false;
+    }
+    if (files.preferences)
+        addRecentFile(*files.preferences, files.currentFile, files.configDirectory);
+    return true;
+}
+
+bool openTemplate(TemplateFiles& files) {
+    FileQuestion question;
+    question.filters = {templateFilter(),
+                        {std::string(builtinString(int(StringId::AllFilesFilter))),
+                         std::string(builtinString(int(StringId::AllFilesPattern)))}};
+    if (files.preferences && files.preferences->autoPreload &&
+        files.preferences->lastFile.view() != UnknownFile)
+        question.initialName = files.preferences->lastFile.view();
+    files.currentFile.clear();
+    const auto chosen = files.dialogs.askOpenFile(question);
+    if (!chosen) return false;
+    const std::string path = chosen->string();
+    if (!acceptPathLength(files, path)) return false;
+    files.currentFile = path;
+    return readTemplateFile(files);
+}
+
+bool saveTemplate(TemplateFiles& files) {
+    if (files.currentFile.empty()) return saveTemplateAs(files);
+    return writeTemplateFile(files, files.currentFile);
+}
+
+bool saveTemplateAs(TemplateFiles& files) {
+    FileQuestion question;
+    question.filters = {templateFilter()};
+    question.defaultExtension = "ATF";
+    const auto chosen = files.dialogs.askSaveFile(question);
+    if (!chosen) return false;
+    const std::string path = withTemplateExtension(chosen->string());
+    if (!acceptPathLength(files, path)) return false;
+    // A failed save leaves the template with the file it belonged to before.
+    const std::string previous = files.currentFile;
+    files.currentFile = path;
+    if (saveTemplate(files)) return true;
+    files.currentFile = previous;
+    return false;
+}
+
+} // namespace appgen

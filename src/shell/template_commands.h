@@ -1,0 +1,42 @@
+// The file commands of the application: Open, Save and Save As on the one template, with
+// their dialogs and the recent files that every save updates.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "template/application_template.h"
+#include "template/template_file.h"
+
+namespace appgen {
+
+class Dialogs;
+class StringLoader;
+struct Preferences;
+
+// What the file commands work on: the one template, the name of its file, the preferences
+// that learn of every saved file, and the user.
+struct TemplateFiles {
+    ApplicationTemplate& tmpl;
+    std::string& currentFile;
+    Preferences* preferences;              // null: saving records no recent file
+    std::filesystem::path configDirectory; // where the preferences file lives
+    Dialogs& dialogs;
+    StringLoader& strings;
+};
+
+// Reads `currentFile` into the template; false without a message when it cannot be opened.
+bool readTemplateFile(TemplateFiles& files);
+
+// Normalises the template and writes it to `path` without ever losing the previous file; a
+// failure is shown in an "Error" box and returns false. Success records the file as the most
+// recent one.
+bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path);
+
+// The Open, Save and Save As commands; each returns false when the user cancelled or the file
+// was refused or could not be written.
+bool openTemplate(TemplateFiles& files);
+bool saveTemplate(TemplateFiles& files);
+bool saveTemplateAs(TemplateFiles& files);
+
+} // namespace appgen

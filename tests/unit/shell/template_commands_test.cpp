@@ -1,0 +1,131 @@
+// The Open, Save and Save As commands over real files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "base/string_loader.h"
+#include "shell/preferences.h"
+#include "shell/template_commands.h"
+#include "support/fake_dialogs.h"
+#include "support/temp_dir.h"
+#include "template/defaults.h"
+
+namespace appgen {
+namespace {
+
+struct Fixture {
+    LanguageState language;
+    StringLoader strings{language};
+    DefaultMessageTables defaults{};
+    ApplicationTemplate tmpl{};
+    test::FakeDialogs dialogs;
+    std::string currentFile;
+    Preferences preferences;
+    test::TempDir dir;
+
+    Fixture() {
+        loadDefaultMessages(defaults, strings);
+        reset();
+    }
+    void reset() {
+        resetBarcodeSettings(tmpl);
+        resetTemplate(tmpl, defaults);
+    }
+    TemplateFiles files() {
+        return {tmpl, currentFile, &preferences, dir.path(), dialogs, strings};
+    }
+};
+
+std::unique_ptr<Fixture> fixture() {
+    return std::make_unique<Fixture>();
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
+    auto f = fixture();
+    auto files = f->files();
+    f->dialogs.savePaths = {std::nullopt, f->dir.path() / "first"};
+    EXPECT_FALSE(saveTemplateAs(files)) << "cancelled";
+    EXPECT_TRUE(f->currentFile.empty());
+
+    f->tmpl.userMenu.itemText[0].assign("Go");
+    ASSERT_TRUE(saveTemplateAs(files));
+    const auto path = f->dir.path() / "first.ATF";
+    EXPECT_EQ(f->currentFile, path.string());
+    const std::string bytes = readFile(path);
+    ASSERT_EQ(bytes.size(), TemplateFileSize);
+    EXPECT_EQ(bytes.substr(0, 10), std::string("K4xxRF132\0", 10));
+    EXPECT_EQ(f->tmpl.userMenu.itemCount, 1) << "saving normalises the template";
+    EXPECT_EQ(f->preferences.recentCount, 1);
+    EXPECT_EQ(f->preferences.recentFiles[0].view(), path.string());
+    EXPECT_EQ(f->preferences.lastFile.view(), path.string());
+    EXPECT_EQ(f->dialogs.questions.back().defaultExtension, "ATF");
+
+    f->tmpl.startFrom = 6;
+    ASSERT_TRUE(saveTemplate(files)) << "Save writes to the current file without asking";
+    EXPECT_EQ(readFile(path)[12], 6);
+}
+
+TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
+    auto f = fixture();
+    auto files = f->files();
+    const auto good = f->dir.path() / "good.ATF";
+    f->currentFile = good.string();
+    ASSERT_TRUE(saveTemplate(files));
+    const std::string before = readFile(good);
+
+    // A folder in the way of the file, and a folder that does not exist.
+    std::filesystem::create_directory(f->dir.path() / "taken.ATF");
+    f->dialogs.savePaths = {f->dir.path() / "taken.ATF", f->dir.path() / "no" / "such.ATF"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        f->dialogs.messages.clear();
+        EXPECT_FALSE(saveTemplateAs(files));
+        EXPECT_EQ(f->currentFile, good.string());
+        ASSERT_EQ(f->dialogs.messages.size(), 1u);
+        EXPECT_EQ(f->dialogs.messages[0].rfind("Error: Cannot save ", 0), 0u);
+    }
+    EXPECT_EQ(f->preferences.recentCount, 1);
+    EXPECT_EQ(readFile(good), before);
+    for (const auto& entry : std::filesystem::directory_iterator(f->dir.path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary left";
+}
+
+TEST(open, asks_for_a_file_and_reads_it) {
+    auto f = fixture();
+    auto files = f->files();
+    f->tmpl.startFrom = 1;
+    const auto path = f->dir.path() / "saved.ATF";
+    ASSERT_TRUE(writeTemplateFile(files, path));
+    f->reset();
+
+    f->currentFile = "stale";
+    f->dialogs.openPaths = {std::nullopt};
+    EXPECT_FALSE(openTemplate(files));
+    EXPECT_TRUE(f->currentFile.empty());
+    EXPECT_EQ(f->dialogs.questions.back().filters.size(), 2u);
+    EXPECT_EQ(f->dialogs.questions.back().filters[0].description,
+              "Application Template Files (*.ATF)");
+    EXPECT_EQ(f->dialogs.questions.back().initialName, "");
+
+    f->preferences.autoPreload = 1;
+    f->preferences.lastFile.assign(path.string());
+    f->dialogs.openPaths = {path};
+    EXPECT_TRUE(openTemplate(files));
+    EXPECT_EQ(f->dialogs.questions.back().initialName, path.string());
+    EXPECT_EQ(f->tmpl.startFrom, 1);
+
+    f->dialogs.openPaths = {f->dir.path() / "missing.ATF"};
+    EXPECT_FALSE(openTemplate(files)) << "a file that cannot be opened fails silently";
+    EXPECT_EQ(f->currentFile, (f->dir.path() / "missing.ATF").string());
+}
+
+} // namespace
+} // namespace appgen
