@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# The sample applications: each template the build made is the one its JSON describes, and each
+# runs on the simulated terminal as its key script says (every screen written out by hand).
+#   samples_test.sh APPGEN-CLI SAMPLE-JSON-FOLDER BUILT-SAMPLES-FOLDER
+set -u
+cli=$1
+json_dir=$2
+atf_dir=$3
+fail=0
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+
+for json in "$json_dir"/*.json; do
+    name=$(basename "$json" .json)
+    atf=$atf_dir/$name.ATF
+    # dump gives every field in a fixed order, so the kept JSON is exactly the dump.
+    if ! "$cli" dump "$atf" >"$t/dump.json" 2>"$t/err"; then
+        echo "FAIL: $name: dump: $(cat "$t/err")"
+        fail=1
+    elif ! cmp -s "$json" "$t/dump.json"; then
+        echo "FAIL: $name: $atf is not what $name.json describes (or the JSON is not a dump)"
+        diff -u "$json" "$t/dump.json" | head -20
+        fail=1
+    fi
+done
+
+# expect NAME SAMPLE KEYS...: the screen after the keys must equal standard input.
+expect() {
+    local name=$1 sample=$2
+    shift 2
+    "$cli" simulate "$atf_dir/$sample.ATF" "$@" >"$t/out" 2>"$t/err"
+    local rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "FAIL: $name: exit $rc: $(cat "$t/err")"
+        fail=1
+    elif ! diff -u - "$t/out" >"$t/diff"; then
+        echo "FAIL: $name"
+        cat "$t/diff"
+        fail=1
+    fi
+}
+
+B16='                '
+STARS='********************'
+
+expect "inventory: Take data opens the captioned user menu" inventory_count 1 <<END
+state: UserMenu
+screen: 6
+highlight: 2
+cursor: 0 0
+alpha: 0
+pitch: 12
+row 0: |INVENTORY       |
+row 1: |1.Count         |
+row 2: |2.Main menu     |
+row 3: ||
+row 4: ||
+row 5: ||
+row 6: ||
+row 7: ||
+END
+
+# Location C12: C by three taps of key 2 in alpha mode, committed by the timer.
+expect "inventory: a location typed with letters" inventory_count 1 1 10 2 2 2 tick:7 10 1 2 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 1 7
+alpha: 0
+pitch: 12
+row 0: |Count at|
+row 1: |LOC:C12|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "inventory: the location passes down to the count form" inventory_count 1 1 1 19 <<END
+state: FormEntry
+screen: 2
+highlight: 0
+cursor: 1 5
+alpha: 0
+pitch: 12
+row 0: |Location|
+row 1: |ITEM:|
+row 2: ||
+row 3: |QTY:|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "inventory: an item number under eight digits is refused" inventory_count \
+    1 1 1 19 4 11 1 19 <<END
+state: Message
+screen: 2
+highlight: 0
+cursor: 1 8
+alpha: 0
+pitch: 12
+row 0: |Location|
+row 1: |ITEM:401|
+row 2: ||
+row 3: |QTY:|
+row 4: |$STARS|
+row 5: |Data too short!!|
+row 6: |Press any key...|
+row 7: |$STARS|
+END
+
+expect "inventory: Enter skips the lookup line to the quantity" inventory_count \
+    1 1 1 19 4 11 1 2 3 4 5 6 19 <<END
+state: FormEntry
+screen: 2
+highlight: 0
+cursor: 3 4
+alpha: 0
+pitch: 12
+row 0: |Location|
+row 1: |ITEM:40123456|
+row 2: ||
+row 3: |QTY:|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+# ESC on a form also toggles the alpha mode, as on the terminal.
+expect "inventory: a counted item starts the next one; ESC goes back to the location" \
+    inventory_count 1 1 1 19 4 11 1 2 3 4 5 6 19 5 19 17 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 1 4
+alpha: 1
+pitch: 12
+row 0: |Count at|
+row 1: |LOC:|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "goods receiving: Take data starts the order form" goods_receiving 1 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 1 6
+alpha: 0
+pitch: 12
+row 0: |Goods receiving|
+row 1: |ORDER:|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "goods receiving: an order number of three digits is refused" goods_receiving \
+    1 7 7 1 19 <<END
+state: Message
+screen: 1
+highlight: 0
+cursor: 1 9
+alpha: 0
+pitch: 12
+row 0: |Goods receiving|
+row 1: |ORDER:771|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$STARS|
+row 5: |Data too short!!|
+row 6: |Press any key...|
+row 7: |$STARS|
+END
+
+expect "goods receiving: item and quantity after the order" goods_receiving \
+    1 7 7 1 2 19 3 3 19 1 2 <<END
+state: FormEntry
+screen: 2
+highlight: 0
+cursor: 2 6
+alpha: 0
+pitch: 12
+row 0: |Order|
+row 1: |ITEM:33|
+row 2: |QTY:12|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+expect "goods receiving: ESC on the items takes the next order, ESC there the main menu" \
+    goods_receiving 1 7 7 1 2 19 17 17 <<END
+state: MainMenu
+screen: 0
+highlight: 3
+cursor: 1 6
+alpha: 0
+pitch: 17
+row 0: |IP:127.0.0.1    |
+row 1: ||
+row 2: |1.Take data |
+row 3: |2.Utilities |
+row 4: |            |
+row 5: |            |
+row 6: |            |
+row 7: |            |
+clock: |JAN03,2027 14:05 |
+END
+
+expect "asset check: a tag, then a digit where Y or N belongs" asset_check \
+    1 1 1 11 1 19 10 2 tick:7 8 tick:7 10 1 2 3 4 5 6 19 2 <<END
+state: Message
+screen: 1
+highlight: 0
+cursor: 2 11
+alpha: 0
+pitch: 12
+row 0: |ROOM:101|
+row 1: |TAG:AT123456|
+row 2: |WORKS(Y/N):|
+row 3: |$B16|
+row 4: |$STARS|
+row 5: |Wrong data type!|
+row 6: |Press any key...|
+row 7: |$STARS|
+END
+
+# Y is the third letter of key 9; the answer ends the record and the form starts again.
+expect "asset check: Y completes the asset and the form starts again" asset_check \
+    1 1 1 11 1 19 10 2 tick:7 8 tick:7 10 1 2 3 4 5 6 19 10 9 9 9 tick:7 19 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 0 5
+alpha: 1
+pitch: 12
+row 0: |ROOM:|
+row 1: |TAG:|
+row 2: |WORKS(Y/N):|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+exit $fail
