@@ -1,0 +1,65 @@
+# What a package holds besides the programs, and the Debian package itself (cpack -G DEB).
+
+# Manual pages are installed compressed, as Debian wants them.
+set(man_pages appgen.1 appgen-cli.1)
+set(man_outputs)
+foreach(page IN LISTS man_pages)
+    set(gz ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    add_custom_command(OUTPUT ${gz}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+        COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/man/${page} > ${gz}
+        DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${page}
+        VERBATIM)
+    list(APPEND man_outputs ${gz})
+endforeach()
+
+configure_file(${PROJECT_SOURCE_DIR}/resources/appgen.metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/org.appgen.appgen.metainfo.xml @ONLY)
+
+# The Debian changelog names this version; the changes themselves are in CHANGELOG.md.
+set(APPGEN_PACKAGE_MAINTAINER "appgen developers <appgen@example.org>"
+    CACHE STRING "The maintainer named by the Debian package")
+execute_process(COMMAND date -u -R -d "${APPGEN_RELEASE_DATE} 12:00"
+    OUTPUT_VARIABLE APPGEN_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in
+    ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
+set(changelog_gz ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+    COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/debian/changelog > ${changelog_gz}
+    DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog
+    VERBATIM)
+
+add_custom_target(package_files ALL DEPENDS ${man_outputs} ${changelog_gz})
+
+install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/org.appgen.appgen.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${changelog_gz}
+    ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME appgen)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the appgen developers")
+set(CPACK_PACKAGE_CONTACT ${APPGEN_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "application generator for K4xx barcode terminals")
+set(CPACK_PACKAGE_DESCRIPTION
+    "appgen designs data-collection applications for the K4xx family of hand-held
+barcode terminals (the wireless model K451) without programming: input forms,
+lookup files, a user menu, start-up options, terminal settings and the texts
+of the terminal's own menus. It runs them on a terminal drawn on the screen
+and downloads them to terminals over a serial port.
+.
+appgen-cli does the same without windows, for scripts: templates as JSON for
+version control, key scripts on the emulated terminal, downloads to several
+terminals at once.")
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${APPGEN_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
