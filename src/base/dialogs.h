@@ -27,6 +27,7 @@ struct FileFilter {
 struct FileQuestion {
     std::vector<FileFilter> filters;
     std::string initialName;
+    std::string startFolder;      // where the dialog opens when initialName is empty
     std::string defaultExtension; // without the dot; empty for none
 };
 

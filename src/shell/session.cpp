@@ -9,8 +9,16 @@ std::vector<std::filesystem::path> Session::packDirectories() const {
     return dirs;
 }
 
+std::filesystem::path Session::samplesDirectory() const {
+    if (programDirectory.empty()) return {};
+    const auto dir = programDirectory.parent_path() / "share" / "appgen" / "samples";
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
+}
+
 TemplateFiles Session::files(Dialogs& dialogs) {
-    return TemplateFiles{tmpl, currentFile, &preferences, configDirectory, dialogs, strings};
+    return TemplateFiles{tmpl,    currentFile, &preferences,      configDirectory,
+                         dialogs, strings,     samplesDirectory()};
 }
 
 void startSession(Session& session) {

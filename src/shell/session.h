@@ -30,6 +30,9 @@ struct Session {
 
     // Where language packs are looked for: the program directory, then the configuration one.
     [[nodiscard]] std::vector<std::filesystem::path> packDirectories() const;
+    // The sample applications installed beside the program (share/appgen/samples beside its
+    // folder), or empty when there are none.
+    [[nodiscard]] std::filesystem::path samplesDirectory() const;
     // The file commands' view of this session; saving records recent files.
     [[nodiscard]] TemplateFiles files(Dialogs& dialogs);
 };

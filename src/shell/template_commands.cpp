@@ -63,6 +63,7 @@ bool openTemplate(TemplateFiles& files) {
     if (files.preferences && files.preferences->autoPreload &&
         files.preferences->lastFile.view() != UnknownFile)
         question.initialName = files.preferences->lastFile.view();
+    question.startFolder = files.samplesDirectory.string();
     files.currentFile.clear();
     const auto chosen = files.dialogs.askOpenFile(question);
     if (!chosen) return false;

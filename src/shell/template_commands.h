@@ -23,6 +23,7 @@ struct TemplateFiles {
     std::filesystem::path configDirectory; // where the preferences file lives
     Dialogs& dialogs;
     StringLoader& strings;
+    std::filesystem::path samplesDirectory; // where Open starts when it offers no file; or empty
 };
 
 // Reads `currentFile` into the template; false without a message when it cannot be opened.

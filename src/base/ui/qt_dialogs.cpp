@@ -18,6 +18,12 @@ QString filterText(const FileQuestion& question) {
     return filters.join(QStringLiteral(";;"));
 }
 
+// The file offered, or the folder to start in when there is none.
+QString startingPlace(const FileQuestion& question) {
+    return QString::fromStdString(question.initialName.empty() ? question.startFolder
+                                                               : question.initialName);
+}
+
 } // namespace
 
 QString fromBytes(std::string_view text) {
@@ -78,15 +84,14 @@ Answer QtDialogs::message(std::string_view caption, std::string_view text, Messa
 }
 
 std::optional<std::filesystem::path> QtDialogs::askOpenFile(const FileQuestion& question) {
-    const QString path = QFileDialog::getOpenFileName(
-        owner(), QString(), QString::fromStdString(question.initialName), filterText(question));
+    const QString path = QFileDialog::getOpenFileName(owner(), QString(), startingPlace(question),
+                                                      filterText(question));
     if (path.isEmpty()) return std::nullopt;
     return std::filesystem::path(path.toStdString());
 }
 
 std::optional<std::filesystem::path> QtDialogs::askSaveFile(const FileQuestion& question) {
-    QFileDialog dialog(owner(), QString(), QString::fromStdString(question.initialName),
-                       filterText(question));
+    QFileDialog dialog(owner(), QString(), startingPlace(question), filterText(question));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

@@ -8,6 +8,7 @@
 
 #include "base/string_loader.h"
 #include "shell/preferences.h"
+#include "shell/session.h"
 #include "shell/template_commands.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
@@ -35,7 +36,8 @@ struct Fixture {
         resetTemplate(tmpl, defaults);
     }
     TemplateFiles files() {
-        return {tmpl, currentFile, &preferences, dir.path(), dialogs, strings};
+        return {tmpl,    currentFile, &preferences,          dir.path(),
+                dialogs, strings,     dir.path() / "samples"};
     }
 };
 
@@ -114,6 +116,8 @@ TEST(open, asks_for_a_file_and_reads_it) {
     EXPECT_EQ(f->dialogs.questions.back().filters[0].description,
               "Application Template Files (*.ATF)");
     EXPECT_EQ(f->dialogs.questions.back().initialName, "");
+    EXPECT_EQ(f->dialogs.questions.back().startFolder, (f->dir.path() / "samples").string())
+        << "with no file to offer, Open starts among the samples";
 
     f->preferences.autoPreload = 1;
     f->preferences.lastFile.assign(path.string());
@@ -125,6 +129,20 @@ TEST(open, asks_for_a_file_and_reads_it) {
     f->dialogs.openPaths = {f->dir.path() / "missing.ATF"};
     EXPECT_FALSE(openTemplate(files)) << "a file that cannot be opened fails silently";
     EXPECT_EQ(f->currentFile, (f->dir.path() / "missing.ATF").string());
+}
+
+TEST(open, starts_among_the_samples_installed_beside_the_program) {
+    test::TempDir dir;
+    Session session;
+    session.programDirectory = dir.path() / "bin";
+    EXPECT_EQ(session.samplesDirectory(), "") << "no samples installed";
+    const auto samples = dir.path() / "share" / "appgen" / "samples";
+    std::filesystem::create_directories(samples);
+    EXPECT_EQ(session.samplesDirectory(), samples);
+    test::FakeDialogs dialogs;
+    EXPECT_EQ(session.files(dialogs).samplesDirectory, samples);
+    session.programDirectory.clear();
+    EXPECT_EQ(session.samplesDirectory(), "");
 }
 
 } // namespace
