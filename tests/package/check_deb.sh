@@ -43,7 +43,15 @@ required=(
     share/doc/appgen/copyright
     share/doc/appgen/changelog.gz
     share/doc/appgen/CHANGELOG.md
+    share/doc/appgen/guide.md
+    share/doc/appgen/images/main-window-menu.png
+    share/doc/appgen/images/terminal-count.png
 )
+# Every picture the installed guide shows is installed beside it.
+for picture in $(grep -o '](images/[^)]*\.png)' "$usr/share/doc/appgen/guide.md" 2>/dev/null |
+    sed 's/^](//; s/)$//'); do
+    [ -e "$usr/share/doc/appgen/$picture" ] || bad "the guide's picture $picture is not installed"
+done
 for f in "${required[@]}"; do
     [ -e "$usr/$f" ] || bad "the package lacks /usr/$f"
 done

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The user guide shows what the build makes: every picture it uses is one the build made and
+# every picture made is used, the copies kept beside it are the same set, each sample is in it,
+# every appgen-cli command it names exists, and its simulate example prints what it shows.
+#   guide_test.sh APPGEN-CLI SOURCE-FOLDER BUILT-PICTURES-FOLDER BUILT-SAMPLES-FOLDER
+set -u
+cli=$1
+src=$2
+pictures=$3
+samples=$4
+guide=$src/docs/guide.md
+fail=0
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+bad() {
+    echo "FAIL: $*"
+    fail=1
+}
+
+grep -o '](images/[^)]*\.png)' "$guide" | sed 's/^](images\///; s/)$//' | sort -u >"$t/used"
+(cd "$pictures" && ls -- *.png) | sort >"$t/made"
+(cd "$src/docs/images" && ls -- *.png) | sort >"$t/kept"
+diff -u --label "pictures the guide uses" --label "pictures the build made" "$t/used" "$t/made" ||
+    bad "the guide and the build do not agree on the pictures"
+diff -u --label "pictures the build made" --label "docs/images" "$t/made" "$t/kept" ||
+    bad "docs/images is not the set the build makes (cmake --build build --target update_guide_images)"
+
+for json in "$src"/samples/*.json; do
+    name=$(basename "$json" .json)
+    grep -q "$name\.ATF" "$guide" || bad "the guide does not use the sample $name"
+done
+
+"$cli" --help | awk '/^commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 }' >"$t/commands"
+grep -o 'appgen-cli [a-z][a-z-]*' "$guide" | cut -d' ' -f2 | sort -u | while read -r command; do
+    grep -qx "$command" "$t/commands" || echo "$command"
+done >"$t/unknown"
+[ ! -s "$t/unknown" ] || bad "the guide names commands appgen-cli does not have: $(cat "$t/unknown")"
+
+# The simulate example: the lines of the output block after it are lines of the real output.
+# Fences after the command: the first closes its block, the next two hold the output.
+awk '/^appgen-cli simulate / { cmd = $0; next }
+     cmd && /^```/ { fences++; if (fences == 3) exit; next }
+     fences == 2 { print > "'"$t"'/shown" }
+     END { print cmd > "'"$t"'/command" }' "$guide"
+read -r -a words <"$t/command"
+[ ${#words[@]} -gt 3 ] || bad "the guide has no simulate example"
+sample=$samples/$(basename "${words[2]}")
+"$cli" simulate "$sample" "${words[@]:3}" >"$t/output" 2>&1 || bad "the simulate example fails"
+grep -v '^\.\.\.$' "$t/shown" | while IFS= read -r line; do
+    grep -qxF -- "$line" "$t/output" || echo "$line"
+done >"$t/missing"
+[ ! -s "$t/missing" ] || bad "the simulate example does not print: $(cat "$t/missing")"
+
+exit $fail
