@@ -1,14 +1,15 @@
 # What a package holds besides the programs, and the Debian package itself (cpack -G DEB).
 
-# Manual pages are installed compressed, as Debian wants them.
+# Manual pages name the version of the build and are installed compressed, as Debian wants.
 set(man_pages appgen.1 appgen-cli.1)
 set(man_outputs)
 foreach(page IN LISTS man_pages)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page}
+        @ONLY)
     set(gz ${PROJECT_BINARY_DIR}/man/${page}.gz)
     add_custom_command(OUTPUT ${gz}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-        COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/man/${page} > ${gz}
-        DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${page}
+        COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/man/${page} > ${gz}
+        DEPENDS ${PROJECT_BINARY_DIR}/man/${page}
         VERBATIM)
     list(APPEND man_outputs ${gz})
 endforeach()

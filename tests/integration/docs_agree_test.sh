@@ -6,7 +6,7 @@
 set -u
 cli=$1
 src=$2
-man=$src/docs/man/appgen-cli.1
+man=$src/docs/man/appgen-cli.1.in
 readme=$src/README.md
 fail=0
 t=$(mktemp -d)
@@ -66,7 +66,7 @@ grep -q '^Exit status: 0 success, 1 failure (the reason on standard error), 2 ba
 
 # The files both documents name.
 for word in DIZ4ezAR.ini COM3 /dev/ttyS .lng Windows-1252 share/appgen/samples; do
-    for doc in "$src/docs/man/appgen.1" "$readme"; do
+    for doc in "$src/docs/man/appgen.1.in" "$readme"; do
         sed 's/\\-/-/g; s/\\f[BIRP]//g' "$doc" | grep -qF -- "$word" ||
             bad "$(basename "$doc") does not mention $word"
     done
