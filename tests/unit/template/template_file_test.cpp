@@ -84,9 +84,40 @@ TEST(template_file, blocks_lie_at_their_file_offsets) {
 TEST(template_file, current_format_round_trips_every_byte) {
     auto f = fixture();
     const std::string file = patternFile();
-    ASSERT_TRUE(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, false));
+    ASSERT_TRUE(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, ReadMode::AsStored));
     EXPECT_EQ(f->fileBytes(), file);
     EXPECT_TRUE(f->dialogs.messages.empty());
+}
+
+// Read as stored, a file that reads as the current format keeps all ten signature bytes, so
+// that it is written back byte for byte; Open keeps the template's own signature.
+TEST(template_file, as_stored_keeps_the_signature_of_a_current_format_file) {
+    struct Case {
+        std::string_view signature; // ten bytes
+        std::string_view asStored;  // what the template's signature then holds
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"K4xxRF132Z"sv, "K4xxRF132Z"sv},
+        {"K4xxRF140\0"sv, "K4xxRF140\0"sv},
+        {"K4xxRF130\xFF"sv, "K4xxRF130\xFF"sv},
+        {"K4xxRF120\0"sv, "K4xxRF132\0"sv}, // an older version is converted
+        {"K4xxRF120Z"sv, "K4xxRF132\0"sv},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signature);
+        auto f = fixture();
+        std::string file = patternFile();
+        std::memcpy(file.data(), c.signature.data(), SignatureSize);
+        ASSERT_TRUE(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, ReadMode::AsStored));
+        EXPECT_EQ(f->fileBytes().substr(0, SignatureSize), c.asStored);
+        if (c.asStored == c.signature) {
+            EXPECT_EQ(f->fileBytes(), file);
+        }
+        f->reset();
+        ASSERT_TRUE(f->read(file));
+        EXPECT_EQ(f->fileBytes().substr(0, SignatureSize), "K4xxRF132\0"sv) << "Open";
+    }
 }
 
 TEST(template_file, older_versions_fill_only_the_blocks_they_hold) {
@@ -195,7 +226,7 @@ TEST(template_file, a_file_that_ends_early_keeps_the_rest_as_reset) {
         SCOPED_TRACE(size);
         f->reset();
         ASSERT_EQ(readTemplateBytes(f->tmpl, std::string_view(file).substr(0, size), f->dialogs,
-                                    f->strings, false),
+                                    f->strings, ReadMode::AsStored),
                   1);
         const std::string got = f->fileBytes();
         EXPECT_EQ(got.substr(10, size - 10), file.substr(10, size - 10));
