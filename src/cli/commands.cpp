@@ -13,7 +13,7 @@
 #include "editor/line_properties_model.h"
 #include "editor/lookup_page_model.h"
 #include "editor/menu_page_model.h"
-#include "editor/parameter_dialog_model.h"
+#include "editor/parameter_dialog_tables.h"
 #include "editor/settings_page_model.h"
 #include "editor/startup_page_model.h"
 #include "shell/shell_texts.h"

@@ -9,6 +9,7 @@
 
 #include "base/string_loader.h"
 #include "editor/barcode_page_model.h"
+#include "editor/parameter_dialog_tables.h"
 #include "template/defaults.h"
 
 namespace appgen {

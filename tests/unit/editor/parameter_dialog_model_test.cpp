@@ -10,7 +10,7 @@
 
 #include "base/string_loader.h"
 #include "editor/barcode_page_model.h"
-#include "editor/parameter_dialog_model.h"
+#include "editor/parameter_dialog_tables.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
