@@ -75,7 +75,7 @@ constexpr std::string_view rowsKey() {
 constexpr std::array<std::uint8_t, 24> namedBarcodeBits() {
     std::array<std::uint8_t, 24> mask{};
     for (const auto& f : BarcodeFields)
-        mask[f.byte] = static_cast<std::uint8_t>(mask[f.byte] | ((1u << f.width) - 1u) << f.shift);
+        mask[f.byte] = static_cast<std::uint8_t>(mask[f.byte] | f.mask());
     return mask;
 }
 constexpr auto NamedBarcodeBits = namedBarcodeBits();
@@ -86,9 +86,8 @@ constexpr bool barcodeFieldsAreDisjoint() {
     std::array<unsigned, 24> seen{};
     for (const auto& f : BarcodeFields) {
         if (f.byte >= 24 || f.width == 0 || f.shift + f.width > 8) return false;
-        const unsigned bits = ((1u << f.width) - 1u) << f.shift;
-        if (seen[f.byte] & bits) return false;
-        seen[f.byte] |= bits;
+        if (seen[f.byte] & f.mask()) return false;
+        seen[f.byte] |= f.mask();
     }
     return true;
 }
@@ -405,7 +404,7 @@ bool readBarcode(Builder& b, const JsonValue& j, BarcodeSettings& out) {
         if (!m) return false;
         const auto scope = b.field(f.name);
         std::int64_t v;
-        if (!readInteger(b, *m, (std::int64_t{1} << f.width) - 1, v)) return false;
+        if (!readInteger(b, *m, f.maxValue(), v)) return false;
         named.setField(f, static_cast<unsigned>(v));
     }
     const JsonValue* m = member(b, j, "reserved");

@@ -20,17 +20,6 @@
 
 namespace appgen {
 
-namespace {
-
-QLabel* labelFor(int id, QWidget* buddy) {
-    auto* label = new QLabel;
-    setControlId(label, id);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
-
 PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     : QDialog(parent), m_session(session), m_choice(currentChoice(session)) {
     setWindowIcon(appIcon());
@@ -77,15 +66,15 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     m_language->setCurrentIndex(
         languageSelection(session.language, session.preferences.languageName.view()));
     m_choice.languageItem = m_language->currentIndex();
-    m_languageLabel = labelFor(904, m_language);
+    m_languageLabel = idLabel(904, m_language);
     const bool packsFound = session.language.packList.count > 0;
     m_language->setEnabled(packsFound);
     m_languageLabel->setEnabled(packsFound);
 
     auto* form = new QFormLayout;
-    form->addRow(labelFor(901, m_downloadVia), m_downloadVia);
-    form->addRow(labelFor(902, m_comPort), comRow);
-    form->addRow(labelFor(903, m_baud), m_baud);
+    form->addRow(idLabel(901, m_downloadVia), m_downloadVia);
+    form->addRow(idLabel(902, m_comPort), comRow);
+    form->addRow(idLabel(903, m_baud), m_baud);
     form->addRow(m_autoPreload);
     form->addRow(m_alwaysOnTop);
     form->addRow(m_languageLabel, m_language);
