@@ -25,12 +25,12 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     setWindowIcon(appIcon());
     StringLoader& strings = session.strings;
 
-    m_downloadVia = new QComboBox;
+    m_downloadVia = marked(new QComboBox, 401);
     for (StringId id : {StringId::CradleIr, StringId::IrDA})
         m_downloadVia->addItem(fromBytes(strings.loadString(id, 3)));
     m_downloadVia->setCurrentIndex(m_choice.downloadVia);
 
-    m_comPort = new QLineEdit(QString::number(m_choice.comPort));
+    m_comPort = marked(new QLineEdit(QString::number(m_choice.comPort)), 301);
     m_comPort->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
     m_comPort->setMaximumWidth(64);
@@ -48,7 +48,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     comRow->addStretch();
     showDevice();
 
-    m_baud = new QComboBox;
+    m_baud = marked(new QComboBox, 402);
     for (int id = int(StringId::Speed115200); id <= int(StringId::Speed9600); ++id)
         m_baud->addItem(fromBytes(strings.loadString(id, 3)));
     m_baud->setCurrentIndex(m_choice.baudIndex);
@@ -60,7 +60,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     setControlId(m_alwaysOnTop, 102);
     m_alwaysOnTop->setChecked(m_choice.alwaysOnTop);
 
-    m_language = new QComboBox;
+    m_language = marked(new QComboBox, 403);
     for (const auto& item : languageItems(session.language))
         m_language->addItem(fromBytes(item));
     m_language->setCurrentIndex(

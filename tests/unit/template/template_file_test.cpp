@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/string_loader.h"
+#include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 #include "template/template_file.h"
@@ -12,22 +13,10 @@
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
+struct Fixture : test::DefaultTemplate {
     test::FakeDialogs dialogs;
 
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        reset();
-    }
-    void reset() {
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
-    int read(std::string_view bytes) {
+    bool read(std::string_view bytes) {
         return readTemplateBytes(tmpl, std::span(bytes.data(), bytes.size()), dialogs, strings);
     }
     std::string fileBytes() const {
@@ -142,7 +131,7 @@ TEST(template_file, older_versions_fill_only_the_blocks_they_hold) {
         f->reset();
         std::string file = patternFile(c.size);
         std::memcpy(file.data(), c.signature, 9);
-        ASSERT_EQ(f->read(file), 1);
+        ASSERT_TRUE(f->read(file));
         const std::string got = f->fileBytes();
         file.resize(TemplateFileSize, '\0');
         EXPECT_EQ(got.substr(0, 10), std::string("K4xxRF132\0", 10)) << "always written current";
@@ -179,7 +168,7 @@ TEST(template_file, corrects_the_start_up_options) {
         f->tmpl.userMenu.commTimeout = c.timeout;
         const std::string file = f->fileBytes();
         f->reset();
-        ASSERT_EQ(f->read(file), 1);
+        ASSERT_TRUE(f->read(file));
         EXPECT_EQ(std::uint8_t(f->tmpl.userMenu.fieldDelimiter), c.wantDelimiter);
         EXPECT_EQ(f->tmpl.userMenu.commTimeout, c.wantTimeout);
     }
@@ -192,11 +181,11 @@ TEST(template_file, older_model_is_converted_only_after_yes) {
     std::memcpy(file.data(), "K300RF100", 10);
 
     f->dialogs.answers = {Answer::No};
-    EXPECT_EQ(f->read(file), 0);
+    EXPECT_FALSE(f->read(file));
     EXPECT_EQ(f->fileBytes(), defaults) << "declined: the template stays reset";
 
     f->dialogs.answers = {Answer::Yes};
-    EXPECT_EQ(f->read(file), 1);
+    EXPECT_TRUE(f->read(file));
     const std::string got = f->fileBytes();
     EXPECT_EQ(got.substr(10, 3686), file.substr(10, 3686));
     EXPECT_EQ(got.substr(3696), defaults.substr(3696));
@@ -212,7 +201,7 @@ TEST(template_file, refuses_any_other_signature) {
         SCOPED_TRACE(c);
         auto f = fixture();
         const std::string defaults = f->fileBytes();
-        EXPECT_EQ(f->read(c), 0);
+        EXPECT_FALSE(f->read(c));
         EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{"Error: Format mismatch !!!"});
         EXPECT_EQ(f->fileBytes(), defaults);
     }

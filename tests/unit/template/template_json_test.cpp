@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/string_loader.h"
+#include "support/default_template.h"
 #include "template/defaults.h"
 #include "template/template_fields.h"
 #include "template/template_json.h"
@@ -30,14 +31,8 @@ std::unique_ptr<ApplicationTemplate> templateOf(const Bytes& bytes) {
 }
 
 std::unique_ptr<ApplicationTemplate> defaultTemplate() {
-    LanguageState language;
-    StringLoader strings{language};
-    auto defaults = std::make_unique<DefaultMessageTables>();
-    auto tmpl = std::make_unique<ApplicationTemplate>();
-    loadDefaultMessages(*defaults, strings);
-    resetBarcodeSettings(*tmpl);
-    resetTemplate(*tmpl, *defaults);
-    return tmpl;
+    const auto fresh = std::make_unique<test::DefaultTemplate>();
+    return std::make_unique<ApplicationTemplate>(fresh->tmpl);
 }
 
 // Every byte differs from its neighbours, so a dropped, swapped or shifted field shows; most
