@@ -3,14 +3,10 @@
 # the same options; every command the usage names is one the program knows, every option of
 # the manual page's OPTIONS section works, and the three agree on the exit statuses and files.
 #   docs_agree_test.sh APPGEN-CLI SOURCE-FOLDER
-set -u
-cli=$1
+. "$(dirname "$0")/lib.sh" "$1"
 src=$2
 man=$src/docs/man/appgen-cli.1.in
 readme=$src/README.md
-fail=0
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 bad() {
     echo "FAIL: $*"
     fail=1

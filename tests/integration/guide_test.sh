@@ -3,15 +3,11 @@
 # every picture made is used, the copies kept beside it are the same set, each sample is in it,
 # every appgen-cli command it names exists, and its simulate example prints what it shows.
 #   guide_test.sh APPGEN-CLI SOURCE-FOLDER BUILT-PICTURES-FOLDER BUILT-SAMPLES-FOLDER
-set -u
-cli=$1
+. "$(dirname "$0")/lib.sh" "$1"
 src=$2
 pictures=$3
 samples=$4
 guide=$src/docs/guide.md
-fail=0
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 bad() {
     echo "FAIL: $*"
     fail=1

@@ -2,13 +2,9 @@
 # The sample applications: each template the build made is the one its JSON describes, and each
 # runs on the simulated terminal as its key script says (every screen written out by hand).
 #   samples_test.sh APPGEN-CLI SAMPLE-JSON-FOLDER BUILT-SAMPLES-FOLDER
-set -u
-cli=$1
+. "$(dirname "$0")/lib.sh" "$1"
 json_dir=$2
 atf_dir=$3
-fail=0
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 
 for json in "$json_dir"/*.json; do
     name=$(basename "$json" .json)
@@ -24,26 +20,17 @@ for json in "$json_dir"/*.json; do
     fi
 done
 
-# expect NAME SAMPLE KEYS...: the screen after the keys must equal standard input.
-expect() {
+# run NAME SAMPLE KEYS...: the screen after the keys must equal standard input.
+run() {
     local name=$1 sample=$2
     shift 2
-    "$cli" simulate "$atf_dir/$sample.ATF" "$@" >"$t/out" 2>"$t/err"
-    local rc=$?
-    if [ $rc -ne 0 ]; then
-        echo "FAIL: $name: exit $rc: $(cat "$t/err")"
-        fail=1
-    elif ! diff -u - "$t/out" >"$t/diff"; then
-        echo "FAIL: $name"
-        cat "$t/diff"
-        fail=1
-    fi
+    expect "$name" simulate "$atf_dir/$sample.ATF" "$@"
 }
 
 B16='                '
 STARS='********************'
 
-expect "inventory: Take data opens the captioned user menu" inventory_count 1 <<END
+run "inventory: Take data opens the captioned user menu" inventory_count 1 <<END
 state: UserMenu
 screen: 6
 highlight: 2
@@ -61,7 +48,7 @@ row 7: ||
 END
 
 # Location C12: C by three taps of key 2 in alpha mode, committed by the timer.
-expect "inventory: a location typed with letters" inventory_count 1 1 10 2 2 2 tick:7 10 1 2 <<END
+run "inventory: a location typed with letters" inventory_count 1 1 10 2 2 2 tick:7 10 1 2 <<END
 state: FormEntry
 screen: 1
 highlight: 0
@@ -78,7 +65,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "inventory: the location passes down to the count form" inventory_count 1 1 1 19 <<END
+run "inventory: the location passes down to the count form" inventory_count 1 1 1 19 <<END
 state: FormEntry
 screen: 2
 highlight: 0
@@ -95,7 +82,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "inventory: an item number under eight digits is refused" inventory_count \
+run "inventory: an item number under eight digits is refused" inventory_count \
     1 1 1 19 4 11 1 19 <<END
 state: Message
 screen: 2
@@ -113,7 +100,7 @@ row 6: |Press any key...|
 row 7: |$STARS|
 END
 
-expect "inventory: Enter skips the lookup line to the quantity" inventory_count \
+run "inventory: Enter skips the lookup line to the quantity" inventory_count \
     1 1 1 19 4 11 1 2 3 4 5 6 19 <<END
 state: FormEntry
 screen: 2
@@ -132,7 +119,7 @@ row 7: ||
 END
 
 # ESC on a form also toggles the alpha mode, as on the terminal.
-expect "inventory: a counted item starts the next one; ESC goes back to the location" \
+run "inventory: a counted item starts the next one; ESC goes back to the location" \
     inventory_count 1 1 1 19 4 11 1 2 3 4 5 6 19 5 19 17 <<END
 state: FormEntry
 screen: 1
@@ -150,7 +137,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "goods receiving: Take data starts the order form" goods_receiving 1 <<END
+run "goods receiving: Take data starts the order form" goods_receiving 1 <<END
 state: FormEntry
 screen: 1
 highlight: 0
@@ -167,7 +154,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "goods receiving: an order number of three digits is refused" goods_receiving \
+run "goods receiving: an order number of three digits is refused" goods_receiving \
     1 7 7 1 19 <<END
 state: Message
 screen: 1
@@ -185,7 +172,7 @@ row 6: |Press any key...|
 row 7: |$STARS|
 END
 
-expect "goods receiving: item and quantity after the order" goods_receiving \
+run "goods receiving: item and quantity after the order" goods_receiving \
     1 7 7 1 2 19 3 3 19 1 2 <<END
 state: FormEntry
 screen: 2
@@ -203,7 +190,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "goods receiving: ESC on the items takes the next order, ESC there the main menu" \
+run "goods receiving: ESC on the items takes the next order, ESC there the main menu" \
     goods_receiving 1 7 7 1 2 19 17 17 <<END
 state: MainMenu
 screen: 0
@@ -222,7 +209,7 @@ row 7: |            |
 clock: |JAN03,2027 14:05 |
 END
 
-expect "asset check: a tag, then a digit where Y or N belongs" asset_check \
+run "asset check: a tag, then a digit where Y or N belongs" asset_check \
     1 1 1 11 1 19 10 2 tick:7 8 tick:7 10 1 2 3 4 5 6 19 2 <<END
 state: Message
 screen: 1
@@ -241,7 +228,7 @@ row 7: |$STARS|
 END
 
 # Y is the third letter of key 9; the answer ends the record and the form starts again.
-expect "asset check: Y completes the asset and the form starts again" asset_check \
+run "asset check: Y completes the asset and the form starts again" asset_check \
     1 1 1 11 1 19 10 2 tick:7 8 tick:7 10 1 2 3 4 5 6 19 10 9 9 9 tick:7 19 <<END
 state: FormEntry
 screen: 1
