@@ -5,6 +5,8 @@
 #   docs_agree_test.sh APPGEN-CLI SOURCE-FOLDER
 . "$(dirname "$0")/lib.sh" "$1"
 src=$2
+version=$3
+release_date=$4
 man=$src/docs/man/appgen-cli.1.in
 readme=$src/README.md
 bad() {
@@ -67,5 +69,10 @@ for word in DIZ4ezAR.ini COM3 /dev/ttyS .lng Windows-1252 share/appgen/samples; 
             bad "$(basename "$doc") does not mention $word"
     done
 done
+
+# The changelog's first entry is this version, with the day the build names it.
+first=$(grep -m1 '^## ' "$src/CHANGELOG.md")
+[ "$first" = "## $version ($release_date)" ] ||
+    bad "CHANGELOG.md begins with '$first', not version $version of $release_date"
 
 exit $fail
