@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -54,6 +55,12 @@ void clickCode(QWidget* chart, std::uint8_t byte) {
     QTest::mouseClick(chart, Qt::LeftButton, {}, cellCentre(chart, byte / 16 + 1, byte % 16 + 1));
 }
 
+// Keys as a user types them: each one goes to whichever widget has the focus at that moment.
+void typeIntoFocus(const QString& keys) {
+    for (const QChar c : keys)
+        QTest::keyClick(static_cast<QWidget*>(nullptr), c.toLatin1());
+}
+
 unsigned barcodeBit(const ApplicationTemplate& tmpl, const BarcodeField& field) {
     return tmpl.barcode.field(field);
 }
@@ -76,6 +83,7 @@ class BarcodeSettingsUiTest : public QObject {
     void grid_ok_keeps_a_short_wep_key_open();
     void settings_wep_unticks_eap_and_greys_its_edits();
     void settings_address_octets_and_port_reach_the_template();
+    void settings_addresses_store_exactly_what_is_typed();
     void settings_secrets_are_masked_until_shown();
     void settings_key_field_opens_the_grid_and_paints_blue();
     void settings_reset_writes_the_defaults_at_once();
@@ -316,6 +324,104 @@ void BarcodeSettingsUiTest::settings_address_octets_and_port_reach_the_template(
     QCOMPARE(b.serverIp.b[3], 192);
     QCOMPARE(b.serverPort.b[0], 187);
     QCOMPARE(b.serverPort.b[1], 1);
+}
+
+void BarcodeSettingsUiTest::settings_addresses_store_exactly_what_is_typed() {
+    enum class Entry { Tab, ClickLeft, ClickRight, DoubleClick };
+    struct Case {
+        const char* name;
+        std::uint32_t shown; // the address before, the first octet in the top byte
+        Entry entry;         // how the first octet is reached
+        const char* keys;
+        const char* pasted; // Ctrl+V of this text after the keys, when given
+        std::array<int, 4> stored;
+    };
+    const Case cases[] = {
+        {"dots after Tab", 0, Entry::Tab, "255.255.255.0", nullptr, {255, 255, 255, 0}},
+        {"short octets", 0, Entry::Tab, "192.168.1.20", nullptr, {192, 168, 1, 20}},
+        {"after a click before the 0", 0, Entry::ClickLeft, "10.12.3.4", nullptr, {10, 12, 3, 4}},
+        {"after a click behind the 0", 0, Entry::ClickRight, "10.12.3.4", nullptr, {10, 12, 3, 4}},
+        {"no dots", 0, Entry::Tab, "2552552550", nullptr, {255, 255, 255, 0}},
+        {"a 0 octet moves on", 0xC0A80102, Entry::Tab, "10.0.0.1", nullptr, {10, 0, 0, 1}},
+        {"a click into a full octet",
+         0xC0A80102,
+         Entry::ClickRight,
+         "10.12.3.4",
+         nullptr,
+         {10, 12, 3, 4}},
+        {"over a selection",
+         0xC0A80102,
+         Entry::DoubleClick,
+         "172.16.5.9",
+         nullptr,
+         {172, 16, 5, 9}},
+        {"a pasted address", 0xC0A80102, Entry::ClickLeft, "", "172.16.5.9", {172, 16, 5, 9}},
+        {"a pasted address from the third octet",
+         0,
+         Entry::ClickLeft,
+         "10.1.",
+         "7.8",
+         {10, 1, 7, 8}},
+    };
+    using AddressField = Ipv4Address TerminalSettingsB::*;
+    const std::pair<int, AddressField> fields[] = {
+        {1020, &TerminalSettingsB::subnetMask}, {1021, &TerminalSettingsB::gateway},
+        {1042, &TerminalSettingsB::dnsServer},  {1022, &TerminalSettingsB::terminalIp},
+        {1023, &TerminalSettingsB::serverIp},
+    };
+    for (const auto& [id, field] : fields) {
+        for (const auto& c : cases) {
+            const QByteArray trace = QByteArray::number(id) + ": " + c.name;
+            auto f = fresh();
+            f->tmpl.terminal.b.dhcpEnabled = 0;
+            (f->tmpl.terminal.b.*field).set(c.shown);
+            std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+            page->show();
+            page->activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(page.get()), trace);
+            const auto octets = control<QWidget>(page.get(), id)->findChildren<QLineEdit*>();
+            QCOMPARE(octets.size(), 4);
+            QLineEdit* first = octets[0];
+            const int middle = first->height() / 2;
+            switch (c.entry) {
+            case Entry::Tab: {
+                // From the control before the address, as the user tabs into it.
+                QWidget* before = first->previousInFocusChain();
+                while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled())
+                    before = before->previousInFocusChain();
+                before->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(before, Qt::Key_Tab);
+                break;
+            }
+            case Entry::ClickLeft:
+                QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(2, middle));
+                break;
+            case Entry::ClickRight:
+                QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 2, middle));
+                break;
+            case Entry::DoubleClick:
+                QTest::mouseDClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, middle));
+                break;
+            }
+            QVERIFY2(first->hasFocus(), trace);
+            typeIntoFocus(QString::fromLatin1(c.keys));
+            if (c.pasted) {
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+                QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_V, Qt::ControlModifier);
+            }
+            page->setFocus(); // the octet being typed in shows its final text too
+            for (int i = 0; i < 4; ++i)
+                QVERIFY2(octets[i]->text() == QString::number(c.stored[std::size_t(i)]),
+                         trace + " octet " + QByteArray::number(i + 1) + " shows " +
+                             octets[i]->text().toLatin1());
+            page->commit();
+            const auto storedOctets = (f->tmpl.terminal.b.*field).octets();
+            for (int i = 0; i < 4; ++i)
+                QVERIFY2(storedOctets[std::size_t(i)] == c.stored[std::size_t(i)],
+                         trace + " octet " + QByteArray::number(i + 1) + " stores " +
+                             QByteArray::number(storedOctets[std::size_t(i)]));
+        }
+    }
 }
 
 void BarcodeSettingsUiTest::settings_secrets_are_masked_until_shown() {
