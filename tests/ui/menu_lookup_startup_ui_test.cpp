@@ -38,6 +38,7 @@ class MenuLookupStartupUiTest : public QObject {
     void menu_item_text_and_target_reach_the_template_on_commit();
     void menu_large_font_disables_items_and_limits_the_caption();
     void menu_caption_box_enables_the_caption_edit();
+    void menu_limit_applies_to_typing_and_the_edit_shows_what_is_stored();
     void lookup_length_above_250_shows_255_and_is_applied();
     void lookup_field_count_and_boolean_type_grey_the_rows();
     void lookup_delimiter_mode_enables_the_edit_and_changes_the_heading();
@@ -103,6 +104,35 @@ void MenuLookupStartupUiTest::menu_caption_box_enables_the_caption_edit() {
     QVERIFY(!control<QLineEdit>(page.get(), 308)->isEnabled());
     page->commit();
     QCOMPARE(f.tmpl.userMenu.hasCaption, 1);
+}
+
+void MenuLookupStartupUiTest::menu_limit_applies_to_typing_and_the_edit_shows_what_is_stored() {
+    PageFixture f;
+    f.tmpl.userMenu.itemText[0].assign("ABCDEFGHIJKLMNOP"); // 16, filled with the small font
+    std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
+    page->show();
+    QLineEdit* item1 = control<QLineEdit>(page.get(), 301);
+    QLineEdit* item2 = control<QLineEdit>(page.get(), 302);
+    auto* font = control<QComboBox>(page.get(), 452);
+    QTest::keyClick(font, Qt::Key_Down); // large: 12 characters may be typed
+    QCOMPARE(font->currentIndex(), 1);
+    QCOMPARE(item1->text(), QString("ABCDEFGHIJKLMNOP"));
+
+    // Typing cannot lengthen it; OK keeps it whole.
+    QTest::mouseClick(item1, Qt::LeftButton, {}, QPoint(item1->width() - 4, item1->height() / 2));
+    QTest::keyClick(item1, Qt::Key_End);
+    QTest::keyClick(item1, Qt::Key_Q);
+    QCOMPARE(item1->text(), QString("ABCDEFGHIJKLMNOP"));
+    QTest::keyClicks(item2, "abcdefghijklmn");
+    QCOMPARE(item2->text(), QString("abcdefghijkl"));
+    page->commit();
+    QCOMPARE(std::string(f.tmpl.userMenu.itemText[0].view()), std::string("ABCDEFGHIJKLMNOP"));
+
+    // An edit stores the text cut to the limit, and the edit shows it.
+    QTest::keyClick(item1, Qt::Key_Backspace);
+    QCOMPARE(item1->text(), QString("ABCDEFGHIJKL"));
+    page->commit();
+    QCOMPARE(std::string(f.tmpl.userMenu.itemText[0].view()), std::string("ABCDEFGHIJKL"));
 }
 
 void MenuLookupStartupUiTest::lookup_length_above_250_shows_255_and_is_applied() {
