@@ -74,8 +74,11 @@ class BarcodeSettingsUiTest : public QObject {
     void barcode_check_box_reaches_the_template_on_commit_only();
     void barcode_lists_and_time_out_correction_reach_the_template();
     void barcode_more_button_dialog_writes_the_template_at_once();
+    void barcode_time_out_takes_a_fourth_digit_and_corrects_to_255();
+    void number_edits_take_only_typed_digits_and_correct_a_pasted_text();
     void barcode_reset_writes_the_defaults_at_once();
     void length_dialog_shows_corrections_and_switches_labels();
+    void msi_lengths_are_read_as_every_number_edit_reads_them();
     void ean8_dependent_box_greys_and_cancel_writes_nothing();
     void codabar_radio_is_stored_on_ok();
     void gs1_formatting_grid_field_composes_its_codes();
@@ -127,6 +130,85 @@ void BarcodeSettingsUiTest::barcode_lists_and_time_out_correction_reach_the_temp
     page->commit();
     QCOMPARE(f->tmpl.barcode.scanMode(), 8u);
     QCOMPARE(f->tmpl.barcode.readTimeout(), 7u);
+}
+
+void BarcodeSettingsUiTest::barcode_time_out_takes_a_fourth_digit_and_corrects_to_255() {
+    auto f = fresh();
+    std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
+    auto* timeout = control<QLineEdit>(page.get(), 301);
+    retype(timeout, "100");
+    QCOMPARE(timeout->text(), QStringLiteral("100"));
+    QTest::keyClick(timeout, Qt::Key_0);
+    QCOMPARE(timeout->text(), QStringLiteral("255"));
+    page->commit();
+    QCOMPARE(f->tmpl.barcode.readTimeout(), 255u);
+}
+
+// Typed letters are refused; a pasted text reaches the correction, and the value the edit
+// then shows is the one stored.
+void BarcodeSettingsUiTest::number_edits_take_only_typed_digits_and_correct_a_pasted_text() {
+    struct Case {
+        const char* name;
+        int control;
+        QString typed; // letters are dropped, digits kept
+        QString afterKeys;
+        QString pasted;
+        QString corrected;
+    };
+    const Case barcode[] = {
+        {"time-out", 301, "9z", "9", "abc", "1"},
+        {"time-out, blanks before", 301, "x", "3", "  12", "  12"},
+    };
+    const Case lengthDialog[] = {
+        {"upper length", 301, "3q0", "30", "many", "127"},
+        {"lower length", 302, "w8", "8", "few", "1"},
+        {"upper length, a blank before", 301, "5", "5", " 12", " 12"},
+    };
+    const Case settings[] = {
+        {"port", 1025, "8o8", "88", "80 80", "0"},
+        {"port, a blank before", 1025, "7", "7", " 8080", " 8080"},
+        {"idle", 1024, "x", "2", "y", "1"},
+    };
+    const auto run = [](QWidget* window, const Case& c) {
+        QLineEdit* edit = control<QLineEdit>(window, c.control);
+        QVERIFY2(edit, c.name);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QVERIFY2(edit->text() == c.afterKeys, c.name);
+        pasteOver(edit, c.pasted);
+        QVERIFY2(edit->text() == c.corrected, qPrintable(QString(c.name) + ": " + edit->text()));
+    };
+    for (const Case& c : barcode) {
+        auto f = fresh();
+        std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
+        run(page.get(), c);
+        if (QTest::currentTestFailed()) return;
+        page->commit();
+        QCOMPARE(QString::number(f->tmpl.barcode.readTimeout()), c.corrected.trimmed());
+    }
+    for (const Case& c : lengthDialog) {
+        auto f = fresh();
+        ParameterDialogWindow dialog(ParameterDialog::Industrial25, f->context, nullptr);
+        control<QRadioButton>(&dialog, 155)->click(); // max / min: the upper edit is the maximum
+        run(&dialog, c);
+        if (QTest::currentTestFailed()) return;
+        control<QPushButton>(&dialog, 1)->click();
+        constexpr BarcodeField upper = barcodeField("industrial25LengthFirst");
+        constexpr BarcodeField lower = barcodeField("industrial25LengthSecond");
+        const unsigned stored = barcodeBit(f->tmpl, c.control == 301 ? upper : lower);
+        QCOMPARE(QString::number(stored), c.corrected.trimmed());
+    }
+    for (const Case& c : settings) {
+        auto f = fresh();
+        std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+        run(page.get(), c);
+        if (QTest::currentTestFailed()) return;
+        page->commit();
+        if (c.control == 1025)
+            QCOMPARE(QString::number(f->tmpl.terminal.b.serverPort.get()), c.corrected.trimmed());
+        else
+            QCOMPARE(QChar(f->tmpl.terminal.a.backlightIdle), c.corrected[0]);
+    }
 }
 
 void BarcodeSettingsUiTest::barcode_more_button_dialog_writes_the_template_at_once() {
@@ -184,6 +266,24 @@ void BarcodeSettingsUiTest::length_dialog_shows_corrections_and_switches_labels(
     auto* msiUpper = control<QLineEdit>(&msi, 301);
     retype(msiUpper, "x");
     QCOMPARE(msiUpper->text(), QStringLiteral("127"));
+}
+
+void BarcodeSettingsUiTest::msi_lengths_are_read_as_every_number_edit_reads_them() {
+    auto f = fresh();
+    ParameterDialogWindow msi(ParameterDialog::Msi, f->context, nullptr);
+    auto* upper = control<QLineEdit>(&msi, 301);
+    auto* lower = control<QLineEdit>(&msi, 302);
+    control<QRadioButton>(&msi, 158)->click();
+    // The MSI edits take any text: blanks typed before a number leave it a number.
+    for (QLineEdit* edit : {upper, lower}) {
+        retype(edit, edit == upper ? "20" : "8");
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Space);
+    }
+    QCOMPARE(upper->text(), QStringLiteral(" 20"));
+    QCOMPARE(lower->text(), QStringLiteral(" 8"));
+    control<QPushButton>(&msi, 1)->click();
+    QCOMPARE(f->tmpl.barcode.msiLength(), (LengthQualification{true, 20, 8}));
 }
 
 void BarcodeSettingsUiTest::ean8_dependent_box_greys_and_cancel_writes_nothing() {

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -56,6 +58,13 @@ inline void retype(QLineEdit* edit, const QString& text) {
         QTest::keyClick(edit, Qt::Key_Backspace);
     else
         QTest::keyClicks(edit, text);
+}
+
+// Selects the edit's text and pastes over it with Ctrl+V, as from another program.
+inline void pasteOver(QLineEdit* edit, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace appgen::test

@@ -44,6 +44,7 @@ class MenuLookupStartupUiTest : public QObject {
     void lookup_delimiter_mode_enables_the_edit_and_changes_the_heading();
     void lookup_reset_asks_and_cancel_keeps_the_drafts();
     void startup_timeout_edit_shows_the_corrections_and_steps();
+    void number_edits_take_only_typed_digits_and_correct_a_pasted_text();
     void startup_choices_and_texts_reach_the_template_on_commit();
     void startup_group_list_disables_the_rows_not_shown();
     void startup_import_refuses_another_format_and_takes_a_saved_file();
@@ -249,6 +250,45 @@ void MenuLookupStartupUiTest::startup_timeout_edit_shows_the_corrections_and_ste
     QCOMPARE(timeout->text(), QString("5"));
     page->commit();
     QCOMPARE(f.tmpl.userMenu.commTimeout, 5);
+}
+
+// Typed letters are refused; a pasted text reaches the page's correction.
+void MenuLookupStartupUiTest::number_edits_take_only_typed_digits_and_correct_a_pasted_text() {
+    struct Case {
+        const char* name;
+        int control;
+        QString shown;     // before
+        QString typed;     // letters are dropped, digits kept
+        QString afterKeys; // what the edit shows then
+        QString pasted;
+        QString corrected;
+    };
+    const Case lookup[] = {
+        {"length", 311, "0", "4a2", "42", "12 chars", "0"},
+        {"length, blanks before", 311, "0", "x", "0", "  17", "  17"},
+    };
+    for (const auto& c : lookup) {
+        PageFixture f;
+        f.tmpl.lookups[0].fieldCount = 1;
+        std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
+        QLineEdit* edit = control<QLineEdit>(page.get(), c.control);
+        QVERIFY2(edit->text() == c.shown, c.name);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QVERIFY2(edit->text() == c.afterKeys, c.name);
+        pasteOver(edit, c.pasted);
+        QVERIFY2(edit->text() == c.corrected, c.name);
+    }
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
+    QLineEdit* timeout = control<QLineEdit>(page.get(), 311);
+    retype(timeout, "2b");
+    QCOMPARE(timeout->text(), QString("2"));
+    pasteOver(timeout, "ten");
+    QCOMPARE(timeout->text(), QString("1"));
+    pasteOver(timeout, " 42");
+    page->commit();
+    QCOMPARE(f.tmpl.userMenu.commTimeout, 42);
 }
 
 void MenuLookupStartupUiTest::startup_choices_and_texts_reach_the_template_on_commit() {

@@ -40,10 +40,6 @@ namespace {
 // The check box beside the keys and the passphrase that shows their codes in the clear.
 constexpr std::string_view ShowCodesText = "Show";
 
-QRegularExpressionValidator* digitsValidator(QObject* parent) {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
-}
-
 // The texts an octet may hold: 0 to 255 without leading zeros, or nothing while it is typed.
 const QRegularExpression& octetPattern() {
     static const QRegularExpression pattern(
@@ -431,7 +427,7 @@ QGroupBox* SettingsPage::buildIp() {
         form->addRow(idLabel(Labels[i]), m_addresses[i]);
     }
     m_port = edit(PortEdit, &SettingsPageModel::editPort);
-    m_port->setValidator(digitsValidator(m_port));
+    acceptTypedDigitsOnly(m_port);
     m_port->setMaxLength(int(PortLimit));
     m_port->setFixedWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     form->addRow(idLabel(1055, m_port), m_port);
@@ -450,7 +446,7 @@ QGroupBox* SettingsPage::buildBacklight() {
     radios->addWidget(radio(m_backlight, BacklightEnableRadio));
     radios->addStretch(1);
     m_idle = edit(IdleEdit, &SettingsPageModel::editIdle);
-    m_idle->setValidator(digitsValidator(m_idle));
+    acceptTypedDigitsOnly(m_idle);
     m_idle->setMaxLength(int(IdleLimit));
     m_idle->setAlignment(Qt::AlignCenter);
     m_idle->setFixedWidth(m_idle->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 14);
