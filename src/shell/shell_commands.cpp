@@ -1,5 +1,6 @@
 #include "shell/shell_commands.h"
 
+#include <memory>
 #include <string>
 
 #include "base/language_pack.h"
@@ -10,17 +11,35 @@ namespace appgen {
 Shell::Shell(Session& session, Dialogs& dialogs, ShellHost& host)
     : m_session(session), m_dialogs(dialogs), m_host(host) {}
 
-void Shell::start(const std::filesystem::path& programDirectory,
-                  const std::filesystem::path& userConfigBase) {
+bool Shell::start(const std::filesystem::path& programDirectory,
+                  const std::filesystem::path& userConfigBase,
+                  const std::optional<std::filesystem::path>& file) {
     m_session.programDirectory = programDirectory;
     m_session.configDirectory = configurationDirectory(programDirectory, userConfigBase);
     readPreferences(m_session.preferences, m_session.configDirectory);
     startSession(m_session);
+    if (file) return openGivenFile(*file);
     if (m_session.preferences.autoPreload) {
         m_session.currentFile = m_session.preferences.lastFile.view();
         auto f = files();
         readTemplateFile(f); // a failure is only reported by the reader
     }
+    return false;
+}
+
+bool Shell::openGivenFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(file, ec);
+    std::string name = (ec ? file : absolute).lexically_normal().string();
+    if (name.size() > MaxPathLength) return false;
+    auto fresh = std::make_unique<ApplicationTemplate>(m_session.tmpl);
+    TemplateFiles f{
+        *fresh,           name, &m_session.preferences, m_session.configDirectory, m_dialogs,
+        m_session.strings};
+    if (!readTemplateFile(f)) return false;
+    m_session.tmpl = *fresh;
+    m_session.currentFile = std::move(name);
+    return true;
 }
 
 Answer Shell::askSaveChanges() {
