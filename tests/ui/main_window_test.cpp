@@ -283,7 +283,9 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(QFileInfo(link).isSymLink());
         w.show();
         w.shell().run(CmdDownload);
-        QVERIFY2(terminal.waitForFinished(30000), terminal.readAllStandardError().constData());
+        // The terminal may have ended already while the download's window was open.
+        QVERIFY2(terminal.state() == QProcess::NotRunning || terminal.waitForFinished(30000),
+                 terminal.readAllStandardError().constData());
         QCOMPARE(terminal.exitCode(), 0);
         QCOMPARE(dialogs.messages, std::vector<std::string>{"Download: Downloaded completely!"});
         const DownloadImage sent = makeDownloadImage(w.session().tmpl);

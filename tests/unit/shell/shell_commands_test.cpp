@@ -77,6 +77,25 @@ TEST(shell_start, keeps_the_configuration_in_the_user_location_unless_portable) 
     EXPECT_EQ(again.tmpl.startFrom, 6) << "auto-preload read the last saved file";
 }
 
+// Packs beside the program, installed for every user under the prefix, and the user's own.
+TEST(shell_start, finds_language_packs_beside_the_program_installed_and_in_the_configuration) {
+    test::TempDir dir;
+    for (const char* folder : {"bin", "share/appgen/languages", "cfg/appgen"})
+        std::filesystem::create_directories(dir.path() / folder);
+    dir.write("bin/it.lng", "Italiano\r\n");
+    dir.write("share/appgen/languages/de.lng", "Deutsch\r\n");
+    dir.write("cfg/appgen/fr.lng", "Francais\r\n");
+    Session session;
+    test::FakeDialogs dialogs;
+    FakeHost host;
+    Shell(session, dialogs, host).start(dir.path() / "bin", dir.path() / "cfg");
+    ASSERT_EQ(session.language.languagePackCount, 3);
+    const auto& packs = session.language.packList.packs;
+    EXPECT_EQ(packs[0].name.view(), "Italiano");
+    EXPECT_EQ(packs[1].name.view(), "Deutsch");
+    EXPECT_EQ(packs[2].name.view(), "Francais");
+}
+
 // A program started with a file: the file wins over auto-preload, and only a file read whole
 // replaces the fresh template and its empty name.
 TEST(shell_start, reads_the_file_given_instead_of_the_last_one) {
