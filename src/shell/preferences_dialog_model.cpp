@@ -55,7 +55,7 @@ bool applyPreferencesChoice(Session& session, const PreferencesChoice& choice, s
                                                                 session.configDirectory, reason);
     if (error) *error = reason;
     session.language.languageActive = loadLanguagePack(session.language, p.languageName.view(),
-                                                       session.language.languagePackCount) == 1;
+                                                       session.language.languagePackCount);
     loadDefaultMessages(session.defaults, session.strings);
     return mapped;
 }

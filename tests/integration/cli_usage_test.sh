@@ -3,15 +3,9 @@
 # exit 0 (appgen's without a display), the usage of one command by `help COMMAND` and by
 # `COMMAND --help`, and usage errors of one line that name the problem and point to --help.
 # Arguments: appgen-cli, appgen, the project's version.
-set -u
-cli=$1
+. "$(dirname "$0")/lib.sh" "$1"
 app=$2
 version=$3
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
-
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 
 # No display of any kind: the options must be answered before anything graphical starts.
 nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }

@@ -24,6 +24,7 @@
 #include "shell/ui/preferences_dialog.h"
 #include "support/fake_dialogs.h"
 #include "template/template_file.h"
+#include "widget_test_support.h"
 
 namespace appgen {
 
@@ -35,26 +36,6 @@ class MainWindowTest : public QObject {
         for (const QAction* a : menu->actions())
             texts << (a->isSeparator() ? "-" : a->text());
         return texts;
-    }
-
-    // Runs `inside` on the modal dialog that `open` opens, once it is shown, then closes it.
-    template <class Dialog>
-    static void whileModal(const std::function<void()>& open,
-                           const std::function<void(Dialog*)>& inside) {
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            poll.stop();
-            seen = true;
-            inside(dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
-        poll.start();
-        open();
-        QTRY_VERIFY(seen);
     }
 
     static void writeTemplate(const QString& path, std::uint8_t startFrom) {
@@ -87,7 +68,8 @@ class MainWindowTest : public QObject {
 
         dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "a"};
         w.show();
-        w.activateWindow(); // shortcuts reach the active window only
+        // Shortcuts reach only the active window; a real X server activates it on request.
+        w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
         QTest::qWait(0);
@@ -116,7 +98,7 @@ class MainWindowTest : public QObject {
         QTemporaryDir dir;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
         PreferencesDialog dialog(w.session(), &w);
-        QLineEdit* edit = dialog.comPortEdit();
+        auto* edit = test::control<QLineEdit>(&dialog, 301);
         edit->setText("5");
         edit->setText("300");
         QCOMPARE(edit->text(), QStringLiteral("5"));
@@ -125,8 +107,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(dialog.choice().comPort, 7);
         edit->clear();
         QCOMPARE(edit->text(), QStringLiteral("1"));
-        QVERIFY2(!dialog.languageList()->isEnabled(), "no language pack was found");
-        QCOMPARE(dialog.languageList()->count(), 1);
+        auto* languages = test::control<QComboBox>(&dialog, 403);
+        QVERIFY2(!languages->isEnabled(), "no language pack was found");
+        QCOMPARE(languages->count(), 1);
     }
 
     // appgen FILE: the file is read instead of the auto-preloaded one and the editor sheet
@@ -147,12 +130,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(QString::fromStdString(w.session().currentFile), given);
         w.show();
         QString caption;
-        whileModal<EditorSheetDialog>(
-            [&] {
-                w.showGivenFile();
-                QTest::qWait(50);
-            },
-            [&](EditorSheetDialog* sheet) { caption = sheet->windowTitle(); });
+        test::withModal([&] { w.showGivenFile(); },
+                        [&](QDialog* sheet) { caption = sheet->windowTitle(); });
         QCOMPARE(caption, "Application Generator - [ " + given + " ]");
         QVERIFY(dialogs.messages.empty());
     }
@@ -178,20 +157,22 @@ class MainWindowTest : public QObject {
         test::FakeDialogs dialogs;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
         w.show();
-        whileModal<EditorSheetDialog>([&] { w.shell().run(CmdEdit); },
-                                      [&](EditorSheetDialog* sheet) {
-                                          QVERIFY(QTest::qWaitForWindowExposed(sheet));
-                                          const QSize opened = sheet->size();
-                                          QTabBar* bar = sheet->tabs()->tabBar();
-                                          for (int i = 1; i < bar->count(); ++i) {
-                                              QTest::mouseClick(bar, Qt::LeftButton, {},
-                                                                bar->tabRect(i).center());
-                                              QCOMPARE(sheet->tabs()->currentIndex(), i);
-                                              QVERIFY(sheet->page(static_cast<EditorTab>(i)));
-                                              QTest::qWait(0);
-                                              QCOMPARE(sheet->size(), opened);
-                                          }
-                                      });
+        test::withModal([&] { w.shell().run(CmdEdit); },
+                        [&](QDialog* dialog) {
+                            auto* sheet = dynamic_cast<EditorSheetDialog*>(dialog);
+                            QVERIFY(sheet);
+                            QVERIFY(QTest::qWaitForWindowExposed(sheet));
+                            const QSize opened = sheet->size();
+                            QTabBar* bar = sheet->tabs()->tabBar();
+                            for (int i = 1; i < bar->count(); ++i) {
+                                QTest::mouseClick(bar, Qt::LeftButton, {},
+                                                  bar->tabRect(i).center());
+                                QCOMPARE(sheet->tabs()->currentIndex(), i);
+                                QVERIFY(sheet->page(static_cast<EditorTab>(i)));
+                                QTest::qWait(0);
+                                QCOMPARE(sheet->size(), opened);
+                            }
+                        });
     }
 
     void shift_f10_and_the_menu_key_open_the_popup_menu() {
@@ -226,29 +207,29 @@ class MainWindowTest : public QObject {
         w.setPortLister([&] { return present; });
         auto* dialog = new PreferencesDialog(w.session(), &w, [&] { return present; });
         dialog->show();
-        QTreeWidget* ports = dialog->portList();
+        auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("ports"));
+        auto* device = dialog->findChild<QLabel*>(QStringLiteral("device"));
         QCOMPARE(ports->topLevelItemCount(), 1);
         QCOMPARE(ports->topLevelItem(0)->text(1), QString::fromStdString(usb0));
         QCOMPARE(ports->topLevelItem(0)->text(2), QStringLiteral("USB-Serial Controller"));
         QCOMPARE(ports->topLevelItem(0)->text(3), QStringLiteral("Prolific"));
         QCOMPARE(ports->topLevelItem(0)->text(4), QStringLiteral("A1"));
-        QVERIFY(dialog->deviceLabel()->text().startsWith(QStringLiteral("= /dev/ttyS0")));
+        QVERIFY(device->text().startsWith(QStringLiteral("= /dev/ttyS0")));
 
         present.push_back({usb1, "FT232R USB UART", "FTDI", "F2"});
-        QTest::mouseClick(dialog->refreshButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("refresh")),
+                          Qt::LeftButton);
         QCOMPARE(ports->topLevelItemCount(), 2);
 
-        QLineEdit* edit = dialog->comPortEdit();
-        edit->selectAll();
-        QTest::keyClicks(edit, "250");
-        QCOMPARE(dialog->deviceLabel()->text(), QStringLiteral("= /dev/ttyS249 (not present)"));
-        edit->selectAll();
-        QTest::keyClicks(edit, "3");
+        auto* edit = test::control<QLineEdit>(dialog, 301);
+        test::retype(edit, "250");
+        QCOMPARE(device->text(), QStringLiteral("= /dev/ttyS249 (not present)"));
+        test::retype(edit, "3");
         QTreeWidgetItem* second = ports->topLevelItem(1);
         QTest::mouseClick(ports->viewport(), Qt::LeftButton, {},
                           ports->visualItemRect(second).center());
         QCOMPARE(dialog->choice().portDevice, usb1);
-        QVERIFY(dialog->deviceLabel()->text().contains(QString::fromStdString(usb1)));
+        QVERIFY(device->text().contains(QString::fromStdString(usb1)));
         const PreferencesChoice choice = dialog->choice();
         delete dialog;
 
@@ -260,9 +241,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.session().preferences.comPort, 3);
         // Opened again, the list shows the number on its port and selects it.
         PreferencesDialog again(w.session(), &w, [&] { return present; });
-        QCOMPARE(again.portList()->topLevelItem(1)->text(0), QStringLiteral("COM3"));
-        QCOMPARE(again.portList()->currentItem(), again.portList()->topLevelItem(1));
-        QCOMPARE(again.deviceLabel()->text(), "= " + QString::fromStdString(usb1));
+        auto* listed = again.findChild<QTreeWidget*>(QStringLiteral("ports"));
+        QCOMPARE(listed->topLevelItem(1)->text(0), QStringLiteral("COM3"));
+        QCOMPARE(listed->currentItem(), listed->topLevelItem(1));
+        QCOMPARE(again.findChild<QLabel*>(QStringLiteral("device"))->text(),
+                 "= " + QString::fromStdString(usb1));
     }
 
     // With the default preferences (Cradle-IR, COM1), a download reaches appgen-cli's virtual

@@ -28,13 +28,9 @@ class PreferencesDialog : public QDialog {
     // The choice as the controls hold it now.
     [[nodiscard]] const PreferencesChoice& choice() const { return m_choice; }
 
-    QLineEdit* comPortEdit() const { return m_comPort; }
-    QComboBox* languageList() const { return m_language; }
-    QTreeWidget* portList() const { return m_ports; }
-    QPushButton* refreshButton() const { return m_refresh; }
-    QLabel* deviceLabel() const { return m_device; }
-
-    // Lists the ports present again, each with the COM numbers that name it.
+    // Lists the ports present again, each with the COM numbers that name it. The list, its
+    // Refresh button and the label of the device the number names are the children named
+    // "ports", "refresh" and "device".
     void refreshPorts();
 
   private:
