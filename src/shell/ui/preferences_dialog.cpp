@@ -169,7 +169,8 @@ void PreferencesDialog::refreshPorts() {
 }
 
 void PreferencesDialog::selectNamedPort() {
-    const std::string device = m_choice.portDevice.empty() ? std::string() : m_choice.portDevice;
+    // The port chosen from the list, else the one the number names now.
+    const std::string& device = m_choice.portDevice;
     m_selecting = true;
     m_ports->setCurrentItem(nullptr);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
