@@ -1,11 +1,20 @@
 # What a package holds besides the programs, and the Debian package itself (cpack -G DEB).
 
-# Manual pages name the version of the build and are installed compressed, as Debian wants.
+# Manual pages name the version of the build, appgen-cli(1) its commands from the usage table;
+# they are installed compressed, as Debian wants them.
 set(man_pages appgen.1 appgen-cli.1)
 set(man_outputs)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/appgen.1.in ${PROJECT_BINARY_DIR}/man/appgen.1
+    @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/appgen-cli.1.in
+    ${PROJECT_BINARY_DIR}/man/appgen-cli.1.in @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/appgen-cli.1
+    COMMAND cli_man_page ${PROJECT_BINARY_DIR}/man/appgen-cli.1.in
+        ${PROJECT_BINARY_DIR}/man/appgen-cli.1
+    DEPENDS cli_man_page ${PROJECT_BINARY_DIR}/man/appgen-cli.1.in
+    VERBATIM)
+set(APPGEN_CLI_MAN_PAGE ${PROJECT_BINARY_DIR}/man/appgen-cli.1)
 foreach(page IN LISTS man_pages)
-    configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page}
-        @ONLY)
     set(gz ${PROJECT_BINARY_DIR}/man/${page}.gz)
     add_custom_command(OUTPUT ${gz}
         COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/man/${page} > ${gz}

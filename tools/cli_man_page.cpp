@@ -3,7 +3,7 @@
 //
 //   cli_man_page TEMPLATE OUT
 //
-// TEMPLATE is the page with the lines @COMMANDS@ and @OPTIONS@, which become the commands
+// TEMPLATE is the page with the lines %%COMMANDS%% and %%OPTIONS%%, which become the commands
 // with their arguments, options and exit statuses, and the program's own options.
 #include <cctype>
 #include <cstdio>
@@ -120,13 +120,22 @@ int main(int argc, char** argv) {
     }
     std::ostringstream page;
     std::string line;
+    int markers = 0;
     while (std::getline(in, line)) {
-        if (line == "@COMMANDS@")
+        if (line == "%%COMMANDS%%") {
             page << commands();
-        else if (line == "@OPTIONS@")
+            ++markers;
+        } else if (line == "%%OPTIONS%%") {
             page << programOptionsText();
-        else
+            ++markers;
+        } else {
             page << line << "\n";
+        }
+    }
+    if (markers != 2) {
+        std::fprintf(stderr, "cli_man_page: %s lacks a line %%%%COMMANDS%%%% or %%%%OPTIONS%%%%\n",
+                     argv[1]);
+        return 1;
     }
     std::ofstream out(argv[2], std::ios::binary);
     out << page.str();

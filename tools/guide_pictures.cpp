@@ -2,14 +2,18 @@
 // its menu, the editor's pages with the sample applications, the Preferences dialog with a
 // language pack and the pictured terminal running the samples. Run offscreen or under Xvfb.
 //
-//   guide_pictures SAMPLES-FOLDER OUT-FOLDER
+//   guide_pictures SAMPLES-FOLDER ENGLISH-PACK OUT-FOLDER
 //
+// ENGLISH-PACK is what `appgen-cli strings` prints; the pictures of a language pack use a
+// German pack made from it.
 // Writes one PNG file per picture into OUT-FOLDER and prints each name.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,27 +59,52 @@ class StillClock : public Clock {
     }
 };
 
-// A little German language pack, in Windows-1252 as packs are: the menu and the Preferences
+// The German texts of the pictures, in Windows-1252 as packs are: the menu and the Preferences
 // dialog's labels.
-constexpr const char* GermanPack = "Deutsch\r\n"
-                                   "12=&Laden \xFC"
-                                   "ber :\r\n"
-                                   "13=&COM-Port (1 ~ 255) :\r\n"
-                                   "14=&Baudrate :\r\n"
-                                   "15=&Zuletzt bearbeitete Datei laden.\r\n"
-                                   "16=Immer im &Vordergrund.\r\n"
-                                   "17=&Sprache :\r\n"
-                                   "981=&Neu\tStrg+N\r\n"
-                                   "982=\xD6&"
-                                   "ffnen...\tStrg+O\r\n"
-                                   "983=&Speichern\tStrg+S\r\n"
-                                   "984=Speichern &unter...\r\n"
-                                   "985=&Bearbeiten\tStrg+E\r\n"
-                                   "986=&Einstellungen...\r\n"
-                                   "987=Anwendung &laden\r\n"
-                                   "988=\xDC"
-                                   "ber...\r\n"
-                                   "989=&Beenden\tAlt+F4\r\n";
+const std::map<int, std::string> GermanTexts = {
+    {12, "&Laden \xFC"
+         "ber :"},
+    {13, "&COM-Port (1 ~ 255) :"},
+    {14, "&Baudrate :"},
+    {15, "&Zuletzt bearbeitete Datei laden."},
+    {16, "Immer im &Vordergrund."},
+    {17, "&Sprache :"},
+    {981, "&Neu\tStrg+N"},
+    {982, "\xD6"
+          "&ffnen...\tStrg+O"},
+    {983, "&Speichern\tStrg+S"},
+    {984, "Speichern &unter..."},
+    {985, "&Bearbeiten\tStrg+E"},
+    {986, "&Einstellungen..."},
+    {987, "Anwendung &laden"},
+    {988, "\xDC"
+          "ber..."},
+    {989, "&Beenden\tAlt+F4"},
+};
+
+// A German pack made as the guide tells: the English pack that `appgen-cli strings` printed,
+// named "Deutsch", with some of its texts translated.
+bool writeGermanPack(const fs::path& english, const fs::path& german) {
+    std::ifstream in(english, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(german, std::ios::binary);
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (first) {
+            out << "Deutsch\r\n";
+            first = false;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            const auto text = GermanTexts.find(std::atoi(line.substr(0, equals).c_str()));
+            if (text != GermanTexts.end()) line = line.substr(0, equals + 1) + text->second + "\r";
+        }
+        out << line << "\n";
+    }
+    return !first && out.good();
+}
 
 class Pictures {
   public:
@@ -151,9 +180,8 @@ QImage windowWithMenu(MainWindow& window, const QPoint& at) {
 }
 
 bool loadTemplate(Session& session, Dialogs& dialogs, const fs::path& path) {
-    session.currentFile = path.string();
     TemplateFiles files = session.files(dialogs);
-    if (readTemplateFile(files)) return true;
+    if (readTemplateFile(files, path.string())) return true;
     std::fprintf(stderr, "guide_pictures: cannot read %s\n", path.c_str());
     return false;
 }
@@ -205,12 +233,13 @@ struct TerminalRun {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: guide_pictures SAMPLES-FOLDER OUT-FOLDER\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: guide_pictures SAMPLES-FOLDER ENGLISH-PACK OUT-FOLDER\n");
         return 2;
     }
     const fs::path samples = argv[1];
-    const fs::path out = argv[2];
+    const fs::path englishPack = argv[2];
+    const fs::path out = argv[3];
     std::error_code ec;
     fs::create_directories(out, ec);
     Pictures pictures(out);
@@ -218,7 +247,10 @@ int main(int argc, char** argv) {
     // The program's folder is a scratch one: its preferences and language packs stay there.
     QTemporaryDir scratch;
     const fs::path programDirectory = scratch.path().toStdString();
-    std::ofstream(programDirectory / "Deutsch.lng", std::ios::binary) << GermanPack;
+    if (!writeGermanPack(englishPack, programDirectory / "Deutsch.lng")) {
+        std::fprintf(stderr, "guide_pictures: cannot make a pack from %s\n", englishPack.c_str());
+        return 1;
+    }
 
     MainWindow window(programDirectory, programDirectory / "user");
     QtDialogs dialogs(&window);

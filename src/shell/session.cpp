@@ -4,21 +4,25 @@ namespace appgen {
 
 std::vector<std::filesystem::path> Session::packDirectories() const {
     std::vector<std::filesystem::path> dirs;
-    if (!programDirectory.empty()) dirs.push_back(programDirectory);
-    if (!configDirectory.empty()) dirs.push_back(configDirectory);
+    if (!programDirectory.empty()) {
+        dirs.push_back(programDirectory);
+        dirs.push_back((programDirectory / APPGEN_LANGUAGES_FROM_PROGRAM).lexically_normal());
+    }
+    if (!configDirectory.empty() && configDirectory != programDirectory)
+        dirs.push_back(configDirectory);
     return dirs;
 }
 
 std::filesystem::path Session::samplesDirectory() const {
     if (programDirectory.empty()) return {};
-    const auto dir = programDirectory.parent_path() / "share" / "appgen" / "samples";
+    const auto dir = (programDirectory / APPGEN_SAMPLES_FROM_PROGRAM).lexically_normal();
     std::error_code ec;
     return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
 }
 
 TemplateFiles Session::files(Dialogs& dialogs) {
-    return TemplateFiles{tmpl,    currentFile, &preferences,      configDirectory,
-                         dialogs, strings,     samplesDirectory()};
+    return TemplateFiles{tmpl,    currentFile, &preferences, configDirectory,
+                         dialogs, strings,     defaults,     samplesDirectory()};
 }
 
 void startSession(Session& session) {

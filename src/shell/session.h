@@ -28,10 +28,11 @@ struct Session {
     std::string currentFile;
     bool modified = false;
 
-    // Where language packs are looked for: the program directory, then the configuration one.
+    // Where language packs are looked for: the program directory, the installed data folder
+    // (share/appgen/languages under the install prefix), then the configuration directory.
     [[nodiscard]] std::vector<std::filesystem::path> packDirectories() const;
-    // The sample applications installed beside the program (share/appgen/samples beside its
-    // folder), or empty when there are none.
+    // The sample applications installed with the program (share/appgen/samples under the
+    // install prefix), or empty when there are none.
     [[nodiscard]] std::filesystem::path samplesDirectory() const;
     // The file commands' view of this session; saving records recent files.
     [[nodiscard]] TemplateFiles files(Dialogs& dialogs);

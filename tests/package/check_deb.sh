@@ -37,6 +37,7 @@ required=(
     share/metainfo/org.appgen.appgen.metainfo.xml
     share/man/man1/appgen.1.gz
     share/man/man1/appgen-cli.1.gz
+    share/appgen/languages
     share/appgen/samples/inventory_count.ATF
     share/appgen/samples/goods_receiving.ATF
     share/appgen/samples/asset_check.ATF
@@ -70,6 +71,11 @@ done
 
 echo "-- the unpacked programs"
 cli=$usr/bin/appgen-cli
+for program in appgen-cli appgen; do
+    said=$("$usr/bin/$program" --version 2>&1)
+    [ "$said" = "$program $version" ] || bad "the unpacked $program --version says '$said'"
+done
+[ -d "$usr/share/appgen/languages" ] || bad "the language-pack folder is not a folder"
 menu=$("$cli" simulate "$usr/share/appgen/samples/inventory_count.ATF" 1 2>&1)
 [[ $menu == *"row 1: |1.Count         |"* ]] || bad "the unpacked appgen-cli on a sample: $menu"
 
