@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +17,15 @@ using Factory = EditorPage* (*)(EditorContext&, QWidget*);
 constexpr std::array<Factory, 6> Factories{createFormPage,     createMenuPage,
                                            createLookupPage,   createBarcodePage,
                                            createSettingsPage, createStartupPage};
+
+// The first control of `page` that the Tab key would reach.
+QWidget* firstControl(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w)) break;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) return w;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -53,11 +63,17 @@ EditorPage* EditorSheetDialog::page(EditorTab tab) const {
 }
 
 void EditorSheetDialog::showTab(int index) {
-    if (index < 0 || index >= int(m_pages.size()) || m_pages[std::size_t(index)]) return;
+    if (index < 0 || index >= int(m_pages.size())) return;
     QWidget* holder = m_tabs->widget(index);
-    EditorPage* created = Factories[std::size_t(index)](m_context, holder);
-    m_pages[std::size_t(index)] = created;
-    if (created) holder->layout()->addWidget(created);
+    if (!m_pages[std::size_t(index)]) {
+        EditorPage* created = Factories[std::size_t(index)](m_context, holder);
+        m_pages[std::size_t(index)] = created;
+        if (created) holder->layout()->addWidget(created);
+    }
+    // A page opens with its first control in focus, unless the user is going through the
+    // tabs themselves.
+    if (m_tabs->tabBar()->hasFocus()) return;
+    if (QWidget* first = firstControl(holder)) first->setFocus(Qt::TabFocusReason);
 }
 
 void EditorSheetDialog::commitPages() {

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
@@ -45,10 +46,13 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     m_comPort->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
     m_comPort->setMaximumWidth(64);
+    // The arrows are the mouse's; the keyboard types the number.
     auto* up = new QToolButton;
     up->setArrowType(Qt::UpArrow);
+    up->setFocusPolicy(Qt::NoFocus);
     auto* down = new QToolButton;
     down->setArrowType(Qt::DownArrow);
+    down->setFocusPolicy(Qt::NoFocus);
     auto* comRow = new QHBoxLayout;
     comRow->addWidget(m_comPort);
     comRow->addWidget(up);
@@ -83,8 +87,9 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     m_languageLabel->setEnabled(packsFound);
 
     auto* form = new QFormLayout;
+    QLabel* comPortLabel = labelFor(902, m_comPort);
     form->addRow(labelFor(901, m_downloadVia), m_downloadVia);
-    form->addRow(labelFor(902, m_comPort), comRow);
+    form->addRow(comPortLabel, comRow);
     form->addRow(labelFor(903, m_baud), m_baud);
     form->addRow(m_autoPreload);
     form->addRow(m_alwaysOnTop);
@@ -97,6 +102,10 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(buttons);
     applyLabels(this, PreferencesDialogLabels, session.language);
+    const QString comPort = nameFromLabel(comPortLabel->text());
+    up->setAccessibleName(comPort + QStringLiteral(" up"));
+    down->setAccessibleName(comPort + QStringLiteral(" down"));
+    m_device->setAccessibleName(comPort + QStringLiteral(" device"));
 
     connect(m_downloadVia, &QComboBox::currentIndexChanged, this,
             [this](int i) { m_choice.downloadVia = static_cast<std::uint8_t>(std::max(i, 0)); });
