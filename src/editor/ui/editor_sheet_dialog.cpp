@@ -20,10 +20,10 @@ constexpr std::array<Factory, 6> Factories{createFormPage,     createMenuPage,
 
 // The first control of `page` that the Tab key would reach.
 QWidget* firstControl(QWidget* page) {
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (!page->isAncestorOf(w)) break;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) return w;
-    }
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(page))
+            return w;
     return nullptr;
 }
 
@@ -41,10 +41,10 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
                        fromBytes(editorTabTitle(static_cast<EditorTab>(i), context.language)));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)
-        ->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));
-    buttons->button(QDialogButtonBox::Cancel)
-        ->setText(fromBytes(context.strings.loadString(StringId::Cancel, 3)));
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_cancel = buttons->button(QDialogButtonBox::Cancel);
+    m_ok->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));
+    m_cancel->setText(fromBytes(context.strings.loadString(StringId::Cancel, 3)));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
@@ -68,12 +68,29 @@ void EditorSheetDialog::showTab(int index) {
     if (!m_pages[std::size_t(index)]) {
         EditorPage* created = Factories[std::size_t(index)](m_context, holder);
         m_pages[std::size_t(index)] = created;
-        if (created) holder->layout()->addWidget(created);
+        if (created) {
+            holder->layout()->addWidget(created);
+            created->show(); // now, so that its first control can take the focus
+        }
+        // A page made later joins the Tab order at its end: OK and Cancel stay last.
+        if (QWidget* last = previousInFocusChain(); last != m_cancel) {
+            setTabOrder(last, m_ok);
+            setTabOrder(m_ok, m_cancel);
+        }
     }
+    m_tabs->setAccessibleName(m_tabs->tabText(index));
     // A page opens with its first control in focus, unless the user is going through the
     // tabs themselves.
-    if (m_tabs->tabBar()->hasFocus()) return;
-    if (QWidget* first = firstControl(holder)) first->setFocus(Qt::TabFocusReason);
+    if (isVisible() && !m_tabs->tabBar()->hasFocus()) focusFirstControl();
+}
+
+void EditorSheetDialog::focusFirstControl() {
+    if (QWidget* first = firstControl(m_tabs->currentWidget())) first->setFocus(Qt::TabFocusReason);
+}
+
+void EditorSheetDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    focusFirstControl();
 }
 
 void EditorSheetDialog::commitPages() {
