@@ -208,7 +208,8 @@ class AccessibilityTest : public QObject {
         f->tmpl.lookups[0].fieldCount = 8;
         EditorSheetDialog sheet(f->context, nullptr);
         sheet.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
 
         struct Expected {
             int tab;

@@ -1,6 +1,8 @@
 // The main window's menu, shortcuts and Preferences dialog, offscreen, with scripted answers.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
+#include "simulator/ui/simulator_window.h"
 #include "support/fake_dialogs.h"
 
 namespace appgen {
@@ -84,6 +87,24 @@ class MainWindowTest : public QObject {
         QCOMPARE(edit->text(), QStringLiteral("1"));
         QVERIFY2(!dialog.languageList()->isEnabled(), "no language pack was found");
         QCOMPARE(dialog.languageList()->count(), 1);
+    }
+
+    void the_keyboard_goes_to_the_terminal_and_ctrl_keeps_the_shortcuts() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.simulatorWindow()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
+
+        dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "b"};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(dir.filePath("b.ATF")));
+        QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
+        QVERIFY(!w.accessibleDescription().isEmpty());
     }
 
     void closing_with_unsaved_changes_asks_and_cancel_keeps_it_open() {

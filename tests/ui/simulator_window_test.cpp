@@ -342,6 +342,15 @@ class SimulatorWindowTest : public QObject {
         QCOMPARE(rig.window.heldKey(), KeyCode::None);
         QCOMPARE(rig.highlight(), 1);
         QVERIFY(rig.popups.isEmpty());
+
+        // Losing the focus while a key is held lets the key up; its late release does nothing.
+        QTest::keyPress(&rig.window, Qt::Key_3);
+        QCOMPARE(rig.highlight(), 3);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&rig.window, &focusOut);
+        QCOMPARE(rig.window.heldKey(), KeyCode::None);
+        QTest::keyRelease(&rig.window, Qt::Key_3);
+        QCOMPARE(rig.highlight(), 3);
     }
 
     void f4_is_the_power_key_and_its_release_asks_for_the_menu() {

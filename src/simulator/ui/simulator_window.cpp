@@ -207,6 +207,12 @@ void SimulatorWindow::keyReleaseEvent(QKeyEvent* event) {
     releasePicturedKey();
 }
 
+void SimulatorWindow::focusOutEvent(QFocusEvent* event) {
+    // The release of a key held on the keyboard goes elsewhere now: the key goes up here.
+    if (m_keyboardKey != 0) releaseKey();
+    QWidget::focusOutEvent(event);
+}
+
 void SimulatorWindow::pressPicturedKey(KeyCode code) {
     // A key acts on the press, once; holding it repeats nothing.
     m_lastKey = code;
