@@ -34,11 +34,20 @@ fi
 
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_QPA_PLATFORMTHEME
-# A private session bus; the accessibility bus is started on it before the program asks. The
-# reader runs on the system's Python, which has pyatspi.
+# A private session bus; the accessibility bus is started on it before the program asks (were
+# the launcher elsewhere, the session bus would start it on the first request). The reader runs
+# on the system's Python, which has pyatspi.
+launcher=""
+for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [ -x "$l" ] && launcher=$l && break
+done
+export APPGEN_ATSPI_LAUNCHER=$launcher
 dbus-run-session -- bash -c '
-    /usr/libexec/at-spi-bus-launcher --launch-immediately &
-    launcher=$!
+    launcher=""
+    if [ -n "$APPGEN_ATSPI_LAUNCHER" ]; then
+        "$APPGEN_ATSPI_LAUNCHER" --launch-immediately &
+        launcher=$!
+    fi
     "$1" >"$2/subject.out" 2>"$2/subject.err" &
     subject=$!
     for _ in $(seq 300); do grep -q ready "$2/subject.out" 2>/dev/null && break; sleep 0.1; done
