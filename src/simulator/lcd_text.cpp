@@ -21,7 +21,9 @@ LcdText lcdText(const Simulator& simulator) {
     const bool formEntry = simulator.state() == SimulatorState::FormEntry;
     const int rows = screen.rowPitchLarge ? VisibleLargeRows : LcdRows;
     LcdText out;
+    out.lineHeight = screen.rowPitch();
     for (int r = 0; r < rows; ++r) {
+        out.lineTops.push_back(lcd::TextTop + screen.rowPitch() * r);
         std::string row = screen.rows[std::size_t(r)].substr(0, VisibleColumns);
         const bool cursorHere = formEntry && screen.cursorRow == r && screen.cursorColumn >= 0 &&
                                 std::size_t(screen.cursorColumn) < VisibleColumns;
@@ -48,6 +50,7 @@ LcdText lcdText(const Simulator& simulator) {
             clock[ClockSeparator] = ':';
         dropTrailingBlanks(clock);
         out.text += '\n' + clock;
+        out.lineTops.push_back(lcd::ClockTextTop);
     }
     return out;
 }

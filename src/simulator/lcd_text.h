@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace appgen {
 
@@ -13,6 +14,10 @@ struct LcdText {
     int highlightStart = -1; // the highlighted row's line in `text`, -1 for none
     int highlightEnd = -1;
     int cursor = -1; // offset of the cursor cell while a form is filled in, else -1
+    // Where each line of `text` is drawn: the top of its row in window coordinates, and the
+    // height of a row; a line's character c stands 8 pixels wide from x = 29 + 8 c.
+    std::vector<int> lineTops;
+    int lineHeight = 12;
     friend bool operator==(const LcdText&, const LcdText&) = default;
 };
 

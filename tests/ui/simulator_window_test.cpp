@@ -415,6 +415,12 @@ class SimulatorWindowTest : public QObject {
         QCOMPARE(text->selectionCount(), 1);
         text->selection(0, &start, &end);
         QCOMPARE(text->text(start, end), QStringLiteral("1.Take data"));
+        // Each character where the LCD draws it: the third row of the large pitch, the clock.
+        const QRect take = text->characterRect(start + 2);
+        QCOMPARE(take, QRect(rig.window.mapToGlobal(QPoint(29 + 16, 42 + 2 * 17)), QSize(8, 17)));
+        QCOMPARE(text->offsetAtPoint(take.center()), start + 2);
+        const int clock = int(text->text(0, -1).indexOf(QStringLiteral("JAN03")));
+        QCOMPARE(text->characterRect(clock).topLeft(), rig.window.mapToGlobal(QPoint(29, 125)));
     }
 
     void an_accessible_press_is_a_click_that_changes_the_lcd_text() {

@@ -148,8 +148,28 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
         return all.mid(start, end - start);
     }
     int characterCount() const override { return int(shown().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Each character's cell on the LCD, in screen coordinates.
+    QRect characterRect(int offset) const override {
+        const LcdText t = model();
+        if (offset < 0 || offset >= int(t.text.size())) return {};
+        int line = 0;
+        int lineStart = 0;
+        for (int i = 0; i < offset; ++i)
+            if (t.text[std::size_t(i)] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        if (line >= int(t.lineTops.size())) return {};
+        const int column = offset - lineStart;
+        return globalRect({lcd::TextLeft + lcd::CellWidth * column, t.lineTops[std::size_t(line)],
+                           lcd::CellWidth, t.lineHeight});
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const LcdText t = model();
+        for (int offset = 0; offset < int(t.text.size()); ++offset)
+            if (characterRect(offset).contains(point)) return offset;
+        return -1;
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override {
         *start = offset;
