@@ -20,7 +20,7 @@
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor/ui/line_properties_dialog.h"
 #include "editor/ui/parameter_dialog.h"
-#include "editor_ui_support.h"
+#include "editor_fixture.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
 #include "support/fake_dialogs.h"

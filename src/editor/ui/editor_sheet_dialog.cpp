@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/app_icon.h"
+#include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 
 namespace appgen {
@@ -41,8 +42,8 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
                        fromBytes(editorTabTitle(static_cast<EditorTab>(i), context.language)));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_cancel = buttons->button(QDialogButtonBox::Cancel);
+    m_ok = marked(buttons->button(QDialogButtonBox::Ok), OkButton);
+    m_cancel = marked(buttons->button(QDialogButtonBox::Cancel), CancelButton);
     m_ok->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));
     m_cancel->setText(fromBytes(context.strings.loadString(StringId::Cancel, 3)));
     auto* layout = new QVBoxLayout(this);

@@ -46,15 +46,9 @@ class MenuPage : public EditorPage {
     std::array<QComboBox*, MenuItemCount> m_itemTargets{};
 };
 
-QLabel* staticLabel(int id) {
-    auto* label = new QLabel;
-    setControlId(label, id);
-    return label;
-}
-
 MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     : EditorPage(parent), m_context(context), m_model(context.tmpl, context.strings) {
-    auto* fontLabel = staticLabel(901);
+    auto* fontLabel = idLabel(901);
     fontLabel->setBuddy(m_font);
     setControlId(m_font, FontList);
     setControlId(m_captionCheck, CaptionCheck);
@@ -70,10 +64,10 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     auto* items = new QGridLayout;
     items->setHorizontalSpacing(12);
     items->setColumnStretch(1, 1);
-    QLabel* textHeading = staticLabel(903);
-    QLabel* targetHeading = staticLabel(904);
+    QLabel* textHeading = idLabel(903);
+    QLabel* targetHeading = idLabel(904);
     std::array<QLabel*, MenuItemCount> numbers{};
-    items->addWidget(staticLabel(902), 0, 0);
+    items->addWidget(idLabel(902), 0, 0);
     items->addWidget(textHeading, 0, 1);
     items->addWidget(targetHeading, 0, 2);
     for (int i = 0; i < MenuItemCount; ++i) {
