@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/design_commands.h"
 #include "cli/download_commands.h"
 #include "cli/simulate_command.h"
 
@@ -14,6 +15,11 @@ constexpr const char* Usage =
     "\n"
     "commands:\n"
     "  build IN.json OUT          write the template file that a dump describes\n"
+    "  check FILE [--json]        check the design in FILE: one finding per line,\n"
+    "                             \"error: WHERE: TEXT\" or \"warning: WHERE: TEXT\" (--json:\n"
+    "                             a JSON array); exit 1 when there is an error\n"
+    "  diff A B                   list every field in which A and B differ, by the dump's\n"
+    "                             names; exit 0 the same, 1 different, 2 trouble\n"
     "  download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] [--retries N]\n"
     "                             download IN to every device at once (a path or COMn),\n"
     "                             through the cradle or directly (IrDA), at BPS (115200,\n"
@@ -22,12 +28,15 @@ constexpr const char* Usage =
     "  dump [--legacy] IN         print the template file IN as JSON, every field by name\n"
     "  image [--legacy] IN OUT    write the 12000 bytes a download of IN sends\n"
     "  new OUT                    write a new template file\n"
+    "  report FILE [--html OUT]   describe the application in FILE in Markdown, or as one\n"
+    "                             HTML page written to OUT\n"
     "  resave [--legacy] IN OUT   read a template file as Open does and save it again\n"
     "                             (--legacy converts a file of the older terminal model)\n"
     "  simulate IN [--now YYYY-MM-DDTHH:MM:SS] [KEY ...]\n"
     "                             run the terminal on IN (- for a new template) from its\n"
     "                             main menu: KEY 1 to 20 presses that pictured key, 51 is\n"
-    "                             the editor's redraw, tick or tick:N runs the 100 ms timer;\n"
+    "                             the editor's redraw, tick or tick:N runs the 100 ms timer,\n"
+    "                             scan:DATA reads DATA as one scan;\n"
     "                             then print the screen (the clock shows --now, by default\n"
     "                             2027-01-03T14:05:00)\n"
     "  strings                    print every text a language pack can set, as a pack\n"
@@ -42,11 +51,12 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"build", appgen::cli::runBuild},       {"download", appgen::cli::runDownload},
-    {"dump", appgen::cli::runDump},         {"image", appgen::cli::runImage},
-    {"new", appgen::cli::runNew},           {"resave", appgen::cli::runResave},
-    {"simulate", appgen::cli::runSimulate}, {"strings", appgen::cli::runStrings},
-    {"terminal", appgen::cli::runTerminal},
+    {"build", appgen::cli::runBuild},     {"check", appgen::cli::runCheck},
+    {"diff", appgen::cli::runDiff},       {"download", appgen::cli::runDownload},
+    {"dump", appgen::cli::runDump},       {"image", appgen::cli::runImage},
+    {"new", appgen::cli::runNew},         {"report", appgen::cli::runReport},
+    {"resave", appgen::cli::runResave},   {"simulate", appgen::cli::runSimulate},
+    {"strings", appgen::cli::runStrings}, {"terminal", appgen::cli::runTerminal},
 };
 
 } // namespace
