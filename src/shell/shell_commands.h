@@ -19,6 +19,7 @@ enum Command : int {
     CmdSaveAs = 1040,
     CmdEdit = 2000,
     CmdPreferences = 2100,
+    CmdCheck = 3010,
     CmdDownload = 3020,
     CmdRecentFirst = 3300, // 3300 + k opens recent file k (0 the most recent)
     CmdRecentLast = 3309,
@@ -61,6 +62,11 @@ class Shell {
     // Before unsaved work is replaced: true to go on. A Yes whose save fails or is
     // cancelled stops, so the work is never lost.
     bool mayDiscard();
+    // The design check in a message box: every finding, or that there is none.
+    void showDesignCheck();
+    // Before a download: true to go on; errors of the check are shown with the question
+    // whether to download anyway. The check never changes what is sent.
+    bool mayDownload();
     void resetAll();
     TemplateFiles files() { return m_session.files(m_dialogs); }
 
@@ -72,5 +78,10 @@ class Shell {
 // The caption of the "Save current program?" question: the pack's text 1, or the built-in
 // title.
 inline constexpr std::string_view SaveQuestionCaption = "Orvane's K4Y1 RF Application Generator";
+
+// The design check's message box.
+inline constexpr std::string_view CheckCaption = "Check Design";
+inline constexpr std::string_view NoFindingsText = "The design check found nothing to report.";
+inline constexpr std::string_view DownloadAnywayText = "Download anyway?";
 
 } // namespace appgen

@@ -39,9 +39,10 @@ class MainWindowTest : public QObject {
         test::FakeDialogs dialogs;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
         QStringList texts = menuTexts(w.popupMenu());
-        QCOMPARE(texts.size(), 12);
+        QCOMPARE(texts.size(), 13);
         QCOMPARE(texts[0], QStringLiteral("&New\tCtrl+N"));
-        QCOMPARE(texts[10], QStringLiteral("About..."));
+        QCOMPARE(texts[9], QStringLiteral("Chec&k Design..."));
+        QCOMPARE(texts[11], QStringLiteral("About..."));
 
         dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "a"};
         w.show();
@@ -49,11 +50,11 @@ class MainWindowTest : public QObject {
         QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
         QTest::qWait(0);
         texts = menuTexts(w.popupMenu());
-        QCOMPARE(texts.size(), 14);
-        QCOMPARE(texts[10], QStringLiteral("&1:  ") + dir.path() + "/a.ATF");
-        QCOMPARE(w.popupMenu()->actions()[10]->data().toInt(), 3300);
-        QCOMPARE(texts[11], QStringLiteral("-"));
-        QCOMPARE(texts[12], QStringLiteral("About..."));
+        QCOMPARE(texts.size(), 15);
+        QCOMPARE(texts[11], QStringLiteral("&1:  ") + dir.path() + "/a.ATF");
+        QCOMPARE(w.popupMenu()->actions()[11]->data().toInt(), 3300);
+        QCOMPARE(texts[12], QStringLiteral("-"));
+        QCOMPARE(texts[13], QStringLiteral("About..."));
     }
 
     void a_language_pack_relabels_the_menu() {
@@ -66,7 +67,7 @@ class MainWindowTest : public QObject {
         w.preferencesAccepted(choice);
         const QStringList texts = menuTexts(w.popupMenu());
         QCOMPARE(texts[0], QStringLiteral("&Neu"));
-        QCOMPARE(texts[10], QStringLiteral("Info..."));
+        QCOMPARE(texts[11], QStringLiteral("Info..."));
     }
 
     void preferences_dialog_corrects_the_com_port() {

@@ -6,11 +6,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QWindow>
 
 #include "simulator/simulator.h"
 #include "simulator/ui/artwork.h"
 #include "simulator/ui/lcd_painter.h"
+#include "simulator/ui/scan_dialog.h"
 
 namespace appgen {
 
@@ -22,6 +24,9 @@ SimulatorWindow::SimulatorWindow(Simulator& simulator, QWidget* parent)
     // A right press asks for the popup menu itself; the parent must not open a second one.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setCursor(Qt::ArrowCursor);
+
+    auto* scanKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(scanKey, &QShortcut::activated, this, &SimulatorWindow::openScanInput);
 
     m_timer.setInterval(TickIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &SimulatorWindow::tick);
@@ -37,6 +42,17 @@ void SimulatorWindow::restart() {
 
 void SimulatorWindow::dispatchKey(KeyCode code) {
     callSimulator([this, code] { m_simulator.dispatchKey(code); });
+}
+
+void SimulatorWindow::openScanInput() {
+    auto* dialog = new ScanDialog(m_scans, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &ScanDialog::scanned, this, &SimulatorWindow::scan);
+    dialog->open();
+}
+
+void SimulatorWindow::scan(const std::string& bytes) {
+    callSimulator([this, &bytes] { m_simulator.scan(bytes); });
 }
 
 void SimulatorWindow::tick() {
@@ -137,6 +153,11 @@ void SimulatorWindow::mousePressEvent(QMouseEvent* event) {
         m_pressedImagePending = m_lastKey;
         update(keyImageRect(keyInfo(m_lastKey)));
         callSimulator([this, code = m_lastKey] { m_simulator.pressKey(code); });
+        return;
+    }
+    if (hitTestScanKey(pos.x(), pos.y())) {
+        m_leftPressed = false;
+        openScanInput();
         return;
     }
 

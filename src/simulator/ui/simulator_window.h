@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "simulator/keypad.h"
+#include "simulator/scan_dialog_model.h"
 
 namespace appgen {
 
@@ -33,6 +34,9 @@ class SimulatorWindow : public QWidget {
     void restart();
     // A key code from outside the keypad, such as the editor's KeyCode::FormsChanged.
     void dispatchKey(KeyCode code);
+    // Opens the "Scan" input (the scan key, or F3); its OK feeds the data as one scan.
+    void openScanInput();
+    void scan(const std::string& bytes);
 
   signals:
     // The popup menu, its top-left corner at `globalPos`.
@@ -81,6 +85,8 @@ class SimulatorWindow : public QWidget {
     KeyCode m_pressedImagePending = KeyCode::None; // drawn by the next paint of the key
     bool m_dragging = false;
     QPoint m_dragOffset; // the pointer's global position minus the window's at the press
+
+    ScanDialogModel m_scans; // the last ten scans, kept while the window lives
 };
 
 } // namespace appgen
