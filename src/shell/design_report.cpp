@@ -540,7 +540,7 @@ std::string htmlCell(const Cell& cell) {
 std::string renderHtml(const std::vector<Block>& blocks, std::string_view title) {
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-        htmlEscape("Application " + storedToUtf8(title)) +
+        htmlEscape("Application " + std::string(title)) +
         "</title>\n<style>\n"
         "body { font-family: sans-serif; margin: 2em; }\n"
         "table { border-collapse: collapse; margin-bottom: 1em; }\n"

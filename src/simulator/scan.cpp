@@ -29,8 +29,11 @@ constexpr int WrongLeadCode = 4;
 
 void Simulator::scan(std::string_view data) {
     if (m_state != SimulatorState::FormEntry) return;
-    const int b = currentLine();
     const FormRecord& f = form();
+    // An extension line is part of the field it continues: the scan goes to that field.
+    int b = currentLine();
+    while (b > 0 && f.dataType[b] == LineDataType::Extension)
+        --b;
     const auto line = static_cast<std::size_t>(b);
     if (f.inputSource[line] == InputSource::Keypad) return;
 
@@ -59,6 +62,10 @@ void Simulator::scan(std::string_view data) {
     // The data replaces the input: the field and its extension lines are emptied, then the
     // characters go in as typed ones do, continuing on the extension lines.
     discardLetter();
+    if (b != currentLine()) {
+        setCurrentLine(b);
+        drawForm(m_currentScreen);
+    }
     emptyField(b);
     for (const char ch : read)
         storeCharacter(ch);
