@@ -57,6 +57,19 @@ class MainWindowTest : public QObject {
         QCOMPARE(texts[13], QStringLiteral("About..."));
     }
 
+    void the_menu_runs_the_design_check() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        QAction* check = w.popupMenu()->actions()[9];
+        QCOMPARE(check->data().toInt(), int(CmdCheck));
+        check->trigger();
+        QCOMPARE(dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(dialogs.messages[0]),
+                 QStringLiteral("Check Design: error: start: Take data would show \"Please "
+                                "define your program!\": form 1 has no input line"));
+    }
+
     void a_language_pack_relabels_the_menu() {
         QTemporaryDir dir;
         std::ofstream(dir.filePath("de.lng").toStdString(), std::ios::binary)

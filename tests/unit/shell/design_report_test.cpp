@@ -24,8 +24,11 @@ struct Design {
         loadDefaultMessages(defaults, strings);
         resetBarcodeSettings(tmpl);
         resetTemplate(tmpl, defaults);
-        const char* prompts[][2] = {{"Item:", "Qty:"},     {"Bin:", "Count:"}, {"From:", "To:"},
-                                    {"Order:", "Lines:"}, {"User:", "Pin:"}};
+        const char* prompts[][2] = {{"Item:", "Qty:"},
+                                    {"Bin:", "Count:"},
+                                    {"From:", "To:"},
+                                    {"Order:", "Lines:"},
+                                    {"User:", "Pin:"}};
         for (int f = 0; f < FormCount; ++f) {
             tmpl.forms[f].dataType[0] = LT::Text;
             tmpl.forms[f].prompt[0].assign(prompts[f][0]);
@@ -57,9 +60,9 @@ TEST(design_report, holds_every_prompt_and_no_secret) {
         const std::string report =
             html ? designReportHtml(d.tmpl, d.defaults, d.strings, "depot.ATF")
                  : designReportMarkdown(d.tmpl, d.defaults, d.strings, "depot.ATF");
-        for (const char* prompt : {"Item:", "Qty:", "Bin:", "Count:", "From:", "To:", "Order:",
-                                   "Lines:", "User:", "Pin:", "Receive", "CODE", "DEPOT",
-                                   "scanner1", "13 10", "Xrong Lead Code!"})
+        for (const char* prompt :
+             {"Item:", "Qty:", "Bin:", "Count:", "From:", "To:", "Order:", "Lines:", "User:",
+              "Pin:", "Receive", "CODE", "DEPOT", "scanner1", "13 10", "Xrong Lead Code!"})
             EXPECT_NE(report.find(prompt), std::string::npos) << prompt;
         for (const char* secret : {"EapSecret9", "WpaSecret42", "QQQQQ"})
             EXPECT_EQ(report.find(secret), std::string::npos) << secret;

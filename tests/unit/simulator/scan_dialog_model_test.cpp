@@ -15,8 +15,8 @@ TEST(scan_dialog_model, keeps_the_last_ten_scans_latest_first_each_once) {
         model.remember("S" + std::to_string(i));
     model.remember("S5");
     model.remember("");
-    EXPECT_EQ(model.recent(), (std::vector<std::string>{"S5", "S12", "S11", "S10", "S9", "S8",
-                                                        "S7", "S6", "S4", "S3"}));
+    EXPECT_EQ(model.recent(), (std::vector<std::string>{"S5", "S12", "S11", "S10", "S9", "S8", "S7",
+                                                        "S6", "S4", "S3"}));
 }
 
 } // namespace

@@ -44,24 +44,18 @@ TEST(template_diff, names_each_changed_field_as_the_dump_does) {
     b.terminal.b.terminalIp.set(0x0A000001);
     b.terminal.b.serverPort.set(443);
     b.passDown[4].passDownTarget = 1;
-    EXPECT_EQ(templateDifferences(a, b),
-              (Strings{"startFrom: 0 -> 6",
-                       "barcode.code39: 0 -> 1",
-                       "barcode.reserved[8]: 0 -> 64",
-                       "userMenu.itemText[2]: \"\" -> \"Back\"",
-                       "userMenu.reserved[3]: 0 -> 9",
-                       "forms[0].nextTarget: 0 -> 3",
-                       "forms[0].lines[3].maxLength: 0 -> 12",
-                       "forms[1].lines[3].prompt: \"Qty:\" -> \"Q\\\"ty\\u00E9\"",
-                       "forms[4].lines[7].leadCode[1]: 0 -> 65",
-                       "lookups[2].fields[0].fieldName: \"\" -> \"CODE\"",
-                       "lookups[2].reserved[19]: 0 -> 1",
-                       "messages.tcpipMenu[5]: \"\" -> \"x\"",
-                       "messages.wirelessReserved[0]: 0 -> 2",
-                       "terminal.a.gs1AiMark[1]: 0 -> 7",
-                       "terminal.b.terminalIp: \"0.0.0.0\" -> \"10.0.0.1\"",
-                       "terminal.b.serverPort: 0 -> 443",
-                       "passDown[4].passDownTarget: 0 -> 1"}));
+    EXPECT_EQ(
+        templateDifferences(a, b),
+        (Strings{"startFrom: 0 -> 6", "barcode.code39: 0 -> 1", "barcode.reserved[8]: 0 -> 64",
+                 "userMenu.itemText[2]: \"\" -> \"Back\"", "userMenu.reserved[3]: 0 -> 9",
+                 "forms[0].nextTarget: 0 -> 3", "forms[0].lines[3].maxLength: 0 -> 12",
+                 "forms[1].lines[3].prompt: \"Qty:\" -> \"Q\\\"ty\\u00E9\"",
+                 "forms[4].lines[7].leadCode[1]: 0 -> 65",
+                 "lookups[2].fields[0].fieldName: \"\" -> \"CODE\"",
+                 "lookups[2].reserved[19]: 0 -> 1", "messages.tcpipMenu[5]: \"\" -> \"x\"",
+                 "messages.wirelessReserved[0]: 0 -> 2", "terminal.a.gs1AiMark[1]: 0 -> 7",
+                 "terminal.b.terminalIp: \"0.0.0.0\" -> \"10.0.0.1\"",
+                 "terminal.b.serverPort: 0 -> 443", "passDown[4].passDownTarget: 0 -> 1"}));
 }
 
 TEST(template_diff, shows_bytes_behind_a_text_and_hides_secrets) {
@@ -72,10 +66,10 @@ TEST(template_diff, shows_bytes_behind_a_text_and_hides_secrets) {
     b.terminal.b.eapPassword.assign("hunter22");
     b.terminal.b.wpaPassphrase[63] = 'P';
     const Strings diff = templateDifferences(a, b);
-    EXPECT_EQ(diff, (Strings{"forms[1].lines[3].prompt.bytes[10]: 0 -> 122",
-                             "terminal.b.wepKeys[2]: (changed)",
-                             "terminal.b.eapPassword: (changed)",
-                             "terminal.b.wpaPassphrase: (changed)"}));
+    EXPECT_EQ(
+        diff,
+        (Strings{"forms[1].lines[3].prompt.bytes[10]: 0 -> 122", "terminal.b.wepKeys[2]: (changed)",
+                 "terminal.b.eapPassword: (changed)", "terminal.b.wpaPassphrase: (changed)"}));
 }
 
 // A bit flipped anywhere, reserved bytes included, shows as exactly one field.
