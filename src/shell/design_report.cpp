@@ -120,6 +120,13 @@ class ReportBuilder {
         return label(labels[code]);
     }
 
+    // A choice stored as its code + 1 (the terminal's download interface and speed).
+    template <std::size_t N>
+    std::string labelOfCodePlusOne(const std::array<StringId, N>& labels, unsigned stored) {
+        if (stored == 0 || stored > N) return "code " + std::to_string(stored);
+        return label(labels[stored - 1]);
+    }
+
     void heading(int level, Cell text) {
         Block b;
         b.kind = Block::Kind::Heading;
@@ -335,8 +342,9 @@ class ReportBuilder {
         const TerminalSettingsB& b = m_tmpl.terminal.b;
         heading(2, plain("Terminal settings"));
         item("Download interface",
-             plain(label(DownloadInterfaceLabels, unsigned(a.downloadInterface) - 1)));
-        item("Download speed", plain(label(DownloadSpeedLabels, unsigned(a.downloadSpeed) - 1)));
+             plain(labelOfCodePlusOne(DownloadInterfaceLabels, unsigned(a.downloadInterface))));
+        item("Download speed",
+             plain(labelOfCodePlusOne(DownloadSpeedLabels, unsigned(a.downloadSpeed))));
         item("Backlight", plain(a.backlight == 2 ? "enabled" : "disabled"));
         item("Backlight off when idle for",
              plain(a.backlightIdle >= '1' && a.backlightIdle <= '9'

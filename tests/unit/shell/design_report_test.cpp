@@ -99,6 +99,17 @@ TEST(design_report, shows_a_form_as_a_table_of_its_lines) {
               std::string::npos);
 }
 
+TEST(design_report, names_a_code_outside_its_list_by_its_number) {
+    Design d;
+    d.tmpl.terminal.a.downloadInterface = TerminalDownloadInterface{0};
+    d.tmpl.terminal.a.downloadSpeed = TerminalDownloadSpeed{2};
+    d.tmpl.forms[0].dataType[2] = LineDataType{40};
+    const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, "x.ATF");
+    EXPECT_NE(md.find("- Download interface: code 0\n- Download speed: 57600 bps\n"),
+              std::string::npos);
+    EXPECT_NE(md.find("| 3 | code 40 | *(empty)* |"), std::string::npos) << md;
+}
+
 TEST(design_report, escapes_the_template_texts) {
     Design d;
     d.tmpl.forms[0].prompt[0].assign("<b>&|`");
