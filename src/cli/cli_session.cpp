@@ -59,14 +59,19 @@ bool CliSession::checkReadable(const std::filesystem::path& path) const {
     return true;
 }
 
-bool CliSession::readTemplate(const std::filesystem::path& path, bool correctStartupOptions) {
+bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode, bool warnShort) {
     if (!checkReadable(path)) return false;
     resetBarcodeSettings(session->tmpl);
     resetTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
     const std::string bytes = readFilePrefix(path, TemplateFileSize);
-    return readTemplateBytes(session->tmpl, bytes, dialogs, session->strings,
-                             correctStartupOptions) == 1;
+    if (!readTemplateBytes(session->tmpl, bytes, dialogs, session->strings, mode)) return false;
+    if (warnShort && bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes))
+        std::fprintf(io.err,
+                     "appgen-cli: warning: %s is %zu bytes, shorter than a template (%zu); "
+                     "the rest is the defaults\n",
+                     path.string().c_str(), bytes.size(), TemplateFileSize);
+    return true;
 }
 
 bool CliSession::writeTemplate(const std::filesystem::path& path) {

@@ -135,8 +135,7 @@ class Differ {
     void barcode(const std::string& path, const BarcodeSettings& a, const BarcodeSettings& b) {
         std::array<std::uint8_t, 24> named{};
         for (const BarcodeField& f : BarcodeFields) {
-            named[f.byte] =
-                static_cast<std::uint8_t>(named[f.byte] | ((1u << f.width) - 1u) << f.shift);
+            named[f.byte] = static_cast<std::uint8_t>(named[f.byte] | f.mask());
             if (a.field(f) != b.field(f))
                 change(member(path, f.name), std::to_string(a.field(f)),
                        std::to_string(b.field(f)));

@@ -1,21 +1,7 @@
 #!/usr/bin/env bash
 # appgen-cli check, diff and report on small template files: each finding, difference and
 # report line written out by hand, and the exit statuses.
-set -u
-cli=$1
-fail=0
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-
-# poke FILE OFFSET PRINTF-FORMAT: overwrite bytes of a template file in place.
-poke() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-# Offsets of form 1's fields for line L (0 to 7), and of the terminal settings' part B.
-F=258
-link_at() { echo $((F + 4 + $1)); }
-type_at() { echo $((F + 12 + $1)); }
-prompt_at() { echo $((F + 20 + 21 * $1)); }
-max_at() { echo $((F + 204 + $1)); }
-B=4794
+. "$(dirname "$0")/lib.sh" "$1"
 
 # run NAME STATUS COMMAND...: the command's standard output must equal standard input and
 # its exit status must be STATUS.
@@ -79,8 +65,8 @@ run "diff of a file with itself" 0 diff "$t/item.ATF" "$t/item.ATF" </dev/null
 cp "$t/item.ATF" "$t/poked.ATF"
 poke "$t/poked.ATF" "$(max_at 3)" '\014'
 poke "$t/poked.ATF" "$(prompt_at 0)" 'Code:\000'
-poke "$t/poked.ATF" $((B + 4)) '\001\000\000\012'
-poke "$t/poked.ATF" $((B + 181)) 'secret'
+poke "$t/poked.ATF" "$TERMINAL_IP" '\001\000\000\012'
+poke "$t/poked.ATF" "$WPA_PASSPHRASE" 'secret'
 run "diff of poked bytes" 1 diff "$t/item.ATF" "$t/poked.ATF" <<'END'
 forms[0].lines[0].prompt: "Item:" -> "Code:"
 forms[0].lines[3].maxLength: 50 -> 12
@@ -108,8 +94,8 @@ fi
 cp "$t/poked.ATF" "$t/depot.ATF"
 poke "$t/depot.ATF" "$(type_at 1)" '\013'
 poke "$t/depot.ATF" "$(prompt_at 1)" 'Qty:\000'
-poke "$t/depot.ATF" $((B + 148)) 'EapPass9\000'
-poke "$t/depot.ATF" $((B + 55)) '\205' # WPA on, Open System, the carried bit 2
+poke "$t/depot.ATF" "$EAP_PASSWORD" 'EapPass9\000'
+poke "$t/depot.ATF" "$SECURITY_FLAGS" '\205' # WPA on, Open System, the carried bit 2
 "$cli" report "$t/depot.ATF" >"$t/report.md" 2>"$t/err" || {
     echo "FAIL: report: $(cat "$t/err")"
     fail=1

@@ -1,43 +1,7 @@
 #!/usr/bin/env bash
 # appgen-cli simulate with scan:DATA: each step of a scan on a form line, every screen
 # written out by hand.
-set -u
-cli=$1
-fail=0
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-
-# poke FILE OFFSET PRINTF-FORMAT: overwrite bytes of a template file in place.
-poke() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-# Offsets of form 1's fields for line L (0 to 7), in the template file.
-F=258
-type_at() { echo $((F + 12 + $1)); }
-prompt_at() { echo $((F + 20 + 21 * $1)); }
-source_at() { echo $((F + 188 + $1)); }
-min_at() { echo $((F + 196 + $1)); }
-max_at() { echo $((F + 204 + $1)); }
-partial_at() { echo $((F + 476 + $1)); }
-start_at() { echo $((F + 484 + $1)); }
-length_at() { echo $((F + 492 + $1)); }
-lead_flag_at() { echo $((F + 500 + $1)); }
-lead_at() { echo $((F + 508 + 6 * $1)); }
-auto_at() { echo $((F + 556 + $1)); }
-
-# expect NAME ARGS...: the command's standard output must equal standard input.
-expect() {
-    local name=$1
-    shift
-    "$cli" simulate "$@" >"$t/out" 2>"$t/err"
-    local rc=$?
-    if [ $rc -ne 0 ]; then
-        echo "FAIL: $name: exit $rc: $(cat "$t/err")"
-        fail=1
-    elif ! diff -u - "$t/out" >"$t/diff"; then
-        echo "FAIL: $name"
-        cat "$t/diff"
-        fail=1
-    fi
-}
+. "$(dirname "$0")/lib.sh" "$1"
 
 "$cli" new "$t/base.ATF" || { echo "FAIL: cannot create a template"; exit 1; }
 
@@ -46,7 +10,7 @@ cp "$t/base.ATF" "$t/scan.ATF"
 poke "$t/scan.ATF" "$(type_at 0)" '\001'
 poke "$t/scan.ATF" "$(prompt_at 0)" 'Code:\000'
 poke "$t/scan.ATF" "$(max_at 0)" '\010'
-poke "$t/scan.ATF" "$(auto_at 0)" '\000'
+poke "$t/scan.ATF" "$(auto_enter_at 0)" '\000'
 poke "$t/scan.ATF" "$(type_at 1)" '\013'
 poke "$t/scan.ATF" "$(prompt_at 1)" 'N:\000'
 poke "$t/scan.ATF" "$(min_at 1)" '\002'
@@ -57,8 +21,8 @@ poke "$t/keypad.ATF" "$(source_at 0)" '\001'
 
 cp "$t/scan.ATF" "$t/partial.ATF" # Code: reads 4 characters from the 3rd
 poke "$t/partial.ATF" "$(partial_at 0)" '\001'
-poke "$t/partial.ATF" "$(start_at 0)" '\003'
-poke "$t/partial.ATF" "$(length_at 0)" '\004'
+poke "$t/partial.ATF" "$(partial_start_at 0)" '\003'
+poke "$t/partial.ATF" "$(partial_length_at 0)" '\004'
 
 cp "$t/scan.ATF" "$t/lead.ATF" # Code: must begin with AB
 poke "$t/lead.ATF" "$(lead_flag_at 0)" '\001'
@@ -115,7 +79,7 @@ row 7: |********************|
 END
 }
 
-expect "a scan in the main menu is ignored" "$t/scan.ATF" scan:AB <<END
+expect "a scan in the main menu is ignored" simulate "$t/scan.ATF" scan:AB <<END
 state: MainMenu
 screen: 0
 highlight: 3
@@ -134,35 +98,35 @@ clock: |JAN03,2027 14:05 |
 END
 
 # 1. The keypad-only line.
-form "0 5" "Code:" "N:" | expect "a keypad line ignores a scan" "$t/keypad.ATF" 1 scan:AB
+form "0 5" "Code:" "N:" | expect "a keypad line ignores a scan" simulate "$t/keypad.ATF" 1 scan:AB
 
 # 2. The partial read.
-form "0 9" "Code:CDEF" "N:" | expect "a partial read" "$t/partial.ATF" 1 scan:ABCDEFGH
-form "0 5" "Code:" "N:" | expect "a partial read beyond the data" "$t/partial.ATF" 1 scan:AB
+form "0 9" "Code:CDEF" "N:" | expect "a partial read" simulate "$t/partial.ATF" 1 scan:ABCDEFGH
+form "0 5" "Code:" "N:" | expect "a partial read beyond the data" simulate "$t/partial.ATF" 1 scan:AB
 
 # 3. The leading code.
 message "0 5" "Code:" "N:" "Wrong Lead Code!" |
-    expect "a wrong leading code" "$t/lead.ATF" 1 scan:XAB
-form "0 8" "Code:ABC" "N:" | expect "the right leading code" "$t/lead.ATF" 1 scan:ABC
+    expect "a wrong leading code" simulate "$t/lead.ATF" 1 scan:XAB
+form "0 8" "Code:ABC" "N:" | expect "the right leading code" simulate "$t/lead.ATF" 1 scan:ABC
 
 # 4. The maximum length.
 message "0 5" "Code:" "N:" "Data too long!! " |
-    expect "data longer than the line" "$t/scan.ATF" 1 scan:ABCDEFGHI
+    expect "data longer than the line" simulate "$t/scan.ATF" 1 scan:ABCDEFGHI
 
 # 5. The data type.
 message "1 2" "Code:" "N:" "Wrong data type!" |
-    expect "a character the type refuses" "$t/scan.ATF" 1 19 scan:12a
+    expect "a character the type refuses" simulate "$t/scan.ATF" 1 19 scan:12a
 
 # 6. The data replaces the input, shown as typed, extension lines included.
-form "0 7" "Code:XY" "N:" | expect "a scan replaces typed input" "$t/scan.ATF" 1 4 4 scan:XY
+form "0 7" "Code:XY" "N:" | expect "a scan replaces typed input" simulate "$t/scan.ATF" 1 4 4 scan:XY
 form "2 2" "Name:ABCDEFGHIJK" "LMNOP" "Q:" |
-    expect "a scan continues on the extension line" "$t/ext.ATF" 1 scan:ABCDEFGHIJKLMNOP
+    expect "a scan continues on the extension line" simulate "$t/ext.ATF" 1 scan:ABCDEFGHIJKLMNOP
 
 # 7. Auto ENTER.
 message "1 3" "Code:" "N:7" "Data too short!!" |
-    expect "Auto ENTER checks the minimum length" "$t/scan.ATF" 1 19 scan:7
+    expect "Auto ENTER checks the minimum length" simulate "$t/scan.ATF" 1 19 scan:7
 form "0 5" "Code:" "N:" |
-    expect "Auto ENTER on the last line follows Next" "$t/scan.ATF" 1 19 scan:77
+    expect "Auto ENTER on the last line follows Next" simulate "$t/scan.ATF" 1 19 scan:77
 
 "$cli" simulate - scan >"$t/out" 2>"$t/err"
 if [ $? -ne 2 ] || ! grep -q '^usage: appgen-cli simulate IN' "$t/err"; then

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/string_loader.h"
 #include "shell/design_check.h"
-#include "template/defaults.h"
+#include "support/default_template.h"
 
 namespace appgen {
 namespace {
@@ -17,14 +16,7 @@ namespace {
 using LT = LineDataType;
 
 ApplicationTemplate freshTemplate() {
-    LanguageState language;
-    StringLoader strings(language);
-    DefaultMessageTables defaults{};
-    loadDefaultMessages(defaults, strings);
-    ApplicationTemplate t{};
-    resetBarcodeSettings(t);
-    resetTemplate(t, defaults);
-    return t;
+    return test::DefaultTemplate().tmpl;
 }
 
 // Form 1 looks up an item in the 1st lookup file and counts it, form 2 takes a name with a

@@ -5,25 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "base/string_loader.h"
 #include "shell/design_report.h"
-#include "template/defaults.h"
+#include "support/default_template.h"
 
 namespace appgen {
 namespace {
 
 using LT = LineDataType;
 
-struct Design {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-
+struct Design : test::DefaultTemplate {
     Design() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
         const char* prompts[][2] = {{"Item:", "Qty:"},
                                     {"Bin:", "Count:"},
                                     {"From:", "To:"},
