@@ -10,7 +10,8 @@ std::vector<std::filesystem::path> Session::packDirectories() const {
 }
 
 TemplateFiles Session::files(Dialogs& dialogs) {
-    return TemplateFiles{tmpl, currentFile, &preferences, configDirectory, dialogs, strings};
+    return TemplateFiles{tmpl,    currentFile, &preferences, configDirectory,
+                         dialogs, strings,     defaults};
 }
 
 void startSession(Session& session) {

@@ -18,9 +18,9 @@ void Shell::start(const std::filesystem::path& programDirectory,
     readPreferences(m_session.preferences, m_session.configDirectory);
     startSession(m_session);
     if (m_session.preferences.autoPreload) {
-        m_session.currentFile = m_session.preferences.lastFile.view();
         auto f = files();
-        readTemplateFile(f); // a failure is only reported by the reader
+        // A failure is only reported by the reader and leaves the default template unnamed.
+        readTemplateFile(f, std::string(m_session.preferences.lastFile.view()));
     }
 }
 
@@ -102,11 +102,10 @@ void Shell::run(int command) {
         return;
     case CmdOpen:
         if (!mayDiscard()) return;
-        m_session.modified = false;
-        resetAll();
         readPreferences(m_session.preferences, m_session.configDirectory);
         m_host.applyAlwaysOnTop();
-        if (!openTemplate(f)) return;
+        if (!openTemplate(f)) return; // cancelled or not read: the work stays as it was
+        m_session.modified = false;
         m_host.openEditorSheet();
         m_host.restartSimulator();
         return;
@@ -144,10 +143,10 @@ void Shell::run(int command) {
     if (command >= CmdRecentFirst && command <= CmdRecentLast) {
         const int k = command - CmdRecentFirst;
         if (k >= m_session.preferences.recentCount || !mayDiscard()) return;
-        m_session.currentFile =
-            m_session.preferences.recentFiles[static_cast<std::size_t>(k)].view();
-        resetTemplate(m_session.tmpl, m_session.defaults);
-        if (readTemplateFile(f)) m_session.modified = false;
+        const std::string path(
+            m_session.preferences.recentFiles[static_cast<std::size_t>(k)].view());
+        if (!readTemplateFile(f, path)) return;
+        m_session.modified = false;
         m_host.restartSimulator();
     }
 }

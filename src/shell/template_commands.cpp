@@ -1,6 +1,7 @@
 #include "shell/template_commands.h"
 
 #include <fstream>
+#include <memory>
 
 #include "base/dialogs.h"
 #include "base/file_io.h"
@@ -32,13 +33,19 @@ bool acceptPathLength(TemplateFiles& files, std::string_view path) {
 
 } // namespace
 
-bool readTemplateFile(TemplateFiles& files) {
+bool readTemplateFile(TemplateFiles& files, const std::string& path) {
     std::error_code ec;
-    const std::filesystem::path path(files.currentFile);
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     if (!std::ifstream(path, std::ios::binary)) return false;
     const std::string bytes = readFilePrefix(path, TemplateFileSize);
-    return readTemplateBytes(files.tmpl, bytes, files.dialogs, files.strings);
+    // A file fills only the blocks it holds: the rest of a fresh template keeps the defaults.
+    auto fresh = std::make_unique<ApplicationTemplate>();
+    resetBarcodeSettings(*fresh);
+    resetTemplate(*fresh, files.defaults);
+    if (!readTemplateBytes(*fresh, bytes, files.dialogs, files.strings)) return false;
+    files.tmpl = *fresh;
+    files.currentFile = path;
+    return true;
 }
 
 bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) {
@@ -63,13 +70,11 @@ bool openTemplate(TemplateFiles& files) {
     if (files.preferences && files.preferences->autoPreload &&
         files.preferences->lastFile.view() != UnknownFile)
         question.initialName = files.preferences->lastFile.view();
-    files.currentFile.clear();
     const auto chosen = files.dialogs.askOpenFile(question);
     if (!chosen) return false;
     const std::string path = chosen->string();
     if (!acceptPathLength(files, path)) return false;
-    files.currentFile = path;
-    return readTemplateFile(files);
+    return readTemplateFile(files, path);
 }
 
 bool saveTemplate(TemplateFiles& files) {

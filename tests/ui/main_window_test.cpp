@@ -1,10 +1,16 @@
 // The main window's menu, shortcuts and Preferences dialog, offscreen, with scripted answers.
+#define Q_TEST_QPIXMAPCACHE // QPixmapCache::totalUsed(), exported by Qt for tests
+#include <QPixmapCache>
+
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -102,6 +108,36 @@ class MainWindowTest : public QObject {
         auto* languages = test::control<QComboBox>(&dialog, 403);
         QVERIFY2(!languages->isEnabled(), "no language pack was found");
         QCOMPARE(languages->count(), 1);
+    }
+
+    // Under X every new icon a window shows left its scaled copies in the pixmap cache.
+    void opening_the_editor_many_times_keeps_one_icon_and_a_flat_pixmap_cache() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        w.show();
+        const qint64 programIcon = w.windowIcon().cacheKey();
+        int cacheAfterFirst = 0;
+        for (int i = 0; i < 40; ++i) {
+            w.activateWindow(); // the closed sheet may leave no window active
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            qint64 sheetIcon = -1;
+            QTimer::singleShot(0, [&] {
+                auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!sheet) return;
+                const QIcon icon = sheet->windowIcon();
+                sheetIcon = icon.cacheKey();
+                // As a window manager's task bar asks for it.
+                for (const QSize& size : icon.availableSizes())
+                    (void)icon.pixmap(size);
+                sheet->reject();
+            });
+            QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+            QVERIFY2(sheetIcon != -1, "Ctrl+E opened no editor sheet");
+            QCOMPARE(sheetIcon, programIcon);
+            if (i == 1) cacheAfterFirst = QPixmapCache::totalUsed();
+        }
+        QCOMPARE(QPixmapCache::totalUsed(), cacheAfterFirst);
     }
 
     void closing_with_unsaved_changes_asks_and_cancel_keeps_it_open() {
