@@ -91,17 +91,30 @@ bool Arguments::has(std::string_view flag) const {
 }
 
 std::optional<Arguments> parseArguments(std::span<const std::string_view> args,
-                                        std::span<const std::string_view> known) {
+                                        std::span<const std::string_view> known,
+                                        std::string* problem) {
     Arguments parsed;
     for (const auto arg : args) {
         if (arg.size() > 2 && arg.substr(0, 2) == "--") {
-            if (std::find(known.begin(), known.end(), arg) == known.end()) return std::nullopt;
+            if (std::find(known.begin(), known.end(), arg) == known.end()) {
+                if (problem) *problem = "unknown option '" + std::string(arg) + "'";
+                return std::nullopt;
+            }
             parsed.flags.push_back(arg);
         } else {
             parsed.positional.push_back(arg);
         }
     }
     return parsed;
+}
+
+} // namespace appgen::cli
+
+namespace appgen::cli {
+
+std::string argumentCountProblem(std::string_view names, std::size_t given) {
+    return "expects " + std::string(names) + ", got " + std::to_string(given) +
+           (given == 1 ? " argument" : " arguments");
 }
 
 } // namespace appgen::cli

@@ -66,13 +66,17 @@ struct CliSession {
     TemplateFiles files();
 };
 
-// Splits flags ("--name") from positional arguments; false when an unknown flag is given.
+// Splits flags ("--name") from positional arguments; nothing when an unknown flag is given,
+// and then, when `problem` is given, the problem in a few words.
 struct Arguments {
     std::vector<std::string_view> positional;
     std::vector<std::string_view> flags;
     [[nodiscard]] bool has(std::string_view flag) const;
 };
 [[nodiscard]] std::optional<Arguments> parseArguments(std::span<const std::string_view> args,
-                                                      std::span<const std::string_view> known);
+                                                      std::span<const std::string_view> known,
+                                                      std::string* problem = nullptr);
+// "expects NAMES, got N arguments": the problem when the count of positional arguments is wrong.
+[[nodiscard]] std::string argumentCountProblem(std::string_view names, std::size_t given);
 
 } // namespace appgen::cli

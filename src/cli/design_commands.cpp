@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/usage.h"
 #include "shell/design_check.h"
 #include "shell/design_report.h"
 #include "template/template_diff.h"
@@ -19,17 +22,12 @@ bool writeText(std::FILE* stream, const std::string& text, std::FILE* err) {
     return false;
 }
 
-int usage(const Streams& io, const char* text) {
-    std::fprintf(io.err, "usage: appgen-cli %s\n", text);
-    return ExitUsage;
-}
-
 } // namespace
 
 int runCheck(Args args, const Streams& io) {
     constexpr std::string_view known[] = {"--json"};
-    const auto parsed = parseArguments(args, known);
-    if (!parsed || parsed->positional.size() != 1) return usage(io, "check FILE [--json]");
+    const auto parsed = parseFor(io, "check", args, known, 1, "FILE");
+    if (!parsed) return ExitUsage;
     CliSession cli(io);
     if (!cli.readTemplate(parsed->positional[0])) return ExitFailure;
     const auto findings = checkDesign(cli.session->tmpl);
@@ -45,22 +43,25 @@ int runCheck(Args args, const Streams& io) {
 }
 
 int runReport(Args args, const Streams& io) {
-    constexpr const char* Usage = "report FILE [--html OUT]";
-    std::optional<std::string_view> in, html;
+    std::vector<std::string_view> positional;
+    std::optional<std::string_view> html;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--html") {
-            if (i + 1 == args.size() || html) return usage(io, Usage);
+            if (i + 1 == args.size()) return usageError(io.err, "report", "--html needs a value");
             html = args[++i];
-        } else if (args[i].substr(0, 2) == "--" || in) {
-            return usage(io, Usage);
+        } else if (args[i].size() > 2 && args[i].substr(0, 2) == "--") {
+            return usageError(io.err, "report",
+                              "unknown option '" + std::string(args[i]) + "'");
         } else {
-            in = args[i];
+            positional.push_back(args[i]);
         }
     }
-    if (!in || in->empty() || (html && html->empty())) return usage(io, Usage);
+    if (positional.size() != 1)
+        return usageError(io.err, "report", argumentCountProblem("FILE", positional.size()));
+    const std::string_view in = positional[0];
     CliSession cli(io);
-    if (!cli.readTemplate(*in)) return ExitFailure;
-    const std::string title = std::filesystem::path(*in).filename().string();
+    if (!cli.readTemplate(in)) return ExitFailure;
+    const std::string title = std::filesystem::path(in).filename().string();
     Session& s = *cli.session;
     if (!html) {
         const std::string md = designReportMarkdown(s.tmpl, s.defaults, s.strings, title);
@@ -72,8 +73,8 @@ int runReport(Args args, const Streams& io) {
 
 // Exit statuses as diff(1) has them: 0 the same, 1 different, 2 trouble.
 int runDiff(Args args, const Streams& io) {
-    const auto parsed = parseArguments(args, {});
-    if (!parsed || parsed->positional.size() != 2) return usage(io, "diff A B");
+    const auto parsed = parseFor(io, "diff", args, {}, 2, "A and B");
+    if (!parsed) return ExitUsage;
     CliSession cli(io);
     // The files' own bytes, as dump shows them.
     if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, true)) return ExitUsage;

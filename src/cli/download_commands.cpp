@@ -11,10 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/system_clock.h"
+#include "cli/usage.h"
 #include "download/download_protocol.h"
+#include "download/line_pace.h"
 #include "download/posix/pseudo_terminal.h"
 #include "download/terminal_peer.h"
 #include "download/ui/serial_port_link.h"
@@ -26,24 +29,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* DownloadUsage =
-    "download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] [--retries N]";
-constexpr const char* TerminalUsage =
-    "terminal --link PATH --save OUT [--cradle] [--hang-up-after N]";
-
 // A virtual terminal that hears nothing for this long gives up rather than wait for ever.
 constexpr std::chrono::seconds TerminalIdleTime{30};
 // After the last block, how long the terminal waits for the PC to close the line: closing
 // first could discard the last acknowledgement before the PC has read it.
 constexpr std::chrono::seconds CloseWaitTime{10};
 
-int usage(const Streams& io, const char* text) {
-    std::fprintf(io.err, "usage: appgen-cli %s\n", text);
-    return ExitUsage;
-}
-
 // Flags with values ("--baud 9600"), repeatable ones collected in order, and positional
-// arguments. Nothing when a flag is unknown or lacks its value.
+// arguments. Nothing when a flag is unknown or lacks its value, and then the problem in
+// `problem`.
 struct Options {
     std::vector<std::string_view> positional;
     std::map<std::string_view, std::vector<std::string_view>> values;
@@ -60,7 +54,7 @@ struct Flag {
     bool takesValue;
 };
 
-std::optional<Options> parseOptions(Args args, std::span<const Flag> flags) {
+std::optional<Options> parseOptions(Args args, std::span<const Flag> flags, std::string& problem) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -70,13 +64,31 @@ std::optional<Options> parseOptions(Args args, std::span<const Flag> flags) {
         }
         const auto flag =
             std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return f.name == arg; });
-        if (flag == flags.end()) return std::nullopt;
+        if (flag == flags.end()) {
+            problem = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
         auto& values = options.values[flag->name];
         if (!flag->takesValue) continue;
-        if (++i == args.size()) return std::nullopt;
+        if (++i == args.size()) {
+            problem = std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
         values.push_back(args[i]);
     }
     return options;
+}
+
+// The single value of `flag`, or the problem with it.
+std::optional<std::string_view> singleValue(const Options& options, std::string_view flag,
+                                            std::string& problem) {
+    if (!options.has(flag)) {
+        problem = "missing " + std::string(flag);
+        return std::nullopt;
+    }
+    const auto value = options.single(flag);
+    if (!value) problem = std::string(flag) + " is given more than once";
+    return value;
 }
 
 // A whole decimal number from `min` to `max`.
@@ -130,8 +142,9 @@ class RetryDialogs final : public CliDialogs {
 };
 
 struct DeviceRun {
-    std::string name;   // as given
-    std::string device; // what is opened
+    std::string name;     // as given
+    std::string device;   // what is opened
+    std::string portName; // "COM3" when named by its number
     DownloadResult result = DownloadResult::NotTransferred;
     std::string openError;
 };
@@ -157,28 +170,35 @@ const char* describe(DownloadResult result) {
 int runDownload(Args args, const Streams& io) {
     constexpr Flag flags[] = {
         {"--device", true}, {"--cradle", false}, {"--baud", true}, {"--retries", true}};
-    const auto options = parseOptions(args, flags);
-    if (!options || options->positional.size() != 1 || !options->has("--device"))
-        return usage(io, DownloadUsage);
+    const auto bad = [&](const std::string& problem) {
+        return usageError(io.err, "download", problem);
+    };
+    std::string problem;
+    const auto options = parseOptions(args, flags, problem);
+    if (!options) return bad(problem);
+    if (options->positional.size() != 1)
+        return bad(argumentCountProblem("IN", options->positional.size()));
+    if (!options->has("--device")) return bad("missing --device");
 
     int speedIndex = 0;
     if (options->has("--baud")) {
-        const auto text = options->single("--baud");
-        const auto bps = text ? parseNumber(*text, 1, 1'000'000) : std::nullopt;
+        const auto text = singleValue(*options, "--baud", problem);
+        if (!text) return bad(problem);
+        const auto bps = parseNumber(*text, 1, 1'000'000);
         const auto speed =
             std::find_if(DownloadSpeeds.begin(), DownloadSpeeds.end(),
                          [&](const DownloadSpeed& s) { return bps && s.bitsPerSecond == *bps; });
-        if (speed == DownloadSpeeds.end()) {
-            std::fprintf(io.err, "appgen-cli: --baud takes 115200, 57600, 38400, 19200 or 9600\n");
-            return usage(io, DownloadUsage);
-        }
+        if (speed == DownloadSpeeds.end())
+            return bad("--baud takes 115200, 57600, 38400, 19200 or 9600, not '" +
+                       std::string(*text) + "'");
         speedIndex = int(speed - DownloadSpeeds.begin());
     }
     long retries = 0;
     if (options->has("--retries")) {
-        const auto text = options->single("--retries");
-        const auto n = text ? parseNumber(*text, 0, 1'000'000) : std::nullopt;
-        if (!n) return usage(io, DownloadUsage);
+        const auto text = singleValue(*options, "--retries", problem);
+        if (!text) return bad(problem);
+        const auto n = parseNumber(*text, 0, 1'000'000);
+        if (!n) return bad("--retries takes a count from 0, not '" + std::string(*text) + "'");
         retries = *n;
     }
 
@@ -188,10 +208,11 @@ int runDownload(Args args, const Streams& io) {
     std::vector<DeviceRun> runs;
     std::optional<fs::path> configDirectory;
     for (const auto name : options->values.at("--device")) {
-        DeviceRun run{std::string(name), std::string(name), {}, {}};
+        DeviceRun run{std::string(name), std::string(name), {}, {}, {}};
         if (const auto number = comPortNumber(name)) {
             if (!configDirectory) configDirectory = cliConfigurationDirectory();
             run.device = resolveComPort(*number, *configDirectory);
+            run.portName = "COM" + std::to_string(*number);
         }
         runs.push_back(std::move(run));
     }
@@ -212,7 +233,8 @@ int runDownload(Args args, const Streams& io) {
             LinkState state;
             DownloadContext ctx{link, clock, dialogs, strings, progress};
             run.result = downloadApplication(
-                ctx, state, *tmpl, DownloadRequest{run.device, throughCradle, speedIndex});
+                ctx, state, *tmpl,
+                DownloadRequest{run.device, throughCradle, speedIndex, run.portName});
             if (run.result == DownloadResult::PortNotOpened) run.openError = link.errorText();
         });
     }
@@ -279,20 +301,35 @@ class DeviceLink {
 } // namespace
 
 int runTerminal(Args args, const Streams& io) {
-    constexpr Flag flags[] = {
-        {"--link", true}, {"--save", true}, {"--cradle", false}, {"--hang-up-after", true}};
-    const auto options = parseOptions(args, flags);
-    if (!options || !options->positional.empty() || !options->single("--link") ||
-        !options->single("--save"))
-        return usage(io, TerminalUsage);
+    constexpr Flag flags[] = {{"--link", true},
+                              {"--save", true},
+                              {"--cradle", false},
+                              {"--fast", false},
+                              {"--hang-up-after", true}};
+    const auto bad = [&](const std::string& problem) {
+        return usageError(io.err, "terminal", problem);
+    };
+    std::string problem;
+    const auto options = parseOptions(args, flags, problem);
+    if (!options) return bad(problem);
+    if (!options->positional.empty())
+        return bad("takes no arguments, got '" + std::string(options->positional[0]) + "'");
+    const auto linkText = singleValue(*options, "--link", problem);
+    if (!linkText) return bad(problem);
+    const auto saveText = singleValue(*options, "--save", problem);
+    if (!saveText) return bad(problem);
     std::optional<long> hangUpAfter;
     if (options->has("--hang-up-after")) {
-        const auto text = options->single("--hang-up-after");
-        hangUpAfter = text ? parseNumber(*text, 0, long(DownloadBlockCount) - 1) : std::nullopt;
-        if (!hangUpAfter) return usage(io, TerminalUsage);
+        const auto text = singleValue(*options, "--hang-up-after", problem);
+        if (!text) return bad(problem);
+        hangUpAfter = parseNumber(*text, 0, long(DownloadBlockCount) - 1);
+        if (!hangUpAfter)
+            return bad("--hang-up-after takes a block count from 0 to 119, not '" +
+                       std::string(*text) + "'");
     }
-    const fs::path linkPath(*options->single("--link"));
-    const fs::path out(*options->single("--save"));
+    const fs::path linkPath(*linkText);
+    const fs::path out(*saveText);
+    const bool paced = !options->has("--fast");
 
     CliSession cli(io);
     std::string error;
@@ -309,11 +346,14 @@ int runTerminal(Args args, const Streams& io) {
     std::fprintf(io.err, "appgen-cli: terminal waiting on %s (%s)\n", linkPath.string().c_str(),
                  pty->slavePath().c_str());
 
-    TerminalPeer peer(options->has("--cradle"));
+    TerminalPeer peer(options->has("--cradle") ? TerminalPeer::Approach::Cradle
+                                               : TerminalPeer::Approach::Either);
+    LinePace pace;
     std::vector<std::uint8_t> buffer(4096);
     std::vector<std::uint8_t> replies;
     for (;;) {
         const auto got = pty->read(buffer, std::chrono::steady_clock::now() + TerminalIdleTime);
+        const auto arrival = std::chrono::steady_clock::now();
         if (got.status == PseudoTerminal::Status::TimedOut) {
             cli.error("no bytes for " + std::to_string(TerminalIdleTime.count()) +
                       " seconds after " + std::to_string(peer.blocksTaken()) +
@@ -326,7 +366,12 @@ int runTerminal(Args args, const Streams& io) {
             return ExitFailure;
         }
         replies.clear();
-        peer.receive(std::span(buffer).first(got.count), pty->lineSpeed(), replies);
+        const int speed = pty->lineSpeed();
+        peer.receive(std::span(buffer).first(got.count), speed, replies);
+        // The reply goes when a real line would have brought the bytes and then the reply.
+        pace.received(got.count, speed, arrival);
+        if (paced && !replies.empty())
+            std::this_thread::sleep_until(pace.replied(replies.size(), speed));
         if (!replies.empty() && !pty->write(replies)) {
             cli.error("the download hung up after " + std::to_string(peer.blocksTaken()) +
                       " of 120 blocks");
@@ -350,6 +395,27 @@ int runTerminal(Args args, const Streams& io) {
         return ExitFailure;
     const auto waitEnd = std::chrono::steady_clock::now() + CloseWaitTime;
     while (pty->read(buffer, waitEnd).status == PseudoTerminal::Status::Data) {
+    }
+    return ExitOk;
+}
+
+int runPorts(Args args, const Streams& io) {
+    if (!args.empty()) return usageError(io.err, "ports", "takes no arguments");
+    const auto entries = listPorts(availableSerialPorts(), cliConfigurationDirectory());
+    const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
+    std::string out;
+    for (const auto& entry : entries) {
+        std::string numbers;
+        for (const int n : entry.comNumbers)
+            numbers += (numbers.empty() ? "COM" : ",COM") + std::to_string(n);
+        const auto& p = entry.port;
+        out += field(numbers) + '\t' + p.device + '\t' +
+               (entry.present ? field(p.description) : "(not present)") + '\t' +
+               field(p.manufacturer) + '\t' + field(p.serialNumber) + '\n';
+    }
+    if (std::fputs(out.c_str(), io.out) < 0 || std::fflush(io.out) != 0) {
+        std::fprintf(io.err, "appgen-cli: cannot write the output\n");
+        return ExitFailure;
     }
     return ExitOk;
 }

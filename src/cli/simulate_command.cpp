@@ -1,5 +1,7 @@
 #include "cli/simulate_command.h"
 
+#include "cli/usage.h"
+
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -15,9 +17,6 @@
 namespace appgen::cli {
 
 namespace {
-
-constexpr const char* UsageText =
-    "simulate IN [--now YYYY-MM-DDTHH:MM:SS] [KEY | tick[:N] | scan:DATA ...]";
 
 // Without --now the clock shows this moment, so that a script always prints the same.
 constexpr const char* DefaultNow = "2027-01-03T14:05:00";
@@ -122,8 +121,7 @@ std::optional<std::tm> parseNow(std::string_view text) {
 }
 
 int usage(const Streams& io, const char* why) {
-    std::fprintf(io.err, "appgen-cli simulate: %s\nusage: appgen-cli %s\n", why, UsageText);
-    return ExitUsage;
+    return usageError(io.err, "simulate", why);
 }
 
 std::string commandName(int command) {

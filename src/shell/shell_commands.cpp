@@ -11,17 +11,29 @@ namespace appgen {
 Shell::Shell(Session& session, Dialogs& dialogs, ShellHost& host)
     : m_session(session), m_dialogs(dialogs), m_host(host) {}
 
-void Shell::start(const std::filesystem::path& programDirectory,
-                  const std::filesystem::path& userConfigBase) {
+bool Shell::start(const std::filesystem::path& programDirectory,
+                  const std::filesystem::path& userConfigBase,
+                  const std::optional<std::filesystem::path>& file) {
     m_session.programDirectory = programDirectory;
     m_session.configDirectory = configurationDirectory(programDirectory, userConfigBase);
     readPreferences(m_session.preferences, m_session.configDirectory);
     startSession(m_session);
+    if (file) return openGivenFile(*file);
     if (m_session.preferences.autoPreload) {
         auto f = files();
         // A failure is only reported by the reader and leaves the default template unnamed.
         readTemplateFile(f, std::string(m_session.preferences.lastFile.view()));
     }
+    return false;
+}
+
+bool Shell::openGivenFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(file, ec);
+    const std::string name = (ec ? file : absolute).lexically_normal().string();
+    if (name.size() > MaxPathLength) return false;
+    auto f = files();
+    return readTemplateFile(f, name); // only a file read whole replaces the template
 }
 
 Answer Shell::askSaveChanges() {

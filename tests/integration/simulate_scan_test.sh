@@ -129,9 +129,6 @@ form "0 5" "Code:" "N:" |
     expect "Auto ENTER on the last line follows Next" simulate "$t/scan.ATF" 1 19 scan:77
 
 "$cli" simulate - scan >"$t/out" 2>"$t/err"
-if [ $? -ne 2 ] || ! grep -q '^usage: appgen-cli simulate IN' "$t/err"; then
-    echo "FAIL: scan without data is bad usage"
-    fail=1
-fi
+check "a scan without its colon is bad usage" "[ $? -eq 2 ] && [ \"\$(cat '$t/err')\" = \"appgen-cli simulate: not a key, tick or scan: scan; see 'appgen-cli simulate --help'\" ]"
 
 exit $fail

@@ -1,7 +1,10 @@
 #include "editor/ui/editor_sheet_dialog.h"
 
+#include <memory>
+
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,24 +21,55 @@ constexpr std::array<Factory, 6> Factories{createFormPage,     createMenuPage,
                                            createLookupPage,   createBarcodePage,
                                            createSettingsPage, createStartupPage};
 
+// The size of the largest page, found on pages made for measuring only, from a copy of the
+// template, so nothing of the real pages is created before its tab is shown.
+QSize largestPageSize(const EditorContext& context) {
+    auto scratch = std::make_unique<ApplicationTemplate>(context.tmpl);
+    EditorContext measuring{*scratch,        context.strings,     context.language,
+                            context.dialogs, context.currentFile, [] {},
+                            context.defaults};
+    QSize largest;
+    for (const Factory make : Factories) {
+        QWidget holder;
+        auto* layout = new QVBoxLayout(&holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (EditorPage* page = make(measuring, &holder)) layout->addWidget(page);
+        largest = largest.expandedTo(holder.sizeHint());
+    }
+    return largest;
+}
+
+// The first control of `page` that the Tab key would reach.
+QWidget* firstControl(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(page))
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_tabs(new QTabWidget) {
     setWindowTitle(fromBytes(editorSheetCaption(context.currentFile, context.language)));
     setWindowIcon(appIcon());
+    // Every tab holds the room of the largest page, so the sheet and its buttons stay put
+    // as pages are shown for the first time.
+    const QSize pageSize = largestPageSize(context);
     for (std::size_t i = 0; i < EditorTabs.size(); ++i) {
         auto* holder = new QWidget;
+        holder->setMinimumSize(pageSize);
         holder->setLayout(new QVBoxLayout);
         holder->layout()->setContentsMargins(0, 0, 0, 0);
         m_tabs->addTab(holder,
                        fromBytes(editorTabTitle(static_cast<EditorTab>(i), context.language)));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    marked(buttons->button(QDialogButtonBox::Ok), OkButton)
-        ->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));
-    marked(buttons->button(QDialogButtonBox::Cancel), CancelButton)
-        ->setText(fromBytes(context.strings.loadString(StringId::Cancel, 3)));
+    m_ok = marked(buttons->button(QDialogButtonBox::Ok), OkButton);
+    m_cancel = marked(buttons->button(QDialogButtonBox::Cancel), CancelButton);
+    m_ok->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));
+    m_cancel->setText(fromBytes(context.strings.loadString(StringId::Cancel, 3)));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
@@ -47,6 +81,7 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     showTab(0); // the sheet always opens on the Form page
+    resize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
 EditorPage* EditorSheetDialog::page(EditorTab tab) const {
@@ -54,11 +89,34 @@ EditorPage* EditorSheetDialog::page(EditorTab tab) const {
 }
 
 void EditorSheetDialog::showTab(int index) {
-    if (index < 0 || index >= int(m_pages.size()) || m_pages[std::size_t(index)]) return;
+    if (index < 0 || index >= int(m_pages.size())) return;
     QWidget* holder = m_tabs->widget(index);
-    EditorPage* created = Factories[std::size_t(index)](m_context, holder);
-    m_pages[std::size_t(index)] = created;
-    if (created) holder->layout()->addWidget(created);
+    if (!m_pages[std::size_t(index)]) {
+        EditorPage* created = Factories[std::size_t(index)](m_context, holder);
+        m_pages[std::size_t(index)] = created;
+        if (created) {
+            holder->layout()->addWidget(created);
+            created->show(); // now, so that its first control can take the focus
+        }
+        // A page made later joins the Tab order at its end: OK and Cancel stay last.
+        if (QWidget* last = previousInFocusChain(); last != m_cancel) {
+            setTabOrder(last, m_ok);
+            setTabOrder(m_ok, m_cancel);
+        }
+    }
+    m_tabs->setAccessibleName(m_tabs->tabText(index));
+    // A page opens with its first control in focus, unless the user is going through the
+    // tabs themselves.
+    if (isVisible() && !m_tabs->tabBar()->hasFocus()) focusFirstControl();
+}
+
+void EditorSheetDialog::focusFirstControl() {
+    if (QWidget* first = firstControl(m_tabs->currentWidget())) first->setFocus(Qt::TabFocusReason);
+}
+
+void EditorSheetDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    focusFirstControl();
 }
 
 void EditorSheetDialog::commitPages() {

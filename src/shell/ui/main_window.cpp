@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "download/ui/download_window.h"
@@ -21,6 +23,7 @@
 #include "shell/shell_texts.h"
 #include "shell/ui/preferences_dialog.h"
 #include "simulator/ui/artwork.h"
+#include "simulator/ui/keyboard_keys.h"
 #include "simulator/ui/simulator_window.h"
 
 namespace appgen {
@@ -28,15 +31,21 @@ namespace appgen {
 namespace {
 constexpr QSize WindowSize{210, 464};
 constexpr QPoint WindowPosition{300, 50};
+constexpr QPoint PopupMenuKeyPosition{40, 90}; // the top left of the LCD
 } // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& programDirectory,
-                       const std::filesystem::path& userConfigBase, Dialogs* dialogs)
+                       const std::filesystem::path& userConfigBase, Dialogs* dialogs,
+                       const std::optional<std::filesystem::path>& file)
     : m_session(std::make_unique<Session>()), m_qtDialogs(this),
       m_dialogs(dialogs ? *dialogs : m_qtDialogs), m_shell(*m_session, m_dialogs, *this) {
-    m_shell.start(programDirectory, userConfigBase);
+    m_fileGiven = m_shell.start(programDirectory, userConfigBase, file);
+    installAccessibleNames();
 
     setWindowTitle(QStringLiteral("Application Generator"));
+    setAccessibleDescription(QStringLiteral(
+        "Designs applications for the K451 terminal and tries them on the "
+        "pictured terminal. Its menu: the power key (F4), Shift+F10 or a right click."));
     setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(WindowSize);
@@ -53,6 +62,14 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this, c = command] { runCommand(c); });
     }
+    // The popup menu from the keyboard, over the terminal's screen.
+    const QKeySequence menuKeys[] = {QKeySequence(Qt::SHIFT | Qt::Key_F10),
+                                     QKeySequence(Qt::Key_Menu)};
+    for (const QKeySequence& keys : menuKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { showPopupMenu(mapToGlobal(PopupMenuKeyPosition)); });
+    }
     // The pictured terminal covers the whole window; its outline is the window's.
     m_simulator =
         std::make_unique<Simulator>(m_session->tmpl, m_clock, m_dialogs, m_session->strings);
@@ -62,6 +79,9 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     connect(m_simulatorWindow, &SimulatorWindow::popupMenuRequested, this,
             &MainWindow::showPopupMenu);
     connect(m_simulatorWindow, &SimulatorWindow::commandRequested, this, &MainWindow::runCommand);
+    // The keyboard works the pictured terminal.
+    setFocusProxy(m_simulatorWindow);
+    m_simulatorWindow->setFocus();
 
     buildPopupMenu();
     restartSimulator();
@@ -86,6 +106,15 @@ void MainWindow::buildPopupMenu() {
 
 void MainWindow::showPopupMenu(const QPoint& globalPos) {
     m_menu->popup(globalPos);
+}
+
+void MainWindow::showGivenFile() {
+    if (!m_fileGiven) return;
+    m_fileGiven = false;
+    QTimer::singleShot(0, this, [this] {
+        openEditorSheet();
+        restartSimulator();
+    });
 }
 
 void MainWindow::runCommand(int command) {
@@ -121,12 +150,16 @@ void MainWindow::applyAlwaysOnTop() {
 }
 
 void MainWindow::runPreferencesDialog() {
-    PreferencesDialog dialog(*m_session, this);
+    PreferencesDialog dialog(*m_session, this, m_portLister);
     if (dialog.exec() == QDialog::Accepted) preferencesAccepted(dialog.choice());
 }
 
 void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
-    applyPreferencesChoice(*m_session, choice);
+    std::string error;
+    if (!applyPreferencesChoice(*m_session, choice, &error))
+        m_dialogs.message(std::string(m_session->strings.loadString(StringId::Error, 1)),
+                          "The COM port was not changed: " + error, MessageIcon::Exclamation,
+                          MessageButtons::Ok);
     buildPopupMenu();
     restartSimulator();
 }
@@ -134,7 +167,8 @@ void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
 void MainWindow::download(bool throughCradle) {
     const Preferences& prefs = m_session->preferences;
     const DownloadRequest request{resolveComPort(prefs.comPort, m_session->configDirectory),
-                                  throughCradle, prefs.baudIndex};
+                                  throughCradle, prefs.baudIndex,
+                                  "COM" + std::to_string(prefs.comPort)};
     runDownload(m_session->tmpl, m_session->language, request, m_linkState, m_dialogs, this);
 }
 
@@ -144,6 +178,8 @@ void MainWindow::showAbout() {
     auto* icon = new QLabel;
     icon->setPixmap(appIcon().pixmap(48, 48));
     auto* line = new QLabel(fromBytes(AboutLine));
+    auto* keyboard = new QLabel(keyboardHelpText());
+    keyboard->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     auto* row = new QHBoxLayout;
@@ -151,6 +187,7 @@ void MainWindow::showAbout() {
     row->addWidget(line, 1);
     auto* layout = new QVBoxLayout(&box);
     layout->addLayout(row);
+    layout->addWidget(keyboard);
     layout->addWidget(buttons);
     applyLabels(&box, AboutBoxLabels, m_session->language);
     box.setWindowTitle(fromBytes(AboutTitle));

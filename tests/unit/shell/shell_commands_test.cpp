@@ -51,13 +51,14 @@ std::unique_ptr<Fixture> fixture() {
 constexpr const char* SaveQuestion =
     "Orvane's K4Y1 RF Application Generator: Save current program?";
 
-TEST(shell_start, uses_the_program_directory_when_writable_and_reads_the_last_file) {
+TEST(shell_start, keeps_the_configuration_in_the_user_location_unless_portable) {
     test::TempDir dir;
     {
         auto f = fixture();
-        EXPECT_EQ(f->session.configDirectory, f->dir.path());
+        EXPECT_EQ(f->session.configDirectory, f->dir.path() / "user" / "appgen");
         EXPECT_EQ(f->session.preferences.lastFile.view(), "Unknow");
     }
+    // A preferences file beside the program makes it portable: it is read and kept there.
     Session session;
     test::FakeDialogs dialogs;
     FakeHost host;
@@ -73,8 +74,79 @@ TEST(shell_start, uses_the_program_directory_when_writable_and_reads_the_last_fi
     Session again;
     Shell second(again, dialogs, host);
     second.start(dir.path(), dir.path() / "user");
+    EXPECT_EQ(again.configDirectory, dir.path());
     EXPECT_EQ(again.currentFile, (dir.path() / "last.ATF").string());
     EXPECT_EQ(again.tmpl.startFrom, 6) << "auto-preload read the last saved file";
+}
+
+// Packs beside the program, installed for every user under the prefix, and the user's own.
+TEST(shell_start, finds_language_packs_beside_the_program_installed_and_in_the_configuration) {
+    test::TempDir dir;
+    for (const char* folder : {"bin", "share/appgen/languages", "cfg/appgen"})
+        std::filesystem::create_directories(dir.path() / folder);
+    dir.write("bin/it.lng", "Italiano\r\n");
+    dir.write("share/appgen/languages/de.lng", "Deutsch\r\n");
+    dir.write("cfg/appgen/fr.lng", "Francais\r\n");
+    Session session;
+    test::FakeDialogs dialogs;
+    FakeHost host;
+    Shell(session, dialogs, host).start(dir.path() / "bin", dir.path() / "cfg");
+    ASSERT_EQ(session.language.languagePackCount, 3);
+    const auto& packs = session.language.packList.packs;
+    EXPECT_EQ(packs[0].name.view(), "Italiano");
+    EXPECT_EQ(packs[1].name.view(), "Deutsch");
+    EXPECT_EQ(packs[2].name.view(), "Francais");
+}
+
+// A program started with a file: the file wins over auto-preload, and only a file read whole
+// replaces the fresh template and its empty name.
+TEST(shell_start, reads_the_file_given_instead_of_the_last_one) {
+    struct Case {
+        const char* name;
+        std::string given; // beside the program
+        bool read;
+        std::vector<std::string> messages;
+    };
+    test::TempDir dir;
+    Session maker;
+    test::FakeDialogs makerDialogs;
+    FakeHost makerHost;
+    Shell(maker, makerDialogs, makerHost).start(dir.path(), dir.path() / "user");
+    const auto save = [&](const std::string& name, std::uint8_t startFrom) {
+        maker.tmpl.startFrom = startFrom;
+        maker.currentFile = (dir.path() / name).string();
+        auto files = maker.files(makerDialogs);
+        return saveTemplate(files);
+    };
+    ASSERT_TRUE(save("last.ATF", 6));
+    ASSERT_TRUE(save("given.ATF", 3));
+    maker.preferences.autoPreload = 1;
+    maker.preferences.lastFile.assign((dir.path() / "last.ATF").string());
+    ASSERT_TRUE(writePreferences(maker.preferences, maker.configDirectory));
+    dir.write("other.ATF", "not a template at all");
+
+    const Case cases[] = {
+        {"a template file", "given.ATF", true, {}},
+        {"a missing file", "missing.ATF", false, {}},
+        {"a file that is not a template", "other.ATF", false, {"Error: Format mismatch !!!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        test::FakeDialogs dialogs;
+        FakeHost host;
+        Shell shell(session, dialogs, host);
+        const auto cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path()); // a relative name is taken from here
+        const bool read =
+            shell.start(dir.path(), dir.path() / "user", std::filesystem::path(c.given));
+        std::filesystem::current_path(cwd);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(session.currentFile, c.read ? (dir.path() / c.given).string() : "");
+        EXPECT_EQ(int(session.tmpl.startFrom), c.read ? 3 : 0);
+        EXPECT_EQ(dialogs.messages, c.messages);
+        EXPECT_TRUE(host.calls.empty()) << "the window opens the editor once it is shown";
+    }
 }
 
 TEST(shell_new, asks_before_discarding_and_stops_unless_the_work_is_safe) {
