@@ -50,8 +50,7 @@ int runReport(Args args, const Streams& io) {
             if (i + 1 == args.size()) return usageError(io.err, "report", "--html needs a value");
             html = args[++i];
         } else if (args[i].size() > 2 && args[i].substr(0, 2) == "--") {
-            return usageError(io.err, "report",
-                              "unknown option '" + std::string(args[i]) + "'");
+            return usageError(io.err, "report", "unknown option '" + std::string(args[i]) + "'");
         } else {
             positional.push_back(args[i]);
         }

@@ -27,10 +27,10 @@ SimulatorWindow::SimulatorWindow(Simulator& simulator, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     installSimulatorAccessibility();
     setAccessibleName(QStringLiteral("K451 terminal"));
-    setAccessibleDescription(
-        QStringLiteral("The pictured terminal: its LCD and 20 keys. Click the keys or type them; "
-                       "F2 is FN / ALPHA, F3 the scan key, which opens the Scan input, and F4 the power "
-                       "key, which opens the menu."));
+    setAccessibleDescription(QStringLiteral(
+        "The pictured terminal: its LCD and 20 keys. Click the keys or type them; "
+        "F2 is FN / ALPHA, F3 the scan key, which opens the Scan input, and F4 the power "
+        "key, which opens the menu."));
     // A right press asks for the popup menu itself; the parent must not open a second one.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setCursor(Qt::ArrowCursor);
