@@ -59,7 +59,10 @@ class ScriptDialogs : public Dialogs {
 struct Ticks {
     int count;
 };
-using Step = std::variant<KeyCode, Ticks>;
+struct Scan {
+    std::string data;
+};
+using Step = std::variant<KeyCode, Ticks, Scan>;
 
 std::optional<int> parseNumber(std::string_view text, int low, int high) {
     int value = 0;
@@ -71,6 +74,7 @@ std::optional<int> parseNumber(std::string_view text, int low, int high) {
 
 std::optional<Step> parseStep(std::string_view word) {
     if (word == "tick") return Ticks{1};
+    if (word.substr(0, 5) == "scan:") return Scan{std::string(word.substr(5))};
     if (word.substr(0, 5) == "tick:") {
         const auto n = parseNumber(word.substr(5), 1, MaxTicksPerWord);
         if (!n) return {};
@@ -158,7 +162,7 @@ int runSimulate(Args args, const Streams& io) {
         } else if (const auto step = parseStep(arg)) {
             steps.push_back(*step);
         } else {
-            return usage(io, ("not a key or tick: " + std::string(arg)).c_str());
+            return usage(io, ("not a key, tick or scan: " + std::string(arg)).c_str());
         }
     }
     if (!in || in->empty()) return usage(io, "no template given");
@@ -183,6 +187,8 @@ int runSimulate(Args args, const Streams& io) {
                 sim.dispatchKey(*key);
             else
                 sim.pressKey(*key);
+        } else if (const auto* scan = std::get_if<Scan>(&step)) {
+            sim.scan(scan->data);
         } else {
             for (int n = std::get<Ticks>(step).count; n > 0; --n)
                 sim.simulatorTick();
