@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -317,6 +318,32 @@ int main(int argc, char** argv) {
         settle();
         pressKeys(&terminal, run.keys);
         pictures.save(terminalPicture(&terminal), run.picture);
+    }
+
+    // A scan: the Scan input of the scan key with the asset tag typed into it, then the form
+    // that took it.
+    {
+        Session session;
+        startSession(session);
+        if (!loadTemplate(session, dialogs, samples / "asset_check.ATF")) return 1;
+        Simulator simulator(session.tmpl, clock, dialogs, session.strings);
+        SimulatorWindow terminal(simulator, nullptr);
+        terminal.show();
+        terminal.restart();
+        settle();
+        pressKeys(&terminal, {"1", "1", "1", "11", "1", "19"});
+        terminal.openScanInput();
+        settle();
+        auto* input = terminal.findChild<QDialog*>();
+        if (!input || !input->focusWidget()) {
+            std::fprintf(stderr, "guide_pictures: the scan key opens no input\n");
+            return 1;
+        }
+        QTest::keyClicks(input->focusWidget(), QStringLiteral("AT123456"));
+        pictures.save(grabWidget(input), "scan-input");
+        QTest::keyClick(input->focusWidget(), Qt::Key_Return);
+        settle();
+        pictures.save(terminalPicture(&terminal), "terminal-asset-scanned");
     }
 
     // A language pack: the Preferences dialog choosing it, then the menu it relabels.

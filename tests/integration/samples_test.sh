@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The sample applications: each template the build made is the one its JSON describes, and each
-# runs on the simulated terminal as its key script says (every screen written out by hand).
+# runs on the simulated terminal as its key and scan script says (every screen written out by
+# hand); the check finds no error in any of them.
 #   samples_test.sh APPGEN-CLI SAMPLE-JSON-FOLDER BUILT-SAMPLES-FOLDER
 . "$(dirname "$0")/lib.sh" "$1"
 json_dir=$2
@@ -16,6 +17,17 @@ for json in "$json_dir"/*.json; do
     elif ! cmp -s "$json" "$t/dump.json"; then
         echo "FAIL: $name: $atf is not what $name.json describes (or the JSON is not a dump)"
         diff -u "$json" "$t/dump.json" | head -20
+        fail=1
+    fi
+done
+
+# Each sample is a finished design: the check finds no error in it.
+for json in "$json_dir"/*.json; do
+    name=$(basename "$json" .json)
+    "$cli" check "$atf_dir/$name.ATF" >"$t/check" 2>&1
+    rc=$?
+    if [ $rc -ne 0 ] || grep -q '^error:' "$t/check"; then
+        echo "FAIL: $name: the check exits $rc: $(cat "$t/check")"
         fail=1
     fi
 done
@@ -244,6 +256,79 @@ row 4: |$B16|
 row 5: |$B16|
 row 6: |$B16|
 row 7: ||
+END
+
+# Scans: the item number's auto ENTER moves on to the quantity.
+run "inventory: a scanned item number goes on to the quantity" inventory_count \
+    1 1 1 19 scan:40123456 <<END
+state: FormEntry
+screen: 2
+highlight: 0
+cursor: 3 4
+alpha: 0
+pitch: 12
+row 0: |Location|
+row 1: |ITEM:40123456|
+row 2: ||
+row 3: |QTY:|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+run "goods receiving: the order number is typed, a scan is ignored" goods_receiving \
+    1 scan:4711 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 1 6
+alpha: 0
+pitch: 12
+row 0: |Goods receiving|
+row 1: |ORDER:|
+row 2: |$B16|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+run "asset check: a scanned tag with its leading code goes on to the answer" asset_check \
+    1 1 1 11 1 19 scan:AT123456 <<END
+state: FormEntry
+screen: 1
+highlight: 0
+cursor: 2 11
+alpha: 0
+pitch: 12
+row 0: |ROOM:101|
+row 1: |TAG:AT123456|
+row 2: |WORKS(Y/N):|
+row 3: |$B16|
+row 4: |$B16|
+row 5: |$B16|
+row 6: |$B16|
+row 7: ||
+END
+
+run "asset check: a tag without the leading code is refused" asset_check \
+    1 1 1 11 1 19 scan:XY123456 <<END
+state: Message
+screen: 1
+highlight: 0
+cursor: 1 4
+alpha: 0
+pitch: 12
+row 0: |ROOM:101|
+row 1: |TAG:|
+row 2: |WORKS(Y/N):|
+row 3: |$B16|
+row 4: |$STARS|
+row 5: |Wrong Lead Code!|
+row 6: |Press any key...|
+row 7: |$STARS|
 END
 
 exit $fail
