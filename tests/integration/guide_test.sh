@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The user guide shows what the build makes: every picture it uses is one the build made and
 # every picture made is used, the copies kept beside it are the same set, each sample is in it,
-# every appgen-cli command it names exists, and its simulate example prints what it shows.
+# every appgen-cli command it names exists, and its simulate and check examples print what it
+# shows.
 #   guide_test.sh APPGEN-CLI SOURCE-FOLDER BUILT-PICTURES-FOLDER BUILT-SAMPLES-FOLDER
 . "$(dirname "$0")/lib.sh" "$1"
 src=$2
@@ -46,5 +47,14 @@ grep -v '^\.\.\.$' "$t/shown" | while IFS= read -r line; do
     grep -qxF -- "$line" "$t/output" || echo "$line"
 done >"$t/missing"
 [ ! -s "$t/missing" ] || bad "the simulate example does not print: $(cat "$t/missing")"
+
+# The check example: a new template's finding, as the guide shows it.
+"$cli" new "$t/empty.ATF" && "$cli" check "$t/empty.ATF" >"$t/findings" 2>&1
+shown=$(grep -m1 '^error: ' "$guide")
+[ -n "$shown" ] && grep -qxF -- "$shown" "$t/findings" ||
+    bad "the guide's check example '$shown' is not what check prints: $(cat "$t/findings")"
+grep -q 'inventory_count.ATF        # no output: no finding' "$guide" &&
+    [ -z "$("$cli" check "$samples/inventory_count.ATF" 2>&1)" ] ||
+    bad "check finds something in the inventory count, which the guide says it does not"
 
 exit $fail
