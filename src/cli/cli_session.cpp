@@ -1,9 +1,6 @@
 #include "cli/cli_session.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "base/file_io.h"
 #include "template/template_file.h"
@@ -42,29 +39,26 @@ TemplateFiles CliSession::files() {
     return f;
 }
 
+bool CliSession::readInput(const std::filesystem::path& path, std::size_t limit,
+                           std::string& bytes) const {
+    std::string reason;
+    if (readRegularFile(path, limit, bytes, reason)) return true;
+    error("cannot open " + path.string() + ": " + reason);
+    return false;
+}
+
 bool CliSession::checkReadable(const std::filesystem::path& path) const {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        error("cannot open " + path.string() + ": no such file");
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error("cannot open " + path.string() + ": not a regular file");
-        return false;
-    }
-    if (!std::ifstream(path, std::ios::binary)) {
-        error("cannot open " + path.string() + ": " + std::strerror(errno));
-        return false;
-    }
-    return true;
+    std::string none;
+    return readInput(path, 0, none);
 }
 
 bool CliSession::readTemplate(const std::filesystem::path& path, bool correctStartupOptions) {
-    if (!checkReadable(path)) return false;
+    // Read once: a file swapped between a check and a second open could be another one.
+    std::string bytes;
+    if (!readInput(path, TemplateFileSize, bytes)) return false;
     resetBarcodeSettings(session->tmpl);
     resetTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
-    const std::string bytes = readFilePrefix(path, TemplateFileSize);
     return readTemplateBytes(session->tmpl, bytes, dialogs, session->strings,
                              correctStartupOptions) == 1;
 }

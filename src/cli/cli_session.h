@@ -58,8 +58,11 @@ struct CliSession {
     // Writes bytes to a file without losing an older one; false with a message on failure.
     bool writeBytes(const std::filesystem::path& path, std::span<const char> bytes);
     void error(const std::string& text) const;
-    // A file the command reads: false, with a one-line message, when it is missing, not a
-    // regular file or cannot be opened.
+    // At most `limit` bytes of a file the command reads, opened once and never waited on:
+    // false, with a one-line message giving the system's reason, when it is missing, not a
+    // regular file or cannot be read.
+    bool readInput(const std::filesystem::path& path, std::size_t limit, std::string& bytes) const;
+    // Whether readInput would open the file.
     bool checkReadable(const std::filesystem::path& path) const;
 
     TemplateFiles files();

@@ -142,8 +142,8 @@ int runBuild(Args args, const Streams& io) {
     if (!parsed || parsed->positional.size() != 2) return usage(io, "build IN.json OUT");
     const std::filesystem::path in(parsed->positional[0]);
     CliSession cli(io);
-    if (!cli.checkReadable(in)) return ExitFailure;
-    const std::string json = readFilePrefix(in, MaxJsonSize + 1);
+    std::string json;
+    if (!cli.readInput(in, MaxJsonSize + 1, json)) return ExitFailure;
     if (json.size() > MaxJsonSize) {
         cli.error(in.string() + ": too large for a template");
         return ExitFailure;

@@ -262,7 +262,8 @@ class DeviceLink {
         fs::create_symlink(m_target, temporary, ec);
         if (!ec) fs::rename(temporary, m_path, ec);
         if (ec) {
-            fs::remove(temporary, ec);
+            std::error_code ignored; // the clean-up must not overwrite the reason
+            fs::remove(temporary, ignored);
             error = "cannot make the link " + m_path.string() + ": " + ec.message();
             return false;
         }

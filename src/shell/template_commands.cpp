@@ -1,7 +1,5 @@
 #include "shell/template_commands.h"
 
-#include <fstream>
-
 #include "base/dialogs.h"
 #include "base/file_io.h"
 #include "base/string_loader.h"
@@ -33,11 +31,10 @@ bool acceptPathLength(TemplateFiles& files, std::string_view path) {
 } // namespace
 
 bool readTemplateFile(TemplateFiles& files) {
-    std::error_code ec;
-    const std::filesystem::path path(files.currentFile);
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    if (!std::ifstream(path, std::ios::binary)) return false;
-    const std::string bytes = readFilePrefix(path, TemplateFileSize);
+    std::string bytes;
+    std::string reason;
+    // A file that cannot be opened, or is no regular file, fails silently.
+    if (!readRegularFile(files.currentFile, TemplateFileSize, bytes, reason)) return false;
     return readTemplateBytes(files.tmpl, bytes, files.dialogs, files.strings);
 }
 

@@ -125,11 +125,14 @@ check "a negative retry count is bad usage" "[ $? -eq 2 ]"
 download "$t/a.ATF" --device 2>/dev/null
 check "a flag without its value is bad usage" "[ $? -eq 2 ]"
 download "$t/missing.ATF" --device "$t/x" 2>"$t/err"
-check "a missing template is a clear error" "[ $? -eq 1 ] && grep -q 'missing.ATF: no such file' '$t/err'"
+check "a missing template is a clear error" "[ $? -eq 1 ] && grep -q 'missing.ATF: No such file or directory' '$t/err'"
 "$cli" terminal --link "$t/x" 2>/dev/null
 check "a terminal without --save is bad usage" "[ $? -eq 2 ]"
 printf 'keep' >"$t/file"
 "$cli" terminal --link "$t/file" --save "$t/o.img" 2>"$t/err"
 check "the terminal does not replace a file with its link" \
     "[ $? -eq 1 ] && [ \"\$(cat '$t/file')\" = keep ] && grep -q 'not a symbolic link' '$t/err'"
+timeout 10 "$cli" terminal --link /proc/nope/x --save "$t/o.img" 2>"$t/err"
+check "a link that cannot be made gives the system's reason" \
+    "[ $? -eq 1 ] && grep -q 'cannot make the link /proc/nope/x: No such file or directory' '$t/err'"
 exit $fail

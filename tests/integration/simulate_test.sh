@@ -88,7 +88,7 @@ B16='                '
 B12='            '
 
 expect "the main menu of a new template" - <<END
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 3
 cursor: 0 0
@@ -108,7 +108,7 @@ END
 expect "Take data without a program" - 1 <<END
 box: Download: Please define your program!
 command: New
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 3
 cursor: 0 0
@@ -126,7 +126,7 @@ clock: |JAN03,2027 14:05 |
 END
 
 expect "the clock at --now in its second half" - --now 2030-12-25T09:07:00 15 tick:5 <<END
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 4
 cursor: 0 0
@@ -144,7 +144,7 @@ clock: |DEC25,2030 09 07 |
 END
 
 expect "the utility menu wraps upwards" - 2 14 <<END
-state: UtilityMenu
+state: UtilityMenuState
 screen: 0
 highlight: 8
 cursor: 0 0
@@ -161,7 +161,7 @@ row 7: |8.Load Program  |
 END
 
 expect "Load Program shows the Connecting screen" - 2 14 19 <<END
-state: Connecting
+state: ConnectingState
 screen: 0
 highlight: 0
 cursor: 0 0
@@ -178,7 +178,7 @@ row 7: |$B12|
 END
 
 expect "a full field replaces its last character" "$t/text.ATF" 1 1 2 3 4 5 6 7 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 8
@@ -195,7 +195,7 @@ row 7: ||
 END
 
 expect "Enter on a short line frames a message" "$t/text.ATF" 1 19 5 19 <<END
-state: Message
+state: MessageState
 screen: 1
 highlight: 0
 cursor: 1 3
@@ -212,7 +212,7 @@ row 7: |********************|
 END
 
 expect "the editor's code takes the message away" "$t/text.ATF" 1 19 5 19 51 11 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 1 4
@@ -229,7 +229,7 @@ row 7: ||
 END
 
 expect "a multi-tap letter pending" "$t/text.ATF" 1 10 3 3 3 tick:6 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 4
@@ -247,7 +247,7 @@ pending: |F|
 END
 
 expect "and committed on the seventh tick" "$t/text.ATF" 1 10 3 3 3 tick:6 tick <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 5
@@ -264,7 +264,7 @@ row 7: ||
 END
 
 expect "input goes on at the extension line" "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 1 1
@@ -281,7 +281,7 @@ row 7: ||
 END
 
 expect "and BS goes back to the line above" "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 18 18 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 15
@@ -298,7 +298,7 @@ row 7: ||
 END
 
 expect "a signed auto line" "$t/auto.ATF" 1 5 13 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 13
@@ -315,7 +315,7 @@ row 7: ||
 END
 
 expect "the user menu with its caption" "$t/menu.ATF" 1 15 <<END
-state: UserMenu
+state: UserMenuState
 screen: 6
 highlight: 3
 cursor: 0 0
@@ -332,7 +332,7 @@ row 7: ||
 END
 
 expect "an item without a target opens the menu again" "$t/menu.ATF" 1 15 20 <<END
-state: UserMenu
+state: UserMenuState
 screen: 6
 highlight: 2
 cursor: 0 0
@@ -349,7 +349,7 @@ row 7: ||
 END
 
 expect "a letter line refuses a digit" "$t/menu.ATF" 1 1 2 <<END
-state: Message
+state: MessageState
 screen: 1
 highlight: 0
 cursor: 0 2
@@ -366,7 +366,7 @@ row 7: |********************|
 END
 
 expect "ESC from a form whose target is the main menu" "$t/menu.ATF" 1 1 17 <<END
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 3
 cursor: 0 2
