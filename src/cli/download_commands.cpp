@@ -31,6 +31,9 @@ constexpr const char* DownloadUsage =
 constexpr const char* TerminalUsage =
     "terminal --link PATH --save OUT [--cradle] [--hang-up-after N]";
 
+// Automatic retries give a device that went away a moment to come back, and do not spin.
+constexpr std::chrono::seconds RetryPause{1};
+
 // A virtual terminal that hears nothing for this long gives up rather than wait for ever.
 constexpr std::chrono::seconds TerminalIdleTime{30};
 // After the last block, how long the terminal waits for the PC to close the line: closing
@@ -146,6 +149,10 @@ const char* describe(DownloadResult result) {
         return "cannot be opened";
     case DownloadResult::CradleNotAnswering:
         return "no cradle answered";
+    case DownloadResult::CradleCommandNotSent:
+        return "the cradle answered, but its speed command could not be sent";
+    case DownloadResult::CradleCommandFlooded:
+        return "the cradle answered, but a flood of incoming bytes blocked its speed command";
     case DownloadResult::LineSettingsRefused:
         return "refused the line settings";
     }
@@ -212,7 +219,8 @@ int runDownload(Args args, const Streams& io) {
             LinkState state;
             DownloadContext ctx{link, clock, dialogs, strings, progress};
             run.result = downloadApplication(
-                ctx, state, *tmpl, DownloadRequest{run.device, throughCradle, speedIndex});
+                ctx, state, *tmpl,
+                DownloadRequest{run.device, throughCradle, speedIndex, RetryPause});
             if (run.result == DownloadResult::PortNotOpened) run.openError = link.errorText();
         });
     }

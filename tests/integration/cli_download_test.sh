@@ -66,8 +66,8 @@ terminal rel
 check "a relative device path is downloaded to" "[ $? -eq 0 ]"
 ended rel
 
-# A terminal that drops the line after 50 blocks: a clear failure, the retry fails at once,
-# no waiting for the reply deadlines of a line that is gone.
+# A terminal that drops the line after 50 blocks: a clear failure; the retry, a second later,
+# opens the device again and finds it gone; no waiting for the reply deadlines.
 terminal drop --hang-up-after 50
 start=$(date +%s%N)
 download "$t/a.ATF" --device "$t/drop" --retries 1 2>"$t/err"
@@ -76,7 +76,8 @@ elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "a hang-up mid-transfer exits 1" "[ $rc -eq 1 ]"
 check "with the messages of the failed transfer and of the failed retry" \
     "[ \"\$(head -n 4 '$t/err')\" = \"\$(printf '%s\n' 'Error: Error on downloading!' \
-        'Error: Failed to download, would you like to retry?' 'Error: Terminal is not ready!' \
+        'Error: Failed to download, would you like to retry?' \
+        \"Error: Can't open the COM port!\" \
         'Error: Failed to download, would you like to retry?')\" ]"
 check "naming the device" "grep -q 'drop: not downloaded' '$t/err'"
 check "in well under the reply deadlines ($elapsed_ms ms)" "[ $elapsed_ms -lt 3000 ]"
