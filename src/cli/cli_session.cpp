@@ -1,7 +1,5 @@
 #include "cli/cli_session.h"
 
-#include <algorithm>
-
 #include "base/file_io.h"
 #include "template/template_file.h"
 
@@ -73,24 +71,6 @@ bool CliSession::writeBytes(const std::filesystem::path& path, std::span<const c
     if (writeFileAtomically(path, bytes, reason)) return true;
     error("cannot write " + path.string() + ": " + reason);
     return false;
-}
-
-bool Arguments::has(std::string_view flag) const {
-    return std::find(flags.begin(), flags.end(), flag) != flags.end();
-}
-
-std::optional<Arguments> parseArguments(std::span<const std::string_view> args,
-                                        std::span<const std::string_view> known) {
-    Arguments parsed;
-    for (const auto arg : args) {
-        if (arg.size() > 2 && arg.substr(0, 2) == "--") {
-            if (std::find(known.begin(), known.end(), arg) == known.end()) return std::nullopt;
-            parsed.flags.push_back(arg);
-        } else {
-            parsed.positional.push_back(arg);
-        }
-    }
-    return parsed;
 }
 
 } // namespace appgen::cli

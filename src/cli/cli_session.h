@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/dialogs.h"
+#include "cli/arguments.h"
 #include "shell/session.h"
 #include "template/template_file.h"
 
@@ -67,14 +68,5 @@ struct CliSession {
 
     TemplateFiles files();
 };
-
-// Splits flags ("--name") from positional arguments; false when an unknown flag is given.
-struct Arguments {
-    std::vector<std::string_view> positional;
-    std::vector<std::string_view> flags;
-    [[nodiscard]] bool has(std::string_view flag) const;
-};
-[[nodiscard]] std::optional<Arguments> parseArguments(std::span<const std::string_view> args,
-                                                      std::span<const std::string_view> known);
 
 } // namespace appgen::cli

@@ -9,8 +9,6 @@
 
 namespace appgen::cli {
 
-using Args = std::span<const std::string_view>;
-
 int runStrings(Args args, const Streams& io);
 int runNew(Args args, const Streams& io);
 int runResave(Args args, const Streams& io);

@@ -1,19 +1,17 @@
 #include "cli/download_commands.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/system_clock.h"
+#include "cli/arguments.h"
 #include "download/download_protocol.h"
 #include "download/posix/pseudo_terminal.h"
 #include "download/terminal_peer.h"
@@ -43,62 +41,6 @@ constexpr std::chrono::seconds CloseWaitTime{10};
 int usage(const Streams& io, const char* text) {
     std::fprintf(io.err, "usage: appgen-cli %s\n", text);
     return ExitUsage;
-}
-
-// Flags with values ("--baud 9600"), repeatable ones collected in order, and positional
-// arguments. Nothing when a flag is unknown or lacks its value.
-struct Options {
-    std::vector<std::string_view> positional;
-    std::map<std::string_view, std::vector<std::string_view>> values;
-    [[nodiscard]] bool has(std::string_view flag) const { return values.count(flag) != 0; }
-    [[nodiscard]] std::optional<std::string_view> single(std::string_view flag) const {
-        const auto found = values.find(flag);
-        if (found == values.end() || found->second.size() != 1) return std::nullopt;
-        return found->second.front();
-    }
-};
-
-struct Flag {
-    std::string_view name;
-    bool takesValue;
-};
-
-std::optional<Options> parseOptions(Args args, std::span<const Flag> flags) {
-    Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg.size() <= 2 || arg.substr(0, 2) != "--") {
-            options.positional.push_back(arg);
-            continue;
-        }
-        const auto flag =
-            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return f.name == arg; });
-        if (flag == flags.end()) return std::nullopt;
-        auto& values = options.values[flag->name];
-        if (!flag->takesValue) continue;
-        if (++i == args.size()) return std::nullopt;
-        values.push_back(args[i]);
-    }
-    return options;
-}
-
-// A whole decimal number from `min` to `max`.
-std::optional<long> parseNumber(std::string_view text, long min, long max) {
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
-
-// "COMn" (any case) names a COM port by number; anything else is a device path.
-std::optional<int> comPortNumber(std::string_view device) {
-    if (device.size() < 4) return std::nullopt;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(device[i])) != "COM"[i]) return std::nullopt;
-    const auto number = parseNumber(device.substr(3), 1, 255);
-    if (!number) return std::nullopt;
-    return int(*number);
 }
 
 // Where COMn links live for this program, as for the desktop program.
@@ -162,39 +104,22 @@ const char* describe(DownloadResult result) {
 } // namespace
 
 int runDownload(Args args, const Streams& io) {
-    constexpr Flag flags[] = {
-        {"--device", true}, {"--cradle", false}, {"--baud", true}, {"--retries", true}};
-    const auto options = parseOptions(args, flags);
-    if (!options || options->positional.size() != 1 || !options->has("--device"))
-        return usage(io, DownloadUsage);
-
-    int speedIndex = 0;
-    if (options->has("--baud")) {
-        const auto text = options->single("--baud");
-        const auto bps = text ? parseNumber(*text, 1, 1'000'000) : std::nullopt;
-        const auto speed =
-            std::find_if(DownloadSpeeds.begin(), DownloadSpeeds.end(),
-                         [&](const DownloadSpeed& s) { return bps && s.bitsPerSecond == *bps; });
-        if (speed == DownloadSpeeds.end()) {
+    DownloadArgumentsError why = DownloadArgumentsError::None;
+    const auto parsed = parseDownloadArguments(args, why);
+    if (!parsed) {
+        if (why == DownloadArgumentsError::Speed)
             std::fprintf(io.err, "appgen-cli: --baud takes 115200, 57600, 38400, 19200 or 9600\n");
-            return usage(io, DownloadUsage);
-        }
-        speedIndex = int(speed - DownloadSpeeds.begin());
+        return usage(io, DownloadUsage);
     }
-    long retries = 0;
-    if (options->has("--retries")) {
-        const auto text = options->single("--retries");
-        const auto n = text ? parseNumber(*text, 0, 1'000'000) : std::nullopt;
-        if (!n) return usage(io, DownloadUsage);
-        retries = *n;
-    }
+    const int speedIndex = parsed->speedIndex;
+    const long retries = parsed->retries;
 
     CliSession cli(io);
-    if (!cli.readTemplate(options->positional[0])) return ExitFailure;
+    if (!cli.readTemplate(parsed->in)) return ExitFailure;
 
     std::vector<DeviceRun> runs;
     std::optional<fs::path> configDirectory;
-    for (const auto name : options->values.at("--device")) {
+    for (const auto name : parsed->devices) {
         DeviceRun run{std::string(name), std::string(name), {}, {}};
         if (const auto number = comPortNumber(name)) {
             if (!configDirectory) configDirectory = cliConfigurationDirectory();
@@ -205,7 +130,7 @@ int runDownload(Args args, const Streams& io) {
 
     // Each device gets its own template, texts, answers and port: nothing is shared but the
     // language, which is only read.
-    const bool throughCradle = options->has("--cradle");
+    const bool throughCradle = parsed->throughCradle;
     const Session& session = *cli.session;
     std::vector<std::function<void()>> jobs;
     for (auto& run : runs) {
@@ -288,20 +213,11 @@ class DeviceLink {
 } // namespace
 
 int runTerminal(Args args, const Streams& io) {
-    constexpr Flag flags[] = {
-        {"--link", true}, {"--save", true}, {"--cradle", false}, {"--hang-up-after", true}};
-    const auto options = parseOptions(args, flags);
-    if (!options || !options->positional.empty() || !options->single("--link") ||
-        !options->single("--save"))
-        return usage(io, TerminalUsage);
-    std::optional<long> hangUpAfter;
-    if (options->has("--hang-up-after")) {
-        const auto text = options->single("--hang-up-after");
-        hangUpAfter = text ? parseNumber(*text, 0, long(DownloadBlockCount) - 1) : std::nullopt;
-        if (!hangUpAfter) return usage(io, TerminalUsage);
-    }
-    const fs::path linkPath(*options->single("--link"));
-    const fs::path out(*options->single("--save"));
+    const auto parsed = parseTerminalArguments(args);
+    if (!parsed) return usage(io, TerminalUsage);
+    const std::optional<long> hangUpAfter = parsed->hangUpAfter;
+    const fs::path linkPath(parsed->link);
+    const fs::path out(parsed->save);
 
     CliSession cli(io);
     std::string error;
@@ -318,7 +234,7 @@ int runTerminal(Args args, const Streams& io) {
     std::fprintf(io.err, "appgen-cli: terminal waiting on %s (%s)\n", linkPath.string().c_str(),
                  pty->slavePath().c_str());
 
-    TerminalPeer peer(options->has("--cradle"));
+    TerminalPeer peer(parsed->behindCradle);
     std::vector<std::uint8_t> buffer(4096);
     std::vector<std::uint8_t> replies;
     for (;;) {
