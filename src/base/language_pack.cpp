@@ -109,24 +109,24 @@ void parseLanguagePack(LanguageTable& table, std::string_view content) {
     }
 }
 
-int loadLanguagePack(LanguageState& state, std::string_view languageName, int count) {
+bool loadLanguagePack(LanguageState& state, std::string_view languageName, int count) {
     const int known = std::min(count, state.packList.count);
     for (int i = 0; i < known; ++i) {
         const auto& pack = state.packList.packs[static_cast<std::size_t>(i)];
         if (pack.name.view() != languageName) continue;
         const std::string content = readFilePrefix(pack.path, PackFileLimit);
-        if (content.empty()) return 0;
+        if (content.empty()) return false;
         parseLanguagePack(state.table, content);
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
 }
 
 void selectLanguage(LanguageState& state, std::span<const std::filesystem::path> directories,
                     std::string_view languageName) {
     state.languagePackCount = enumerateLanguagePacks(state.packList, directories);
     state.languageActive = state.languagePackCount > 0 &&
-                           loadLanguagePack(state, languageName, state.languagePackCount) == 1;
+                           loadLanguagePack(state, languageName, state.languagePackCount);
 }
 
 std::optional<std::string_view> packText(const LanguageState& state, int id) {

@@ -66,8 +66,8 @@ struct LanguageState {
 void parseLanguagePack(LanguageTable& table, std::string_view content);
 
 // Loads the first of the first `count` packs whose name equals `languageName` exactly.
-// Returns 1 when a pack was loaded, 0 when none matches or its file is missing or empty.
-[[nodiscard]] int loadLanguagePack(LanguageState& state, std::string_view languageName, int count);
+// True when a pack was loaded; false when none matches or its file is missing or empty.
+[[nodiscard]] bool loadLanguagePack(LanguageState& state, std::string_view languageName, int count);
 
 // The start-up choice: enumerate the packs, then load the preferred one if any was found.
 void selectLanguage(LanguageState& state, std::span<const std::filesystem::path> directories,

@@ -50,15 +50,20 @@ bool CliSession::checkReadable(const std::filesystem::path& path) const {
     return readInput(path, 0, none);
 }
 
-bool CliSession::readTemplate(const std::filesystem::path& path, bool correctStartupOptions) {
+bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode, bool warnShort) {
     // Read once: a file swapped between a check and a second open could be another one.
     std::string bytes;
     if (!readInput(path, TemplateFileSize, bytes)) return false;
     resetBarcodeSettings(session->tmpl);
     resetTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
-    return readTemplateBytes(session->tmpl, bytes, dialogs, session->strings,
-                             correctStartupOptions) == 1;
+    if (!readTemplateBytes(session->tmpl, bytes, dialogs, session->strings, mode)) return false;
+    if (warnShort && bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes))
+        std::fprintf(io.err,
+                     "appgen-cli: warning: %s is %zu bytes, shorter than a template (%zu); "
+                     "the rest is the defaults\n",
+                     path.string().c_str(), bytes.size(), TemplateFileSize);
+    return true;
 }
 
 bool CliSession::writeTemplate(const std::filesystem::path& path) {

@@ -50,10 +50,11 @@ struct CliSession {
     std::unique_ptr<Session> session;
     CliDialogs dialogs;
 
-    // Resets the template as Open does, then reads `path` as Open does; false (with a
-    // message on standard error) when the file is missing, unreadable or refused. Without
-    // the start-up option corrections the template holds the file's bytes as they are.
-    bool readTemplate(const std::filesystem::path& path, bool correctStartupOptions = true);
+    // Resets the template as Open does, then reads `path` as `mode` says; false (with a
+    // message on standard error) when the file is missing, unreadable or refused. With
+    // `warnShort`, a current-format file shorter than a template gets a warning line.
+    bool readTemplate(const std::filesystem::path& path, ReadMode mode = ReadMode::Open,
+                      bool warnShort = false);
     // Save's write: normalise, then write the file without losing an older one.
     bool writeTemplate(const std::filesystem::path& path);
     // Writes bytes to a file without losing an older one; false with a message on failure.

@@ -13,7 +13,7 @@
 #include "editor/line_properties_model.h"
 #include "editor/lookup_page_model.h"
 #include "editor/menu_page_model.h"
-#include "editor/parameter_dialog_model.h"
+#include "editor/parameter_dialog_tables.h"
 #include "editor/settings_page_model.h"
 #include "editor/startup_page_model.h"
 #include "shell/shell_texts.h"
@@ -31,9 +31,6 @@ bool writeAll(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     std::fprintf(err, "appgen-cli: cannot write the output: %s\n", std::strerror(errno));
     return false;
 }
-
-// A dump is about 100 KB; anything much larger is not a template.
-constexpr std::size_t MaxJsonSize = 4 * 1024 * 1024;
 
 int usage(const Streams& io, const char* text) {
     std::fprintf(io.err, "usage: appgen-cli %s\n", text);
@@ -93,14 +90,14 @@ int runNew(Args args, const Streams& io) {
 namespace {
 
 // The commands that read IN as resave does, then write OUT from the template.
-int readThenWrite(Args args, const Streams& io, const char* usageText,
+int readThenWrite(Args args, const Streams& io, const char* usageText, bool warnShort,
                   bool (*write)(CliSession&, const std::filesystem::path&)) {
     constexpr std::string_view known[] = {"--legacy"};
     const auto parsed = parseArguments(args, known);
     if (!parsed || parsed->positional.size() != 2) return usage(io, usageText);
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
-    if (!cli.readTemplate(parsed->positional[0])) return ExitFailure;
+    if (!cli.readTemplate(parsed->positional[0], ReadMode::Open, warnShort)) return ExitFailure;
     return write(cli, parsed->positional[1]) ? ExitOk : ExitFailure;
 }
 
@@ -108,18 +105,19 @@ int readThenWrite(Args args, const Streams& io, const char* usageText,
 
 int runResave(Args args, const Streams& io) {
     return readThenWrite(
-        args, io, "resave [--legacy] IN OUT",
+        args, io, "resave [--legacy] IN OUT", true,
         [](CliSession& cli, const std::filesystem::path& out) { return cli.writeTemplate(out); });
 }
 
 int runImage(Args args, const Streams& io) {
-    return readThenWrite(
-        args, io, "image [--legacy] IN OUT", [](CliSession& cli, const std::filesystem::path& out) {
-            const DownloadImage image = makeDownloadImage(cli.session->tmpl);
-            const std::span<const char> bytes(reinterpret_cast<const char*>(image.bytes.data()),
-                                              image.bytes.size());
-            return cli.writeBytes(out, bytes);
-        });
+    return readThenWrite(args, io, "image [--legacy] IN OUT", false,
+                         [](CliSession& cli, const std::filesystem::path& out) {
+                             const DownloadImage image = makeDownloadImage(cli.session->tmpl);
+                             const std::span<const char> bytes(
+                                 reinterpret_cast<const char*>(image.bytes.data()),
+                                 image.bytes.size());
+                             return cli.writeBytes(out, bytes);
+                         });
 }
 
 } // namespace appgen::cli
@@ -133,7 +131,7 @@ int runDump(Args args, const Streams& io) {
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
-    if (!cli.readTemplate(parsed->positional[0], false)) return ExitFailure;
+    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, true)) return ExitFailure;
     return writeAll(io.out, templateToJson(cli.session->tmpl), io.err) ? ExitOk : ExitFailure;
 }
 
@@ -143,8 +141,8 @@ int runBuild(Args args, const Streams& io) {
     const std::filesystem::path in(parsed->positional[0]);
     CliSession cli(io);
     std::string json;
-    if (!cli.readInput(in, MaxJsonSize + 1, json)) return ExitFailure;
-    if (json.size() > MaxJsonSize) {
+    if (!cli.readInput(in, MaxTemplateJsonSize + 1, json)) return ExitFailure;
+    if (json.size() > MaxTemplateJsonSize) {
         cli.error(in.string() + ": too large for a template");
         return ExitFailure;
     }

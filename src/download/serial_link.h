@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,18 @@
 #include "base/clock.h"
 
 namespace appgen {
+
+// Bytes as two-digit hexadecimal numbers between blanks ("06 41 43 4B"), for messages.
+[[nodiscard]] inline std::string describeBytes(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", unsigned(b));
+        if (!text.empty()) text += ' ';
+        text += hex;
+    }
+    return text;
+}
 
 // The zero values are what a port that was never set up reports: no parity, one stop bit.
 enum class Parity : std::uint8_t { None, Odd, Even, Mark, Space };

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "download/download_protocol.h"
+#include "download/serial_link.h"
 
 namespace appgen {
 
@@ -25,17 +26,6 @@ void acknowledge(std::vector<std::uint8_t>& replies) {
         std::snprintf(text, sizeof text, "'%c' (0x%02X)", char(byte), unsigned(byte));
     else
         std::snprintf(text, sizeof text, "0x%02X", unsigned(byte));
-    return text;
-}
-
-[[nodiscard]] std::string describeBytes(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X", unsigned(b));
-        if (!text.empty()) text += ' ';
-        text += hex;
-    }
     return text;
 }
 

@@ -60,47 +60,11 @@ LineEnables lineEnables(LineDataType type, bool formHasLookupFile) {
     }
 }
 
-void resetLineProperties(FormRecord& form, int line) {
-    const std::size_t i = at(line);
-    form.hasInitialValue[i] = 0;
-    form.initialValue[i].clear();
-    form.hasPrefix[i] = 0;
-    form.prefixCodes[i].clear();
-    form.hasSuffix[i] = 0;
-    form.suffixCodes[i].clear();
-    form.readPartial[i] = 0;
-    form.partialStart[i] = 0;
-    form.partialLength[i] = 20;
-    form.checkLeadCode[i] = 0;
-    form.leadCode[i] = {};
-    form.autoEnter[i] = 1;
-}
-
 void resetForms(FormWorkingCopy& copy) {
-    for (int f = 0; f < FormCount; ++f) {
-        FormRecord& form = copy.forms[at(f)];
-        form.fontSize = FontSize::Small;
-        form.escTarget = TargetMainMenu;
-        form.nextTarget = static_cast<std::uint8_t>(f + 1);
-        form.lookupFile = LookupFileChoice::First;
-        for (int i = 0; i < LinesPerForm; ++i) {
-            form.lookupLink[i] = LookupLinkNil;
-            form.dataType[i] = LineDataType::Nil;
-            form.prompt[i].clear();
-            form.inputSource[i] = InputSource::Both;
-            form.minLength[i] = 0;
-            form.maxLength[i] = FormLengthMax;
-            resetLineProperties(form, i);
-        }
-        form.noMatchAction = NoMatchAction::Insert;
-        form.lastInputLine = 0;
-        form.currentLine = 0;
-    }
-    for (PassDownRecord& link : copy.links) {
-        link.passDownSend = RecordAction::UpdateOrSave;
-        link.passDownTarget = 0;
-        link.passDownReceive = 0;
-    }
+    for (int f = 0; f < FormCount; ++f)
+        resetForm(copy.forms[at(f)], f);
+    for (PassDownRecord& link : copy.links)
+        resetPassDown(link);
 }
 
 void normaliseForms(std::span<FormRecord> forms) {
@@ -348,8 +312,8 @@ std::string FormPageModel::editLength(int line, std::string_view text, bool maxi
     std::string shown(text);
     std::uint8_t value = 0;
     if (n.kind == EditNumber::Kind::Number) {
-        if (n.value > FormLengthMax) shown = std::to_string(FormLengthMax);
-        value = static_cast<std::uint8_t>(std::min<std::uint32_t>(n.value, FormLengthMax));
+        if (n.value > LineLengthMax) shown = std::to_string(LineLengthMax);
+        value = static_cast<std::uint8_t>(std::min<std::uint32_t>(n.value, LineLengthMax));
     } else if (n.kind == EditNumber::Kind::Text) {
         shown = "0";
     }

@@ -20,7 +20,6 @@ class StringLoader;
 
 inline constexpr int SmallPromptLimit = 16;
 inline constexpr int LargePromptLimit = 12;
-inline constexpr std::uint8_t FormLengthMax = 50;
 // The key code the simulator receives after the forms changed.
 inline constexpr int FormsChangedKey = 51;
 
@@ -41,9 +40,6 @@ struct LineEnables {
     bool more = false;
 };
 [[nodiscard]] LineEnables lineEnables(LineDataType type, bool formHasLookupFile);
-
-// The line's properties (those of the line properties dialog) back to their defaults.
-void resetLineProperties(FormRecord& form, int line);
 
 // Every form field to its default and every link cleared; reserved link bytes stay.
 void resetForms(FormWorkingCopy& copy);

@@ -5,6 +5,7 @@
 
 #include "base/string_loader.h"
 #include "editor/edit_number.h"
+#include "editor/parameter_dialog_tables.h"
 
 namespace appgen {
 
@@ -17,6 +18,10 @@ std::size_t indexOfControl(std::span<const CheckOption> checks, int control) {
 }
 
 } // namespace
+
+const ParameterDialogTable& ParameterDialogModel::table() const {
+    return parameterDialogTable(m_dialog);
+}
 
 std::optional<ParameterDialog> dialogForButton(int button) {
     for (const auto& b : ParameterDialogButtons)

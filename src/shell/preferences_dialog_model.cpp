@@ -49,7 +49,7 @@ void applyPreferencesChoice(Session& session, const PreferencesChoice& choice) {
     p.languageName.assign(pack ? items[std::size_t(choice.languageItem)] : "0");
     writePreferences(p, session.configDirectory);
     session.language.languageActive = loadLanguagePack(session.language, p.languageName.view(),
-                                                       session.language.languagePackCount) == 1;
+                                                       session.language.languagePackCount);
     loadDefaultMessages(session.defaults, session.strings);
 }
 

@@ -101,11 +101,21 @@ namespace appgen {
     X(matrix25Length, Matrix25Length, 16)                                                          \
     X(msiLength, MsiLength, 18)
 
+// The bits of a field `width` bits wide at bit `shift` of its byte.
+[[nodiscard]] constexpr unsigned fieldMask(unsigned shift, unsigned width) {
+    return ((1u << width) - 1u) << shift;
+}
+
 struct BarcodeField {
     std::string_view name;
     std::uint8_t byte;
     std::uint8_t shift;
     std::uint8_t width;
+
+    [[nodiscard]] constexpr std::uint8_t mask() const {
+        return static_cast<std::uint8_t>(fieldMask(shift, width));
+    }
+    [[nodiscard]] constexpr unsigned maxValue() const { return fieldMask(0, width); }
 };
 
 struct LengthQualification {
@@ -119,10 +129,10 @@ struct BarcodeSettings {
     std::uint8_t bytes[24];
 
     [[nodiscard]] constexpr unsigned field(std::size_t byte, unsigned shift, unsigned width) const {
-        return (bytes[byte] >> shift) & ((1u << width) - 1u);
+        return (bytes[byte] & fieldMask(shift, width)) >> shift;
     }
     constexpr void setField(std::size_t byte, unsigned shift, unsigned width, unsigned value) {
-        const unsigned mask = ((1u << width) - 1u) << shift;
+        const unsigned mask = fieldMask(shift, width);
         bytes[byte] = static_cast<std::uint8_t>((bytes[byte] & ~mask) | ((value << shift) & mask));
     }
     [[nodiscard]] constexpr unsigned field(const BarcodeField& f) const {

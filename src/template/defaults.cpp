@@ -52,7 +52,13 @@ void resetLine(FormRecord& form, int i) {
     form.prompt[i].clear();
     form.inputSource[i] = InputSource::Both;
     form.minLength[i] = 0;
-    form.maxLength[i] = 50;
+    form.maxLength[i] = LineLengthMax;
+    resetLineProperties(form, i);
+}
+
+} // namespace
+
+void resetLineProperties(FormRecord& form, int i) {
     form.hasInitialValue[i] = 0;
     form.initialValue[i].clear();
     form.hasPrefix[i] = 0;
@@ -61,13 +67,29 @@ void resetLine(FormRecord& form, int i) {
     form.suffixCodes[i].clear();
     form.readPartial[i] = 0;
     form.partialStart[i] = 0;
-    form.partialLength[i] = 20;
+    form.partialLength[i] = DefaultPartialLength;
     form.checkLeadCode[i] = 0;
     form.leadCode[i] = {};
     form.autoEnter[i] = 1;
 }
 
-} // namespace
+void resetForm(FormRecord& form, int index) {
+    form.fontSize = FontSize::Small;
+    form.escTarget = TargetMainMenu;
+    form.nextTarget = static_cast<std::uint8_t>(index + 1);
+    form.lookupFile = LookupFileChoice::First;
+    for (int i = 0; i < LinesPerForm; ++i)
+        resetLine(form, i);
+    form.noMatchAction = NoMatchAction::Insert;
+    form.lastInputLine = 0;
+    form.currentLine = 0;
+}
+
+void resetPassDown(PassDownRecord& link) {
+    link.passDownSend = RecordAction::UpdateOrSave;
+    link.passDownTarget = 0;
+    link.passDownReceive = 0;
+}
 
 void loadDefaultMessages(DefaultMessageTables& defaults, StringLoader& strings) {
     for (std::size_t t = 0; t < MessageTableCount; ++t) {
@@ -95,24 +117,10 @@ void resetTemplate(ApplicationTemplate& tmpl, const DefaultMessageTables& defaul
     menu.itemCount = 0;
     menu.currentItem = 0;
 
-    for (int f = 0; f < FormCount; ++f) {
-        FormRecord& form = tmpl.forms[f];
-        form.fontSize = FontSize::Small;
-        form.escTarget = TargetMainMenu;
-        form.nextTarget = static_cast<std::uint8_t>(f + 1);
-        form.lookupFile = LookupFileChoice::First;
-        for (int i = 0; i < LinesPerForm; ++i)
-            resetLine(form, i);
-        form.noMatchAction = NoMatchAction::Insert;
-        form.lastInputLine = 0;
-        form.currentLine = 0;
-    }
-
-    for (PassDownRecord& link : tmpl.passDown) {
-        link.passDownSend = RecordAction::UpdateOrSave;
-        link.passDownTarget = 0;
-        link.passDownReceive = 0;
-    }
+    for (int f = 0; f < FormCount; ++f)
+        resetForm(tmpl.forms[f], f);
+    for (PassDownRecord& link : tmpl.passDown)
+        resetPassDown(link);
 
     for (LookupRecord& lookup : tmpl.lookups) {
         lookup.fieldCount = 0;
@@ -160,30 +168,22 @@ void applyFormRules(FormRecord& form) {
     const bool noLookupFile = form.lookupFile == LookupFileChoice::None;
     if (noLookupFile) form.noMatchAction = NoMatchAction::Insert;
     for (int i = 0; i < LinesPerForm; ++i) {
-        if (form.maxLength[i] > 50) form.maxLength[i] = 50;
+        if (form.maxLength[i] > LineLengthMax) form.maxLength[i] = LineLengthMax;
         if (form.minLength[i] > form.maxLength[i]) form.minLength[i] = form.maxLength[i];
         if (noLookupFile) form.lookupLink[i] = LookupLinkNil;
 
         const LineDataType type = form.dataType[i];
         if (carriesNoInput(type)) {
+            // An extension line keeps the maximum length and Auto ENTER of the line it continues.
             const bool extension = type == LineDataType::Extension;
+            const std::uint8_t autoEnter = form.autoEnter[i];
             if (type != LineDataType::Lookup) form.lookupLink[i] = LookupLinkNil;
             if (type == LineDataType::Nil || extension) form.prompt[i].clear();
-            form.hasInitialValue[i] = 0;
-            form.hasPrefix[i] = 0;
-            form.hasSuffix[i] = 0;
             form.inputSource[i] = InputSource::Both;
             form.minLength[i] = 0;
-            if (!extension) form.maxLength[i] = 50;
-            form.initialValue[i].clear();
-            form.prefixCodes[i].clear();
-            form.suffixCodes[i].clear();
-            form.readPartial[i] = 0;
-            form.partialStart[i] = 0;
-            form.partialLength[i] = 20;
-            form.checkLeadCode[i] = 0;
-            form.leadCode[i] = {};
-            if (!extension) form.autoEnter[i] = 1;
+            if (!extension) form.maxLength[i] = LineLengthMax;
+            resetLineProperties(form, i);
+            if (extension) form.autoEnter[i] = autoEnter;
         }
         if (refusesCodeStrings(type)) {
             form.hasPrefix[i] = 0;

@@ -20,6 +20,17 @@ struct DefaultMessageTables {
 // built-in one) and cuts it to its table's load limit.
 void loadDefaultMessages(DefaultMessageTables& defaults, StringLoader& strings);
 
+// A line's defaults: the longest entry (also the most a line's maximum length may be) and the
+// length of a partial read; Auto ENTER is on.
+inline constexpr std::uint8_t LineLengthMax = 50;
+inline constexpr std::uint8_t DefaultPartialLength = 20;
+
+// The line's properties (those of the line properties dialog) back to their defaults.
+void resetLineProperties(FormRecord& form, int line);
+// Form `index` (0 to 4) with all its lines to their defaults; its Next goes to the next form.
+void resetForm(FormRecord& form, int index);
+void resetPassDown(PassDownRecord& link);
+
 // Sets the whole template except the barcode settings and `reservedWord` to its defaults.
 // Reserved bytes of the user menu and the lookup records are left as they are.
 void resetTemplate(ApplicationTemplate& tmpl, const DefaultMessageTables& defaults);

@@ -75,6 +75,21 @@ bool endsWithTemplateExtension(std::string_view path) {
 
 } // namespace
 
+FileFormat fileFormat(std::span<const char> bytes) {
+    char signature[SignatureSize] = {};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), SignatureSize - 1), signature);
+    const std::string_view nine(signature, SignatureSize - 1);
+    if (nine == CurrentSignature) return {FileFormat::Kind::Family, CurrentVersion};
+    if (nine == LegacySignature) return {FileFormat::Kind::OlderModel, 0};
+    if (nine.substr(0, 6) == "K4xxRF") return {FileFormat::Kind::Family, formatVersion(nine)};
+    return {};
+}
+
+bool readsAsCurrentFormat(std::span<const char> bytes) {
+    const FileFormat format = fileFormat(bytes);
+    return format.kind == FileFormat::Kind::Family && format.version >= FirstVersionWithWireless;
+}
+
 TemplateFileBytes templateFileBytes(const ApplicationTemplate& tmpl) {
     TemplateFileBytes bytes{};
     std::memcpy(bytes.data(), tmpl.signature.bytes, SignatureSize);
@@ -85,34 +100,34 @@ TemplateFileBytes templateFileBytes(const ApplicationTemplate& tmpl) {
 }
 
 bool readTemplateBytes(ApplicationTemplate& tmpl, std::span<const char> bytes, Dialogs& dialogs,
-                       StringLoader& strings, bool correctOptions) {
-    char signature[SignatureSize] = {};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), SignatureSize - 1), signature);
-    const std::string_view nine(signature, SignatureSize - 1);
-
-    int version = 0;
-    if (nine == tmpl.signature.view()) {
-        version = CurrentVersion;
-    } else if (nine == LegacySignature) {
+                       StringLoader& strings, ReadMode mode) {
+    const FileFormat format = fileFormat(bytes);
+    switch (format.kind) {
+    case FileFormat::Kind::Mismatch:
+        dialogs.message(strings, StringId::Error, StringId::FormatMismatch,
+                        MessageIcon::Exclamation, MessageButtons::Ok);
+        return false;
+    case FileFormat::Kind::OlderModel:
         if (dialogs.message(strings, StringId::Error, StringId::OpenLegacyQuestion,
                             MessageIcon::Exclamation, MessageButtons::YesNo) != Answer::Yes)
             return false;
         copyBlocks(tmpl, bytes, CurrentVersion, FirstMessageOffset);
         return true;
-    } else if (nine.substr(0, 6) == "K4xxRF") {
-        version = formatVersion(nine);
-        if (version <= 100) {
-            for (std::size_t e = 0; e < 8; ++e)
-                copyText(tmpl.messages.downloadPortMenu.entries[e].span(), OldDownloadPortTexts[e]);
-            resetTerminalSettings(tmpl.terminal);
-        }
-    } else {
-        dialogs.message(strings, StringId::Error, StringId::FormatMismatch,
-                        MessageIcon::Exclamation, MessageButtons::Ok);
-        return false;
+    case FileFormat::Kind::Family:
+        break;
     }
-    copyBlocks(tmpl, bytes, version, TemplateFileSize);
-    if (correctOptions) correctStartupOptions(tmpl.userMenu);
+    if (format.version <= 100) {
+        for (std::size_t e = 0; e < 8; ++e)
+            copyText(tmpl.messages.downloadPortMenu.entries[e].span(), OldDownloadPortTexts[e]);
+        resetTerminalSettings(tmpl.terminal);
+    }
+    copyBlocks(tmpl, bytes, format.version, TemplateFileSize);
+    if (mode == ReadMode::Open) {
+        correctStartupOptions(tmpl.userMenu);
+    } else if (readsAsCurrentFormat(bytes)) {
+        tmpl.signature.clear();
+        std::copy_n(bytes.begin(), std::min(bytes.size(), SignatureSize), tmpl.signature.bytes);
+    }
     return true;
 }
 

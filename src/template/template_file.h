@@ -29,15 +29,37 @@ inline constexpr std::string_view UnknownFile = "Unknow"; // a file name field n
 
 using TemplateFileBytes = std::array<char, TemplateFileSize>;
 
+// What the reader takes a file for, by the nine characters of its signature.
+struct FileFormat {
+    enum class Kind : std::uint8_t {
+        Family,     // the template's own signature, or "K4xxRF" and a version
+        OlderModel, // the older terminal model's file, converted on request
+        Mismatch,   // refused
+    };
+    Kind kind = Kind::Mismatch;
+    int version = 0; // of a Family file: the version whose blocks are read
+};
+[[nodiscard]] FileFormat fileFormat(std::span<const char> bytes);
+
+// A file of this signature is read with all its blocks, as the current format is (version
+// 130 and later hold every block).
+[[nodiscard]] bool readsAsCurrentFormat(std::span<const char> bytes);
+
+// How a file's bytes are taken. Open: the start-up options corrected and the template's own
+// signature kept, so that a save writes the current format. AsStored: no corrections, and
+// the file's ten signature bytes kept when it reads as the current format, so that the
+// template gives back the same bytes.
+enum class ReadMode : std::uint8_t { Open, AsStored };
+
 // The bytes of a current-format file holding `tmpl` exactly as it is (no normalisation).
 [[nodiscard]] TemplateFileBytes templateFileBytes(const ApplicationTemplate& tmpl);
 
 // Reads a file's bytes into a template that the caller has reset: decides the format by the
-// signature (asking before it converts the older model's file), copies the blocks the file
-// holds and, unless `correctStartupOptions` is false, corrects the start-up options. A file
-// that ends early leaves the rest as it was. Returns false when refused.
+// signature (asking before it converts the older model's file) and copies the blocks the
+// file holds, as `mode` says. A file that ends early leaves the rest as it was. Returns
+// false when refused.
 bool readTemplateBytes(ApplicationTemplate& tmpl, std::span<const char> bytes, Dialogs& dialogs,
-                       StringLoader& strings, bool correctStartupOptions = true);
+                       StringLoader& strings, ReadMode mode = ReadMode::Open);
 
 // The name a chosen file is saved under: ".ATF" appended unless it ends so in any case.
 [[nodiscard]] std::string withTemplateExtension(std::string_view path);

@@ -20,6 +20,7 @@
 // - "terminal" is {"a": {...}, "b": {...}}; "passDown" is five objects.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,13 +28,17 @@
 
 namespace appgen {
 
+// The largest dump that is read: a dump is about 100 KB, anything much larger is no template.
+inline constexpr std::size_t MaxTemplateJsonSize = 4 * 1024 * 1024;
+
 // Pretty-printed with a two-space indent and a final newline.
 [[nodiscard]] std::string templateToJson(const ApplicationTemplate& tmpl);
 
-// Strict: every field must be present, no other field may be, and numbers must be integers
-// in range. On success every byte of `tmpl` is set; on failure `tmpl` is left as it was and
-// `error` is one line naming the field path (forms[0].lines[3].maxLength: 300 is not a byte)
-// or, for a syntax error, the line and column.
+// Strict: every field must be present, no other field may be, numbers must be integers in
+// range, and the signature one that the file reader takes for the current format. On success every
+// byte of `tmpl` is set; on failure `tmpl` is left as it was and `error` is one line naming the
+// field path (forms[0].lines[3].maxLength: 300 is not a byte) or, for a syntax error, the line and
+// column.
 [[nodiscard]] bool templateFromJson(std::string_view json, ApplicationTemplate& tmpl,
                                     std::string& error);
 

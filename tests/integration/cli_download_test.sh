@@ -2,18 +2,9 @@
 # appgen-cli download against appgen-cli terminal over pseudo-terminals: byte-exact downloads
 # with and without the cradle, a terminal that hangs up mid-transfer, several devices at
 # once, and the refusals with their messages and exit statuses.
-set -u
-cli=$(realpath "$1")
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
-
-t=$(mktemp -d)
+. "$(dirname "$0")/lib.sh" "$1"
 pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    rm -rf "$t"
-}
-trap cleanup EXIT
+cleanup_more() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
 
 # Starts a virtual terminal in the background: terminal NAME [FLAGS...]. Its link is $t/NAME,
 # what it took $t/NAME.img, its messages $t/NAME.err; waits until the link is there.

@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# appgen-cli new and resave on real files: the file format, the refusals and their messages,
-# the exit statuses, and a save onto a full disk that must keep the old file.
-set -u
-cli=$1
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
-
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
+# appgen-cli new, resave, image, dump and build on real files: the file format, the
+# refusals and their messages, the exit statuses, and a save onto a full disk that must keep
+# the old file.
+. "$(dirname "$0")/lib.sh" "$1"
 
 "$cli" new "$t/new.ATF"
 check "new exits 0" "[ $? -eq 0 ]"
-check "new writes 10338 bytes" "[ \$(stat -c %s '$t/new.ATF') -eq 10338 ]"
+check "new writes 10338 bytes" "[ \$(stat -c %s '$t/new.ATF') -eq $TEMPLATE_SIZE ]"
 check "new starts with the signature and a zero" \
     "[ \"\$(head -c 10 '$t/new.ATF' | od -An -c | tr -s ' ')\" = ' K 4 x x R F 1 3 2 \\0' ]"
 "$cli" new "$t/plain"
@@ -21,21 +16,21 @@ check "new writes to the name given" "[ -f '$t/plain' ] && [ ! -e '$t/plain.ATF'
 check "resave of a new file is byte-identical" "cmp -s '$t/new.ATF' '$t/again.ATF'"
 
 # A version-100 file is upgraded: the result is a current file of full length.
-head -c 4573 "$t/new.ATF" >"$t/old.ATF"
+head -c $VERSION100_SIZE "$t/new.ATF" >"$t/old.ATF"
 printf 'K4xxRF100' | dd of="$t/old.ATF" conv=notrunc status=none
 "$cli" resave "$t/old.ATF" "$t/upgraded.ATF"
 check "an older version is read" "[ $? -eq 0 ]"
-check "and written in the current format" "[ \$(stat -c %s '$t/upgraded.ATF') -eq 10338 ]"
+check "and written in the current format" "[ \$(stat -c %s '$t/upgraded.ATF') -eq $TEMPLATE_SIZE ]"
 check "with the fixed download-port texts" "grep -q '\[Enter\]: select ' '$t/upgraded.ATF'"
 
-head -c 3696 "$t/new.ATF" >"$t/legacy.ATF"
+head -c $LEGACY_SIZE "$t/new.ATF" >"$t/legacy.ATF"
 printf 'K300RF100' | dd of="$t/legacy.ATF" conv=notrunc status=none
 "$cli" resave "$t/legacy.ATF" "$t/out.ATF" 2>"$t/err"
 check "the older model is refused without --legacy" "[ $? -eq 1 ] && [ ! -e '$t/out.ATF' ]"
 check "with its question on standard error" \
     "grep -qx 'Error: This file is created by ZER300. Do you want to open it as VOZ4o1 format?' '$t/err'"
 "$cli" resave --legacy "$t/legacy.ATF" "$t/out.ATF" 2>/dev/null
-check "--legacy converts it" "[ $? -eq 0 ] && [ \$(stat -c %s '$t/out.ATF') -eq 10338 ]"
+check "--legacy converts it" "[ $? -eq 0 ] && [ \$(stat -c %s '$t/out.ATF') -eq $TEMPLATE_SIZE ]"
 
 "$cli" image "$t/new.ATF" "$t/new.img"
 check "image writes the 12000 bytes of a download" "[ \$(stat -c %s '$t/new.img') -eq 12000 ]"
@@ -47,8 +42,8 @@ check "image refuses the older model without --legacy" "[ $? -eq 1 ] && [ ! -e '
 
 # dump then build gives the file back byte for byte, even bytes Open would correct.
 cp "$t/new.ATF" "$t/odd.ATF"
-printf '\x09\x00' | dd of="$t/odd.ATF" bs=1 seek=236 conv=notrunc status=none  # delimiter 9, time-out 0
-printf 'xyz' | dd of="$t/odd.ATF" bs=1 seek=3709 conv=notrunc status=none  # behind a text's zero
+poke "$t/odd.ATF" $FIELD_DELIMITER '\x09\x00' # delimiter 9, time-out 0
+poke "$t/odd.ATF" $((MAIN_MENU + 13)) 'xyz'  # behind a text's zero
 "$cli" dump "$t/odd.ATF" >"$t/odd.json"
 check "dump exits 0" "[ $? -eq 0 ]"
 check "dump names fields and shows texts" "grep -q '\"maxLength\": 50' '$t/odd.json' && grep -q '\"2.Utilities \"' '$t/odd.json'"
@@ -60,6 +55,44 @@ sed 's/"commTimeout": 0/"commTimeout": 256/' "$t/odd.json" >"$t/bad.json"
 check "build refuses a bad value with its path" "[ $? -eq 1 ] && grep -q 'userMenu.commTimeout: 256 is not a byte' '$t/err' && [ ! -e '$t/bad.ATF' ]"
 "$cli" build "$t/missing.json" "$t/bad.ATF" 2>/dev/null
 check "build of a missing file fails" "[ $? -eq 1 ]"
+
+# A file whose tenth signature byte is not zero, and a later version of the format: dump
+# carries the whole signature, so build gives the file back.
+for sig in 'K4xxRF132Z' 'K4xxRF140\xff' 'K4xxRF130\x00'; do
+    cp "$t/odd.ATF" "$t/sig.ATF"
+    poke "$t/sig.ATF" 0 "$sig"
+    "$cli" dump "$t/sig.ATF" >"$t/sig.json" && "$cli" build "$t/sig.json" "$t/sig2.ATF"
+    check "dump then build keeps the signature $sig" "cmp -s '$t/sig.ATF' '$t/sig2.ATF'"
+done
+poke "$t/sig.ATF" $SIGNATURE_LAST 'Z'
+"$cli" dump "$t/sig.ATF" >"$t/sig.json"
+check "a tenth byte that is not zero is dumped with the others" \
+    "grep -A2 '\"signature\": {' '$t/sig.json' | grep -q '75, 52, 120, 120, 82, 70, 49, 51, 48, 90'"
+"$cli" resave "$t/sig.ATF" "$t/sig3.ATF" && "$cli" dump "$t/sig3.ATF" >"$t/sig3.json"
+check "resave still writes the current signature" "grep -q '\"signature\": \"K4xxRF132\"' '$t/sig3.json'"
+
+# build refuses a signature that Open would refuse or read as another format.
+for sig in '' 'XXXXXXXXX' 'K300RF100' 'K4xxRF100'; do
+    sed "s/\"signature\": \"K4xxRF132\"/\"signature\": \"$sig\"/" "$t/odd.json" >"$t/badsig.json"
+    "$cli" build "$t/badsig.json" "$t/badsig.ATF" 2>"$t/err"
+    check "build refuses the signature '$sig'" \
+        "[ $? -eq 1 ] && grep -q '^appgen-cli: .*badsig.json: signature: \"$sig\" is not read' '$t/err' && [ ! -e '$t/badsig.ATF' ]"
+done
+
+# A current-format file that ends early is read, with a one-line warning from dump and
+# resave that gives its size.
+head -c 5000 "$t/new.ATF" >"$t/short.ATF"
+"$cli" dump "$t/short.ATF" >/dev/null 2>"$t/err"
+check "dump of a short file exits 0" "[ $? -eq 0 ]"
+check "with one warning line giving the size" \
+    "[ \$(wc -l <'$t/err') -eq 1 ] && grep -q 'warning: .*short.ATF is 5000 bytes' '$t/err'"
+"$cli" resave "$t/short.ATF" "$t/short2.ATF" 2>"$t/err"
+check "resave of a short file exits 0 and warns" \
+    "[ $? -eq 0 ] && [ \$(wc -l <'$t/err') -eq 1 ] && grep -q 'short.ATF is 5000 bytes' '$t/err'"
+"$cli" resave "$t/old.ATF" "$t/old2.ATF" 2>"$t/err"
+check "an older version's shorter file is no warning" "[ $? -eq 0 ] && [ ! -s '$t/err' ]"
+"$cli" dump "$t/new.ATF" >/dev/null 2>"$t/err"
+check "a full file is no warning" "[ ! -s '$t/err' ]"
 
 printf 'not a template' >"$t/junk"
 "$cli" resave "$t/junk" "$t/out2.ATF" 2>"$t/err"

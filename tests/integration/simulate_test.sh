@@ -1,37 +1,7 @@
 #!/usr/bin/env bash
 # appgen-cli simulate: key scripts on small template files, each screen written out by hand,
 # and the refusals of bad keys, dates and files.
-set -u
-cli=$1
-fail=0
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-
-# poke FILE OFFSET PRINTF-FORMAT: overwrite bytes of a template file in place.
-poke() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-# Offsets of form 1's fields for line L (0 to 7), in the template file.
-F=258
-type_at() { echo $((F + 12 + $1)); }
-prompt_at() { echo $((F + 20 + 21 * $1)); }
-min_at() { echo $((F + 196 + $1)); }
-max_at() { echo $((F + 204 + $1)); }
-link_at() { echo $((F + 4 + $1)); }
-
-# expect NAME ARGS...: the command's standard output must equal standard input.
-expect() {
-    local name=$1
-    shift
-    "$cli" simulate "$@" >"$t/out" 2>"$t/err"
-    local rc=$?
-    if [ $rc -ne 0 ]; then
-        echo "FAIL: $name: exit $rc: $(cat "$t/err")"
-        fail=1
-    elif ! diff -u - "$t/out" >"$t/diff"; then
-        echo "FAIL: $name"
-        cat "$t/diff"
-        fail=1
-    fi
-}
+. "$(dirname "$0")/lib.sh" "$1"
 
 # refuse NAME STATUS ARGS...: the command must exit with STATUS and print nothing.
 refuse() {
@@ -75,19 +45,19 @@ poke "$t/auto.ATF" "$(link_at 0)" '\021'
 # Start from a captioned user menu: Count (form 1), Back (none). The texts are stored padded
 # to the menu's 16 columns, as a save leaves them.
 cp "$t/base.ATF" "$t/menu.ATF"
-poke "$t/menu.ATF" 12 '\001'
-poke "$t/menu.ATF" 38 '\001'
-poke "$t/menu.ATF" 39 'MENU            \000'
-poke "$t/menu.ATF" 60 'Count           \000'
-poke "$t/menu.ATF" 81 'Back            \000'
-poke "$t/menu.ATF" 228 '\001\006'
+poke "$t/menu.ATF" $START_FROM '\001'
+poke "$t/menu.ATF" $MENU_HAS_CAPTION '\001'
+poke "$t/menu.ATF" $MENU_CAPTION 'MENU            \000'
+poke "$t/menu.ATF" $MENU_ITEMS 'Count           \000'
+poke "$t/menu.ATF" $((MENU_ITEMS + 21)) 'Back            \000'
+poke "$t/menu.ATF" $MENU_TARGETS '\001\006'
 poke "$t/menu.ATF" "$(type_at 0)" '\004'
 poke "$t/menu.ATF" "$(prompt_at 0)" 'L:\000'
 
 B16='                '
 B12='            '
 
-expect "the main menu of a new template" - <<END
+expect "the main menu of a new template" simulate - <<END
 state: MainMenuState
 screen: 0
 highlight: 3
@@ -105,7 +75,7 @@ row 7: |$B12|
 clock: |JAN03,2027 14:05 |
 END
 
-expect "Take data without a program" - 1 <<END
+expect "Take data without a program" simulate - 1 <<END
 box: Download: Please define your program!
 command: New
 state: MainMenuState
@@ -125,7 +95,7 @@ row 7: |$B12|
 clock: |JAN03,2027 14:05 |
 END
 
-expect "the clock at --now in its second half" - --now 2030-12-25T09:07:00 15 tick:5 <<END
+expect "the clock at --now in its second half" simulate - --now 2030-12-25T09:07:00 15 tick:5 <<END
 state: MainMenuState
 screen: 0
 highlight: 4
@@ -143,7 +113,7 @@ row 7: |$B12|
 clock: |DEC25,2030 09 07 |
 END
 
-expect "the utility menu wraps upwards" - 2 14 <<END
+expect "the utility menu wraps upwards" simulate - 2 14 <<END
 state: UtilityMenuState
 screen: 0
 highlight: 8
@@ -160,7 +130,7 @@ row 6: |7.Download Speed|
 row 7: |8.Load Program  |
 END
 
-expect "Load Program shows the Connecting screen" - 2 14 19 <<END
+expect "Load Program shows the Connecting screen" simulate - 2 14 19 <<END
 state: ConnectingState
 screen: 0
 highlight: 0
@@ -177,7 +147,7 @@ row 6: |$B12|
 row 7: |$B12|
 END
 
-expect "a full field replaces its last character" "$t/text.ATF" 1 1 2 3 4 5 6 7 <<END
+expect "a full field replaces its last character" simulate "$t/text.ATF" 1 1 2 3 4 5 6 7 <<END
 state: FormEntryState
 screen: 1
 highlight: 0
@@ -194,7 +164,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "Enter on a short line frames a message" "$t/text.ATF" 1 19 5 19 <<END
+expect "Enter on a short line frames a message" simulate "$t/text.ATF" 1 19 5 19 <<END
 state: MessageState
 screen: 1
 highlight: 0
@@ -211,7 +181,7 @@ row 6: |Press any key...|
 row 7: |********************|
 END
 
-expect "the editor's code takes the message away" "$t/text.ATF" 1 19 5 19 51 11 <<END
+expect "the editor's code takes the message away" simulate "$t/text.ATF" 1 19 5 19 51 11 <<END
 state: FormEntryState
 screen: 1
 highlight: 0
@@ -228,7 +198,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "a multi-tap letter pending" "$t/text.ATF" 1 10 3 3 3 tick:6 <<END
+expect "a multi-tap letter pending" simulate "$t/text.ATF" 1 10 3 3 3 tick:6 <<END
 state: FormEntryState
 screen: 1
 highlight: 0
@@ -246,7 +216,7 @@ row 7: ||
 pending: |F|
 END
 
-expect "and committed on the seventh tick" "$t/text.ATF" 1 10 3 3 3 tick:6 tick <<END
+expect "and committed on the seventh tick" simulate "$t/text.ATF" 1 10 3 3 3 tick:6 tick <<END
 state: FormEntryState
 screen: 1
 highlight: 0
@@ -263,7 +233,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "input goes on at the extension line" "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 <<END
+expect "input goes on at the extension line" simulate "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 <<END
 state: FormEntryState
 screen: 1
 highlight: 0
@@ -280,7 +250,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "and BS goes back to the line above" "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 18 18 <<END
+expect "and BS goes back to the line above" simulate "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 18 18 <<END
 state: FormEntryState
 screen: 1
 highlight: 0
@@ -297,7 +267,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "a signed auto line" "$t/auto.ATF" 1 5 13 <<END
+expect "a signed auto line" simulate "$t/auto.ATF" 1 5 13 <<END
 state: FormEntryState
 screen: 1
 highlight: 0
@@ -314,7 +284,7 @@ row 6: |$B16|
 row 7: ||
 END
 
-expect "the user menu with its caption" "$t/menu.ATF" 1 15 <<END
+expect "the user menu with its caption" simulate "$t/menu.ATF" 1 15 <<END
 state: UserMenuState
 screen: 6
 highlight: 3
@@ -331,7 +301,7 @@ row 6: ||
 row 7: ||
 END
 
-expect "an item without a target opens the menu again" "$t/menu.ATF" 1 15 20 <<END
+expect "an item without a target opens the menu again" simulate "$t/menu.ATF" 1 15 20 <<END
 state: UserMenuState
 screen: 6
 highlight: 2
@@ -348,7 +318,7 @@ row 6: ||
 row 7: ||
 END
 
-expect "a letter line refuses a digit" "$t/menu.ATF" 1 1 2 <<END
+expect "a letter line refuses a digit" simulate "$t/menu.ATF" 1 1 2 <<END
 state: MessageState
 screen: 1
 highlight: 0
@@ -365,7 +335,7 @@ row 6: |Press any key...|
 row 7: |********************|
 END
 
-expect "ESC from a form whose target is the main menu" "$t/menu.ATF" 1 1 17 <<END
+expect "ESC from a form whose target is the main menu" simulate "$t/menu.ATF" 1 1 17 <<END
 state: MainMenuState
 screen: 0
 highlight: 3

@@ -19,7 +19,7 @@
 #include "editor/ui/editor_page.h"
 #include "editor/ui/grid_field.h"
 #include "editor/ui/parameter_dialog.h"
-#include "editor_ui_support.h"
+#include "editor_fixture.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
@@ -27,21 +27,6 @@ using namespace appgen;
 using namespace appgen::test;
 
 namespace {
-
-// Runs `act` on the modal window that `open` brings up; a window `act` leaves open is
-// rejected, so a failing check cannot hang the test.
-void withModal(const std::function<void()>& open, const std::function<void(QDialog*)>& act) {
-    bool acted = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        acted = true;
-        act(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-    open();
-    QVERIFY(acted);
-}
 
 // The centre of a chart cell of the 17 x 17 division (column 0 and row 0 are the heads).
 QPoint cellCentre(QWidget* chart, int column, int row) {

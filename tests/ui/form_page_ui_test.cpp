@@ -17,7 +17,7 @@
 #include "editor/form_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor/ui/line_properties_dialog.h"
-#include "editor_ui_support.h"
+#include "editor_fixture.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
@@ -25,56 +25,12 @@ namespace appgen {
 
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-    test::FakeDialogs dialogs;
-    int commits = 0;
-    EditorContext context{tmpl, strings, language, dialogs, "", [this] { ++commits; }, defaults};
-
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
-};
-
-template <class W>
-W* control(QWidget* window, int id) {
-    W* found = test::control<W>(window, id);
-    if (!found) qFatal("no control %d", id);
-    return found;
-}
-
-// What a user's choice in a drop-down list does: the selection moves, then activated fires.
-void choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
-void type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-// Runs `act` on the modal dialog that the next event-loop turn finds open; a dialog that a
-// failed check left open is closed, so the test ends.
-void onModalDialog(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!modal) qFatal("no modal dialog open");
-        act(modal);
-        if (modal->isVisible()) modal->reject();
-    });
-}
-
-// A click on a check box's indicator: a box wider than its text takes no click beyond it.
-void tick(QCheckBox* box) {
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-}
+using test::choose;
+using test::control;
+using test::retype;
+using test::tick;
+using test::withModal;
+using Fixture = test::PageFixture;
 
 QStringList itemsOf(const QComboBox* list) {
     QStringList items;
@@ -118,18 +74,18 @@ class FormPageUiTest : public QObject {
         auto* max1 = control<QLineEdit>(page.get(), 321);
         auto* min1 = control<QLineEdit>(page.get(), 311);
 
-        type(max1, QStringLiteral("75"));
+        retype(max1, QStringLiteral("75"));
         QCOMPARE(max1->text(), QStringLiteral("50"));
-        type(min1, QStringLiteral("7x"));
+        retype(min1, QStringLiteral("7x"));
         QCOMPARE(min1->text(), QStringLiteral("7")); // typed letters do not come in
 
         // Pasted text does, and a text that is not a number shows and stores 0.
-        type(min1, QStringLiteral("12"));
+        retype(min1, QStringLiteral("12"));
         min1->selectAll();
         min1->insert(QStringLiteral("ab"));
         QCOMPARE(min1->text(), QStringLiteral("0"));
 
-        type(max1, QStringLiteral("20"));
+        retype(max1, QStringLiteral("20"));
         page->commit();
         QCOMPARE(int(f.tmpl.forms[0].minLength[0]), 0);
         QCOMPARE(int(f.tmpl.forms[0].maxLength[0]), 20);
@@ -169,7 +125,7 @@ class FormPageUiTest : public QObject {
                      qPrintable(QString::number(id)));
         QVERIFY(control<QComboBox>(page.get(), 404)->isEnabled());
 
-        type(prompt1, QStringLiteral("QRSTUVWXYZ0123"));
+        retype(prompt1, QStringLiteral("QRSTUVWXYZ0123"));
         QCOMPARE(prompt1->text(), QStringLiteral("QRSTUVWXYZ01"));
         page->commit();
         QCOMPARE(form.prompt[0].view(), std::string_view("QRSTUVWXYZ01"));
@@ -251,9 +207,8 @@ class FormPageUiTest : public QObject {
             auto* page = sheet.page(EditorTab::Form);
             QVERIFY(page);
             choose(control<QComboBox>(page, 401), int(LineDataType::Text));
-            type(control<QLineEdit>(page, 301), QStringLiteral("ITEM"));
-            auto* buttons = sheet.findChild<QDialogButtonBox*>();
-            buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            retype(control<QLineEdit>(page, 301), QStringLiteral("ITEM"));
+            control<QPushButton>(&sheet, ok ? OkButton : CancelButton)->click();
             QCOMPARE(f.commits, ok ? 1 : 0);
             QCOMPARE(f.tmpl.forms[0].prompt[0].view(), std::string_view(ok ? "ITEM" : ""));
         }
@@ -264,14 +219,15 @@ class FormPageUiTest : public QObject {
         f.tmpl.forms[0].dataType[1] = LineDataType::Text;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
         page->show();
-        onModalDialog([](QWidget* dialog) {
-            QCOMPARE(control<QLabel>(dialog, 502)->text(), QStringLiteral("2"));
-            tick(control<QCheckBox>(dialog, 101));
-            type(control<QLineEdit>(dialog, 301), QStringLiteral("ABCDEFGHIJKL"));
-            QCOMPARE(control<QLineEdit>(dialog, 301)->text(), QStringLiteral("ABCDEFGHI"));
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-        QTest::mouseClick(control<QPushButton>(page.get(), 202), Qt::LeftButton);
+        withModal([&] { QTest::mouseClick(control<QPushButton>(page.get(), 202), Qt::LeftButton); },
+                  [](QDialog* dialog) {
+                      QCOMPARE(control<QLabel>(dialog, 502)->text(), QStringLiteral("2"));
+                      tick(control<QCheckBox>(dialog, 101));
+                      retype(control<QLineEdit>(dialog, 301), QStringLiteral("ABCDEFGHIJKL"));
+                      QCOMPARE(control<QLineEdit>(dialog, 301)->text(),
+                               QStringLiteral("ABCDEFGHI"));
+                      control<QPushButton>(dialog, OkButton)->click();
+                  });
         page->commit();
         const FormRecord& form = f.tmpl.forms[0];
         QCOMPARE(int(form.hasInitialValue[1]), 1);
@@ -287,17 +243,17 @@ class FormPageUiTest : public QObject {
         f.tmpl.forms[0].prompt[0].assign("KEEP");
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
         page->show();
-        onModalDialog([](QWidget* dialog) {
-            QCOMPARE(control<QLineEdit>(dialog, 304)->text(), QStringLiteral("1"));
-            QCOMPARE(control<QLineEdit>(dialog, 305)->text(), QStringLiteral("50"));
-            tick(control<QCheckBox>(dialog, 106));
-            tick(control<QCheckBox>(dialog, 102));
-            QVERIFY(!control<QCheckBox>(dialog, 106)->isChecked());
-            QVERIFY(control<QLineEdit>(dialog, 302)->isEnabled());
-            type(control<QLineEdit>(dialog, 302), QStringLiteral("13 10"));
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
-        QTest::mouseClick(control<QPushButton>(page.get(), 201), Qt::LeftButton);
+        withModal([&] { QTest::mouseClick(control<QPushButton>(page.get(), 201), Qt::LeftButton); },
+                  [](QDialog* dialog) {
+                      QCOMPARE(control<QLineEdit>(dialog, 304)->text(), QStringLiteral("1"));
+                      QCOMPARE(control<QLineEdit>(dialog, 305)->text(), QStringLiteral("50"));
+                      tick(control<QCheckBox>(dialog, 106));
+                      tick(control<QCheckBox>(dialog, 102));
+                      QVERIFY(!control<QCheckBox>(dialog, 106)->isChecked());
+                      QVERIFY(control<QLineEdit>(dialog, 302)->isEnabled());
+                      retype(control<QLineEdit>(dialog, 302), QStringLiteral("13 10"));
+                      QTest::keyClick(dialog, Qt::Key_Escape);
+                  });
         page->commit();
         const FormRecord& form = f.tmpl.forms[0];
         QCOMPARE(int(form.autoEnter[0]), 1);
@@ -360,7 +316,7 @@ class LinePropertiesUiTest : public QObject {
         LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
         auto* code = control<QLineEdit>(&dialog, 306);
         QVERIFY(code->isEnabled());
-        type(code, QStringLiteral("ABCDEFGH"));
+        retype(code, QStringLiteral("ABCDEFGH"));
         QCOMPARE(code->text(), QStringLiteral("ABCDEF"));
         dialog.accept();
         QCOMPARE(form.leadCode[0], (LeadCode{'A', 'B', 'C', 'D', 'E', 'F'}));
@@ -377,8 +333,7 @@ class LinePropertiesUiTest : public QObject {
         LinePropertiesDialog dialog(LinePropertiesModel(form, 2, 4), language, nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Eigenschaften"));
         QCOMPARE(control<QCheckBox>(&dialog, 106)->text(), QStringLiteral("Auto-Enter"));
-        QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
-                 QStringLiteral("Abbrechen"));
+        QCOMPARE(control<QPushButton>(&dialog, CancelButton)->text(), QStringLiteral("Abbrechen"));
         QCOMPARE(control<QLabel>(&dialog, 501)->text(), QStringLiteral("3"));
         QCOMPARE(control<QLabel>(&dialog, 502)->text(), QStringLiteral("5"));
     }
@@ -389,9 +344,7 @@ class LinePropertiesUiTest : public QObject {
         form.readPartial[0] = 1;
         LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
         auto* length = control<QLineEdit>(&dialog, 305);
-        length->setFocus();
-        length->selectAll();
-        QTest::keyClick(length, Qt::Key_Backspace);
+        retype(length, QString());
         QCOMPARE(int(form.partialLength[0]), 0);
         dialog.accept();
         QCOMPARE(int(form.partialLength[0]), 50);

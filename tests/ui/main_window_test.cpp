@@ -11,6 +11,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
 #include "support/fake_dialogs.h"
+#include "widget_test_support.h"
 
 namespace appgen {
 
@@ -73,7 +74,7 @@ class MainWindowTest : public QObject {
         QTemporaryDir dir;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
         PreferencesDialog dialog(w.session(), &w);
-        QLineEdit* edit = dialog.comPortEdit();
+        auto* edit = test::control<QLineEdit>(&dialog, 301);
         edit->setText("5");
         edit->setText("300");
         QCOMPARE(edit->text(), QStringLiteral("5"));
@@ -82,8 +83,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(dialog.choice().comPort, 7);
         edit->clear();
         QCOMPARE(edit->text(), QStringLiteral("1"));
-        QVERIFY2(!dialog.languageList()->isEnabled(), "no language pack was found");
-        QCOMPARE(dialog.languageList()->count(), 1);
+        auto* languages = test::control<QComboBox>(&dialog, 403);
+        QVERIFY2(!languages->isEnabled(), "no language pack was found");
+        QCOMPARE(languages->count(), 1);
     }
 
     void closing_with_unsaved_changes_asks_and_cancel_keeps_it_open() {

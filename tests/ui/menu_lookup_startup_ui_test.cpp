@@ -15,7 +15,7 @@
 
 #include "base/ui/qt_dialogs.h"
 #include "editor/ui/editor_page.h"
-#include "editor_ui_support.h"
+#include "editor_fixture.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 #include "template/template_file.h"

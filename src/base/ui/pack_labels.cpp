@@ -17,6 +17,12 @@ void setControlId(QWidget* control, int id) {
     control->setProperty(ControlIdProperty, id);
 }
 
+QLabel* idLabel(int id, QWidget* buddy) {
+    auto* label = marked(new QLabel, id);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
 void applyLabels(QWidget* window, std::span<const PackLabel> labels,
                  const LanguageState& language) {
     for (const auto& label : labels) {

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include <QLabel>
 #include <QWidget>
 
 #include "base/language_pack.h"
@@ -17,6 +18,8 @@ Control* marked(Control* control, int id) {
     setControlId(control, id);
     return control;
 }
+// A label marked with its id, naming `buddy` (its shortcut's target) when one is given.
+QLabel* idLabel(int id, QWidget* buddy = nullptr);
 // Sets the window's caption (control 0) and the text of each marked control from the table.
 void applyLabels(QWidget* window, std::span<const PackLabel> labels, const LanguageState& language);
 

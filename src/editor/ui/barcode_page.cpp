@@ -80,12 +80,6 @@ class BarcodePage : public EditorPage {
     std::vector<QCheckBox*> m_checks; // in BarcodePageChecks order
 };
 
-QLabel* idLabel(int id) {
-    auto* label = new QLabel;
-    setControlId(label, id);
-    return label;
-}
-
 BarcodePage::BarcodePage(EditorContext& context, QWidget* parent)
     : EditorPage(parent), m_context(context),
       m_model(context.tmpl, context.strings, context.language) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/app_icon.h"
+#include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 
 namespace appgen {
@@ -31,9 +32,9 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
                        fromBytes(editorTabTitle(static_cast<EditorTab>(i), context.language)));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)
+    marked(buttons->button(QDialogButtonBox::Ok), OkButton)
         ->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));
-    buttons->button(QDialogButtonBox::Cancel)
+    marked(buttons->button(QDialogButtonBox::Cancel), CancelButton)
         ->setText(fromBytes(context.strings.loadString(StringId::Cancel, 3)));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);

@@ -67,12 +67,6 @@ class FormPage : public EditorPage {
     }
 
   private:
-    QLabel* headLabel(int id, QWidget* buddy) {
-        auto* label = marked(new QLabel, id);
-        label->setBuddy(buddy);
-        return label;
-    }
-
     void buildHeader() {
         m_form = marked(new QComboBox, 451);
         m_fontSize = marked(new QComboBox, 452);
@@ -89,19 +83,19 @@ class FormPage : public EditorPage {
 
         m_header = new QGridLayout;
         m_header->setHorizontalSpacing(10);
-        m_header->addWidget(headLabel(901, m_form), 0, 0);
+        m_header->addWidget(idLabel(901, m_form), 0, 0);
         m_header->addWidget(m_form, 0, 1);
-        m_header->addWidget(headLabel(904, m_fontSize), 0, 3);
+        m_header->addWidget(idLabel(904, m_fontSize), 0, 3);
         m_header->addWidget(m_fontSize, 0, 4);
-        m_header->addWidget(headLabel(902, m_esc), 1, 0);
+        m_header->addWidget(idLabel(902, m_esc), 1, 0);
         m_header->addWidget(m_esc, 1, 1);
-        m_header->addWidget(headLabel(905, m_next), 1, 3);
+        m_header->addWidget(idLabel(905, m_next), 1, 3);
         m_header->addWidget(m_next, 1, 4);
-        m_header->addWidget(headLabel(903, m_lookupFile), 2, 0);
+        m_header->addWidget(idLabel(903, m_lookupFile), 2, 0);
         m_header->addWidget(m_lookupFile, 2, 1);
         m_header->addWidget(recordLabel, 2, 3);
         m_header->addWidget(m_record, 2, 4);
-        m_header->addWidget(headLabel(906, m_noMatch), 3, 0);
+        m_header->addWidget(idLabel(906, m_noMatch), 3, 0);
         m_header->addWidget(m_noMatch, 3, 1);
         m_header->addWidget(m_reset, 3, 4, Qt::AlignRight);
         m_header->setColumnMinimumWidth(2, 24);

@@ -45,13 +45,6 @@ struct FieldRow {
     QRadioButton* key = nullptr;
 };
 
-QLabel* staticLabel(int id, QWidget* buddy = nullptr) {
-    auto* label = new QLabel;
-    setControlId(label, id);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
-
 // The page sets every radio button itself from the model, so none switches the others off.
 QRadioButton* pageRadio(int id) {
     auto* radio = new QRadioButton;
@@ -77,7 +70,7 @@ class LookupPage : public EditorPage {
     QLineEdit* m_delimiter = new QLineEdit;
     QComboBox* m_dateStamp = new QComboBox;
     QComboBox* m_timeStamp = new QComboBox;
-    QLabel* m_lengthHeading = staticLabel(LengthHeadingControl);
+    QLabel* m_lengthHeading = idLabel(LengthHeadingControl);
     std::array<FieldRow, FieldsPerLookup> m_rows;
 };
 
@@ -95,12 +88,12 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
 
     auto* choose = new QFormLayout;
     choose->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    choose->addRow(staticLabel(901, m_lookup), m_lookup);
-    choose->addRow(staticLabel(902, m_fieldCount), m_fieldCount);
+    choose->addRow(idLabel(901, m_lookup), m_lookup);
+    choose->addRow(idLabel(902, m_fieldCount), m_fieldCount);
     auto* stamps = new QFormLayout;
     stamps->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    stamps->addRow(staticLabel(905, m_dateStamp), m_dateStamp);
-    stamps->addRow(staticLabel(906, m_timeStamp), m_timeStamp);
+    stamps->addRow(idLabel(905, m_dateStamp), m_dateStamp);
+    stamps->addRow(idLabel(906, m_timeStamp), m_timeStamp);
 
     m_delimiter->setMaximumWidth(m_delimiter->fontMetrics().horizontalAdvance(u'0') * 6 + 12);
     auto* property = new QGroupBox;
@@ -110,7 +103,7 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     propertyLayout->addSpacing(16);
     propertyLayout->addWidget(m_delimited);
     propertyLayout->addWidget(m_delimiter);
-    propertyLayout->addWidget(staticLabel(904, m_delimiter));
+    propertyLayout->addWidget(idLabel(904, m_delimiter));
     propertyLayout->addStretch();
 
     auto* top = new QGridLayout;
@@ -123,11 +116,11 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
     fields->setColumnStretch(2, 1);
-    fields->addWidget(staticLabel(907), 0, 0);
-    fields->addWidget(staticLabel(908), 0, 1);
-    fields->addWidget(staticLabel(909), 0, 2);
+    fields->addWidget(idLabel(907), 0, 0);
+    fields->addWidget(idLabel(908), 0, 1);
+    fields->addWidget(idLabel(909), 0, 2);
     fields->addWidget(m_lengthHeading, 0, 3);
-    fields->addWidget(staticLabel(910), 0, 4, Qt::AlignHCenter);
+    fields->addWidget(idLabel(910), 0, 4, Qt::AlignHCenter);
     const int lengthWidth = m_delimiter->fontMetrics().horizontalAdvance(u'0') * 6 + 12;
     for (int i = 0; i < FieldsPerLookup; ++i) {
         FieldRow& row = m_rows[static_cast<std::size_t>(i)];

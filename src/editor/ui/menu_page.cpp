@@ -45,15 +45,9 @@ class MenuPage : public EditorPage {
     std::array<QComboBox*, MenuItemCount> m_itemTargets{};
 };
 
-QLabel* staticLabel(int id) {
-    auto* label = new QLabel;
-    setControlId(label, id);
-    return label;
-}
-
 MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     : EditorPage(parent), m_context(context), m_model(context.tmpl, context.strings) {
-    auto* fontLabel = staticLabel(901);
+    auto* fontLabel = idLabel(901);
     fontLabel->setBuddy(m_font);
     setControlId(m_font, FontList);
     setControlId(m_captionCheck, CaptionCheck);
@@ -69,9 +63,9 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     auto* items = new QGridLayout;
     items->setHorizontalSpacing(12);
     items->setColumnStretch(1, 1);
-    items->addWidget(staticLabel(902), 0, 0);
-    items->addWidget(staticLabel(903), 0, 1);
-    items->addWidget(staticLabel(904), 0, 2);
+    items->addWidget(idLabel(902), 0, 0);
+    items->addWidget(idLabel(903), 0, 1);
+    items->addWidget(idLabel(904), 0, 2);
     for (int i = 0; i < MenuItemCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));

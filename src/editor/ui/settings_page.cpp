@@ -221,13 +221,6 @@ class SettingsPage : public EditorPage {
     Radios m_authentication;
 };
 
-QLabel* idLabel(int id, QWidget* buddy = nullptr) {
-    auto* label = new QLabel;
-    setControlId(label, id);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
-
 QGroupBox* idGroup(int id) {
     auto* group = new QGroupBox;
     setControlId(group, id);

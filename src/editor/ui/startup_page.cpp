@@ -54,13 +54,6 @@ class StepEdit : public QLineEdit {
     }
 };
 
-QLabel* staticLabel(int id, QWidget* buddy = nullptr) {
-    auto* label = new QLabel;
-    setControlId(label, id);
-    if (buddy) label->setBuddy(buddy);
-    return label;
-}
-
 QToolButton* arrowButton(Qt::ArrowType arrow) {
     auto* button = new QToolButton;
     button->setArrowType(arrow);
@@ -117,13 +110,13 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     timeoutRow->addWidget(m_timeout);
     timeoutRow->addWidget(upDown);
     timeoutRow->addSpacing(8);
-    timeoutRow->addWidget(staticLabel(904));
+    timeoutRow->addWidget(idLabel(904));
     timeoutRow->addStretch();
 
     auto* options = new QFormLayout;
-    options->addRow(staticLabel(901, m_startFrom), m_startFrom);
-    options->addRow(staticLabel(902, m_delimiter), m_delimiter);
-    options->addRow(staticLabel(903, m_timeout), timeoutRow);
+    options->addRow(idLabel(901, m_startFrom), m_startFrom);
+    options->addRow(idLabel(902, m_delimiter), m_delimiter);
+    options->addRow(idLabel(903, m_timeout), timeoutRow);
 
     auto* import = new QPushButton;
     setControlId(import, ImportButton);
@@ -138,7 +131,7 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     textGrid->setVerticalSpacing(4);
     textGrid->setColumnStretch(2, 1);
     auto* groupRow = new QHBoxLayout;
-    groupRow->addWidget(staticLabel(905, m_group));
+    groupRow->addWidget(idLabel(905, m_group));
     groupRow->addWidget(m_group);
     groupRow->addStretch();
     textGrid->addLayout(groupRow, 0, 0, 1, 3);
@@ -149,7 +142,7 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     const int rowWidth = QFontMetrics(lcdFont).horizontalAdvance(QString(17, u'W'));
     for (int i = 0; i < StartupRows; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        m_labels[n] = staticLabel(FirstRowLabel + i);
+        m_labels[n] = idLabel(FirstRowLabel + i);
         m_labels[n]->setFont(lcdFont);
         m_labels[n]->setMinimumWidth(rowWidth);
         m_texts[n] = new QLineEdit;

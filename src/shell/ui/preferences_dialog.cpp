@@ -20,28 +20,17 @@
 
 namespace appgen {
 
-namespace {
-
-QLabel* labelFor(int id, QWidget* buddy) {
-    auto* label = new QLabel;
-    setControlId(label, id);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
-
 PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     : QDialog(parent), m_session(session), m_choice(currentChoice(session)) {
     setWindowIcon(appIcon());
     StringLoader& strings = session.strings;
 
-    m_downloadVia = new QComboBox;
+    m_downloadVia = marked(new QComboBox, 401);
     for (StringId id : {StringId::CradleIr, StringId::IrDA})
         m_downloadVia->addItem(fromBytes(strings.loadString(id, 3)));
     m_downloadVia->setCurrentIndex(m_choice.downloadVia);
 
-    m_comPort = new QLineEdit(QString::number(m_choice.comPort));
+    m_comPort = marked(new QLineEdit(QString::number(m_choice.comPort)), 301);
     m_comPort->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
     m_comPort->setMaximumWidth(64);
@@ -59,7 +48,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     comRow->addStretch();
     showDevice();
 
-    m_baud = new QComboBox;
+    m_baud = marked(new QComboBox, 402);
     for (int id = int(StringId::Speed115200); id <= int(StringId::Speed9600); ++id)
         m_baud->addItem(fromBytes(strings.loadString(id, 3)));
     m_baud->setCurrentIndex(m_choice.baudIndex);
@@ -71,21 +60,21 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     setControlId(m_alwaysOnTop, 102);
     m_alwaysOnTop->setChecked(m_choice.alwaysOnTop);
 
-    m_language = new QComboBox;
+    m_language = marked(new QComboBox, 403);
     for (const auto& item : languageItems(session.language))
         m_language->addItem(fromBytes(item));
     m_language->setCurrentIndex(
         languageSelection(session.language, session.preferences.languageName.view()));
     m_choice.languageItem = m_language->currentIndex();
-    m_languageLabel = labelFor(904, m_language);
+    m_languageLabel = idLabel(904, m_language);
     const bool packsFound = session.language.packList.count > 0;
     m_language->setEnabled(packsFound);
     m_languageLabel->setEnabled(packsFound);
 
     auto* form = new QFormLayout;
-    form->addRow(labelFor(901, m_downloadVia), m_downloadVia);
-    form->addRow(labelFor(902, m_comPort), comRow);
-    form->addRow(labelFor(903, m_baud), m_baud);
+    form->addRow(idLabel(901, m_downloadVia), m_downloadVia);
+    form->addRow(idLabel(902, m_comPort), comRow);
+    form->addRow(idLabel(903, m_baud), m_baud);
     form->addRow(m_autoPreload);
     form->addRow(m_alwaysOnTop);
     form->addRow(m_languageLabel, m_language);

@@ -19,9 +19,6 @@ class PreferencesDialog : public QDialog {
     // The choice as the controls hold it now.
     [[nodiscard]] const PreferencesChoice& choice() const { return m_choice; }
 
-    QLineEdit* comPortEdit() const { return m_comPort; }
-    QComboBox* languageList() const { return m_language; }
-
   private:
     void comPortEdited(const QString& text);
     void stepComPort(int delta);

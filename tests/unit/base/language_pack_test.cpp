@@ -172,10 +172,10 @@ TEST(load_language_pack, refuses_an_empty_or_vanished_file) {
     LanguageState state;
     ASSERT_EQ(recordLanguagePacks(state.packList, std::vector{pack}), 1);
     dir.write("x.lng", "");
-    EXPECT_EQ(loadLanguagePack(state, "Xx", 1), 0);
+    EXPECT_FALSE(loadLanguagePack(state, "Xx", 1));
     std::filesystem::remove(pack);
-    EXPECT_EQ(loadLanguagePack(state, "Xx", 1), 0);
-    EXPECT_EQ(loadLanguagePack(state, "Xx", 0), 0) << "only the first count packs are searched";
+    EXPECT_FALSE(loadLanguagePack(state, "Xx", 1));
+    EXPECT_FALSE(loadLanguagePack(state, "Xx", 0)) << "only the first count packs are searched";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "base/string_loader.h"
 #include "download/download_image.h"
+#include "support/default_template.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -14,18 +15,8 @@ namespace {
 
 using namespace std::string_literals;
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
+struct Fixture : test::DefaultTemplate {
     DownloadImage image{};
-
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
 
     void build() {
         buildDownloadImage(image, tmpl);

@@ -9,6 +9,7 @@
 
 #include "download/download_protocol.h"
 #include "download/terminal_peer.h"
+#include "support/default_template.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_link.h"
@@ -37,22 +38,15 @@ class RecordingProgress : public DownloadProgress {
     bool cancel = false;
 };
 
-struct Rig {
+struct Rig : test::DefaultTemplate {
     test::FakeClock clock;
     FakeLink link{clock};
     test::FakeDialogs dialogs;
-    LanguageState language;
-    StringLoader strings{language};
     RecordingProgress progress;
     DownloadContext ctx{link, clock, dialogs, strings, progress};
     LinkState state;
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
 
     Rig() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
         // Distinct texts in several blocks, so that a shifted or repeated block shows, and a
         // code string that only the image converts: a retry must send it converted again.
         for (std::size_t f = 0; f < 5; ++f)

@@ -9,22 +9,14 @@
 
 #include "base/string_loader.h"
 #include "editor/barcode_page_model.h"
+#include "editor/parameter_dialog_tables.h"
+#include "support/default_template.h"
 #include "template/defaults.h"
 
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
+struct Fixture : test::DefaultTemplate {
     BarcodePageModel page() { return BarcodePageModel(tmpl, strings, language); }
 };
 

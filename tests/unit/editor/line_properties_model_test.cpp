@@ -5,6 +5,7 @@
 
 #include "base/string_loader.h"
 #include "editor/line_properties_model.h"
+#include "support/default_template.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -12,13 +13,8 @@ namespace {
 
 // A form as the defaults leave it, with line 3 (index 2) a text line.
 FormRecord defaultForm(LineDataType type = LineDataType::Text) {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-    loadDefaultMessages(defaults, strings);
-    resetTemplate(tmpl, defaults);
-    FormRecord form = tmpl.forms[1];
+    const auto fresh = std::make_unique<test::DefaultTemplate>();
+    FormRecord form = fresh->tmpl.forms[1];
     form.dataType[2] = type;
     return form;
 }

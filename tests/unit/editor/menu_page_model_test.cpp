@@ -6,22 +6,13 @@
 
 #include "base/string_loader.h"
 #include "editor/menu_page_model.h"
+#include "support/default_template.h"
 #include "template/defaults.h"
 
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
+struct Fixture : test::DefaultTemplate {
     void fillItems() {
         for (int i = 0; i < MenuItemCount; ++i) {
             tmpl.userMenu.itemText[i].assign("Item " + std::to_string(i + 1));

@@ -10,24 +10,15 @@
 
 #include "base/string_loader.h"
 #include "editor/barcode_page_model.h"
-#include "editor/parameter_dialog_model.h"
+#include "editor/parameter_dialog_tables.h"
+#include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
+struct Fixture : test::DefaultTemplate {
     ParameterDialogModel open(ParameterDialog d) {
         return ParameterDialogModel(d, tmpl, strings, language);
     }
@@ -48,9 +39,7 @@ std::string nameOf(std::size_t i) {
 // The bits of the block that a dialog's controls are bound to.
 std::array<std::uint8_t, 24> dialogMask(const ParameterDialogTable& t) {
     std::array<std::uint8_t, 24> mask{};
-    const auto add = [&](const BarcodeField& f) {
-        mask[f.byte] |= static_cast<std::uint8_t>(((1u << f.width) - 1u) << f.shift);
-    };
+    const auto add = [&](const BarcodeField& f) { mask[f.byte] |= f.mask(); };
     for (const auto& c : t.checks)
         add(c.field);
     for (const auto& g : t.radios) {
@@ -93,9 +82,8 @@ TEST(parameter_dialog_tables, every_control_is_bound_to_its_own_bits_inside_the_
         const auto claim = [&](const BarcodeField& f) {
             ASSERT_LT(f.byte, 24u);
             ASSERT_LE(f.shift + f.width, 8u);
-            const auto bits = static_cast<std::uint8_t>(((1u << f.width) - 1u) << f.shift);
-            EXPECT_EQ(seen[f.byte] & bits, 0) << f.name;
-            seen[f.byte] |= bits;
+            EXPECT_EQ(seen[f.byte] & f.mask(), 0) << f.name;
+            seen[f.byte] |= f.mask();
         };
         for (const auto& c : t.checks) {
             EXPECT_EQ(c.field.width, 1u) << c.field.name;
@@ -105,12 +93,12 @@ TEST(parameter_dialog_tables, every_control_is_bound_to_its_own_bits_inside_the_
             claim(g.field);
             if (g.mapping == RadioMapping::Codabar) claim(g.second);
             if (g.mapping == RadioMapping::Index) {
-                EXPECT_LE(g.buttons.size(), 1u << g.field.width) << g.field.name;
+                EXPECT_LE(g.buttons.size(), g.field.maxValue() + 1) << g.field.name;
             }
         }
         for (const auto& l : t.lists) {
             claim(l.field);
-            EXPECT_LE(l.items.size(), 1u << l.field.width);
+            EXPECT_LE(l.items.size(), l.field.maxValue() + 1);
         }
         if (t.length) {
             claim(t.length->first);

@@ -8,6 +8,7 @@
 #include "base/string_loader.h"
 #include "editor/form_page_model.h"
 #include "editor/pass_down.h"
+#include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
@@ -18,18 +19,9 @@ const std::string MenuOrSelf = "Form: Cannot select menu or the same form for pa
 const std::string SenderAndReceiver =
     "Form: A particular form has been set for send pass down and receive pass down.";
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
+struct Fixture : test::DefaultTemplate {
     test::FakeDialogs dialogs;
 
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
     // Form `sender` (1 to 5) passes down to form `target`, as a saved template holds it.
     void link(int sender, int target) {
         tmpl.passDown[sender - 1].passDownSend = RecordAction::PassDown;

@@ -9,24 +9,16 @@
 
 #include "base/string_loader.h"
 #include "editor/settings_page_model.h"
+#include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
+struct Fixture : test::DefaultTemplate {
     test::FakeDialogs dialogs;
 
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
     SettingsPageModel page() { return SettingsPageModel(tmpl, language); }
 
     // Composes `bytes` in the grid of a field, as the user does after Clear.

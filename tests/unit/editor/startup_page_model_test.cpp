@@ -6,6 +6,7 @@
 
 #include "base/string_loader.h"
 #include "editor/startup_page_model.h"
+#include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 #include "template/defaults.h"
@@ -14,19 +15,10 @@
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
+struct Fixture : test::DefaultTemplate {
     test::FakeDialogs dialogs;
     test::TempDir dir;
 
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
     StartupPageModel model() { return StartupPageModel(tmpl, defaults, strings); }
 };
 

@@ -9,6 +9,7 @@
 #include "base/string_loader.h"
 #include "shell/preferences.h"
 #include "shell/template_commands.h"
+#include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 #include "template/defaults.h"
@@ -16,24 +17,12 @@
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
+struct Fixture : test::DefaultTemplate {
     test::FakeDialogs dialogs;
     std::string currentFile;
     Preferences preferences;
     test::TempDir dir;
 
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        reset();
-    }
-    void reset() {
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
     TemplateFiles files() {
         return {tmpl, currentFile, &preferences, dir.path(), dialogs, strings};
     }

@@ -13,6 +13,7 @@
 
 #include "base/string_loader.h"
 #include "simulator/simulator.h"
+#include "support/default_template.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
@@ -39,19 +40,12 @@ inline void setLine(ApplicationTemplate& tmpl, int form, int line, const Line& l
     f.lookupLink[line] = static_cast<std::uint8_t>(l.link);
 }
 
-struct Rig {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
+struct Rig : DefaultTemplate {
     FakeClock clock;
     FakeDialogs dialogs;
     std::unique_ptr<Simulator> sim;
 
     Rig() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
         clock.setLocalTime(2027, 1, 3, 14, 5);
         sim = std::make_unique<Simulator>(tmpl, clock, dialogs, strings);
     }

@@ -114,7 +114,7 @@ class FakeLink : public SerialLink {
         return true;
     }
     bool write(Bytes bytes, Clock::time_point deadline) override {
-        note("write " + describeBytes(bytes));
+        note("write " + describeWrite(bytes));
         if (!isOpen || m_lost) return false;
         if (stalls && stalls(bytes)) {
             m_clock.sleepUntil(deadline);
@@ -155,16 +155,9 @@ class FakeLink : public SerialLink {
         std::uint8_t byte;
     };
 
-    static std::string describeBytes(Bytes bytes) {
-        if (bytes.size() > 8) return std::to_string(bytes.size()) + " bytes";
-        std::string text;
-        for (const std::uint8_t b : bytes) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%02X", unsigned(b));
-            if (!text.empty()) text += ' ';
-            text += hex;
-        }
-        return text;
+    // Short writes byte for byte, frames by their size.
+    static std::string describeWrite(Bytes bytes) {
+        return bytes.size() > 8 ? std::to_string(bytes.size()) + " bytes" : describeBytes(bytes);
     }
     void note(const std::string& what) {
         trace.push_back("t=" + std::to_string(elapsedMs()) + ' ' + what);

@@ -5,23 +5,13 @@
 #include <string>
 
 #include "base/string_loader.h"
+#include "support/default_template.h"
 #include "template/defaults.h"
 
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
-
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
-};
+using Fixture = test::DefaultTemplate;
 
 std::unique_ptr<Fixture> fresh() {
     return std::make_unique<Fixture>();

@@ -79,7 +79,7 @@ TEST(barcode_settings, named_fields_cover_all_but_the_reserved_bits) {
         SCOPED_TRACE(f.name);
         BarcodeSettings s{};
         s.setField(f, 0xFF);
-        const auto mask = static_cast<std::uint8_t>(((1u << f.width) - 1u) << f.shift);
+        const std::uint8_t mask = f.mask();
         for (std::size_t i = 0; i < 24; ++i)
             EXPECT_EQ(s.bytes[i], i == f.byte ? mask : 0) << "byte " << i;
         EXPECT_EQ(named[f.byte] & mask, 0) << "overlaps another field";

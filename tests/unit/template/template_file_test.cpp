@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/string_loader.h"
+#include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "template/defaults.h"
 #include "template/template_file.h"
@@ -12,22 +13,10 @@
 namespace appgen {
 namespace {
 
-struct Fixture {
-    LanguageState language;
-    StringLoader strings{language};
-    DefaultMessageTables defaults{};
-    ApplicationTemplate tmpl{};
+struct Fixture : test::DefaultTemplate {
     test::FakeDialogs dialogs;
 
-    Fixture() {
-        loadDefaultMessages(defaults, strings);
-        reset();
-    }
-    void reset() {
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
-    int read(std::string_view bytes) {
+    bool read(std::string_view bytes) {
         return readTemplateBytes(tmpl, std::span(bytes.data(), bytes.size()), dialogs, strings);
     }
     std::string fileBytes() const {
@@ -84,9 +73,40 @@ TEST(template_file, blocks_lie_at_their_file_offsets) {
 TEST(template_file, current_format_round_trips_every_byte) {
     auto f = fixture();
     const std::string file = patternFile();
-    ASSERT_TRUE(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, false));
+    ASSERT_TRUE(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, ReadMode::AsStored));
     EXPECT_EQ(f->fileBytes(), file);
     EXPECT_TRUE(f->dialogs.messages.empty());
+}
+
+// Read as stored, a file that reads as the current format keeps all ten signature bytes, so
+// that it is written back byte for byte; Open keeps the template's own signature.
+TEST(template_file, as_stored_keeps_the_signature_of_a_current_format_file) {
+    struct Case {
+        std::string_view signature; // ten bytes
+        std::string_view asStored;  // what the template's signature then holds
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"K4xxRF132Z"sv, "K4xxRF132Z"sv},
+        {"K4xxRF140\0"sv, "K4xxRF140\0"sv},
+        {"K4xxRF130\xFF"sv, "K4xxRF130\xFF"sv},
+        {"K4xxRF120\0"sv, "K4xxRF132\0"sv}, // an older version is converted
+        {"K4xxRF120Z"sv, "K4xxRF132\0"sv},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signature);
+        auto f = fixture();
+        std::string file = patternFile();
+        std::memcpy(file.data(), c.signature.data(), SignatureSize);
+        ASSERT_TRUE(readTemplateBytes(f->tmpl, file, f->dialogs, f->strings, ReadMode::AsStored));
+        EXPECT_EQ(f->fileBytes().substr(0, SignatureSize), c.asStored);
+        if (c.asStored == c.signature) {
+            EXPECT_EQ(f->fileBytes(), file);
+        }
+        f->reset();
+        ASSERT_TRUE(f->read(file));
+        EXPECT_EQ(f->fileBytes().substr(0, SignatureSize), "K4xxRF132\0"sv) << "Open";
+    }
 }
 
 TEST(template_file, older_versions_fill_only_the_blocks_they_hold) {
@@ -111,7 +131,7 @@ TEST(template_file, older_versions_fill_only_the_blocks_they_hold) {
         f->reset();
         std::string file = patternFile(c.size);
         std::memcpy(file.data(), c.signature, 9);
-        ASSERT_EQ(f->read(file), 1);
+        ASSERT_TRUE(f->read(file));
         const std::string got = f->fileBytes();
         file.resize(TemplateFileSize, '\0');
         EXPECT_EQ(got.substr(0, 10), std::string("K4xxRF132\0", 10)) << "always written current";
@@ -148,7 +168,7 @@ TEST(template_file, corrects_the_start_up_options) {
         f->tmpl.userMenu.commTimeout = c.timeout;
         const std::string file = f->fileBytes();
         f->reset();
-        ASSERT_EQ(f->read(file), 1);
+        ASSERT_TRUE(f->read(file));
         EXPECT_EQ(std::uint8_t(f->tmpl.userMenu.fieldDelimiter), c.wantDelimiter);
         EXPECT_EQ(f->tmpl.userMenu.commTimeout, c.wantTimeout);
     }
@@ -161,11 +181,11 @@ TEST(template_file, older_model_is_converted_only_after_yes) {
     std::memcpy(file.data(), "K300RF100", 10);
 
     f->dialogs.answers = {Answer::No};
-    EXPECT_EQ(f->read(file), 0);
+    EXPECT_FALSE(f->read(file));
     EXPECT_EQ(f->fileBytes(), defaults) << "declined: the template stays reset";
 
     f->dialogs.answers = {Answer::Yes};
-    EXPECT_EQ(f->read(file), 1);
+    EXPECT_TRUE(f->read(file));
     const std::string got = f->fileBytes();
     EXPECT_EQ(got.substr(10, 3686), file.substr(10, 3686));
     EXPECT_EQ(got.substr(3696), defaults.substr(3696));
@@ -181,7 +201,7 @@ TEST(template_file, refuses_any_other_signature) {
         SCOPED_TRACE(c);
         auto f = fixture();
         const std::string defaults = f->fileBytes();
-        EXPECT_EQ(f->read(c), 0);
+        EXPECT_FALSE(f->read(c));
         EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{"Error: Format mismatch !!!"});
         EXPECT_EQ(f->fileBytes(), defaults);
     }
@@ -195,7 +215,7 @@ TEST(template_file, a_file_that_ends_early_keeps_the_rest_as_reset) {
         SCOPED_TRACE(size);
         f->reset();
         ASSERT_EQ(readTemplateBytes(f->tmpl, std::string_view(file).substr(0, size), f->dialogs,
-                                    f->strings, false),
+                                    f->strings, ReadMode::AsStored),
                   1);
         const std::string got = f->fileBytes();
         EXPECT_EQ(got.substr(10, size - 10), file.substr(10, size - 10));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/string_loader.h"
+#include "support/default_template.h"
 #include "template/defaults.h"
 #include "template/template_fields.h"
 #include "template/template_json.h"
@@ -30,14 +31,8 @@ std::unique_ptr<ApplicationTemplate> templateOf(const Bytes& bytes) {
 }
 
 std::unique_ptr<ApplicationTemplate> defaultTemplate() {
-    LanguageState language;
-    StringLoader strings{language};
-    auto defaults = std::make_unique<DefaultMessageTables>();
-    auto tmpl = std::make_unique<ApplicationTemplate>();
-    loadDefaultMessages(*defaults, strings);
-    resetBarcodeSettings(*tmpl);
-    resetTemplate(*tmpl, *defaults);
-    return tmpl;
+    const auto fresh = std::make_unique<test::DefaultTemplate>();
+    return std::make_unique<ApplicationTemplate>(fresh->tmpl);
 }
 
 // Every byte differs from its neighbours, so a dropped, swapped or shifted field shows; most
@@ -51,6 +46,7 @@ std::unique_ptr<ApplicationTemplate> hashedTemplate() {
         x ^= x >> 13;
         bytes[i] = static_cast<std::uint8_t>(x);
     }
+    std::memcpy(bytes.data(), "K4xxRF132", 9); // a signature the reader takes; a hashed tenth
     return templateOf(bytes);
 }
 
@@ -312,6 +308,44 @@ TEST(template_json, rejects_bad_fields_naming_the_path) {
     }
 }
 
+// build writes only what the file reader reads back as the current format, whatever the
+// tenth signature byte holds.
+TEST(template_json, takes_only_signatures_the_reader_reads_as_the_current_format) {
+    struct Case {
+        std::string_view signature;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"\"K4xxRF132\"", true},
+        {"\"K4xxRF140\"", true},
+        {"{\"bytes\": [75, 52, 120, 120, 82, 70, 49, 51, 50, 90]}", true},
+        {"{\"bytes\": [75, 52, 120, 120, 82, 70, 49, 51, 48, 255]}", true},
+        {"\"\"", false},
+        {"\"XXXXXXXXX\"", false},
+        {"\"K300RF100\"", false}, // the older model's: read as six blocks, on request
+        {"\"K4xxRF129\"", false}, // an older version: its later blocks would not be read
+        {"\"K4xxRFabc\"", false},
+        {"\"K4xxRF13\"", false},
+        {"{\"bytes\": [75, 52, 120, 120, 82, 70, 0, 51, 50, 0]}", false},
+    };
+    const std::string json = templateToJson(*defaultTemplate());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.signature));
+        auto t = std::make_unique<ApplicationTemplate>();
+        std::string error;
+        const bool built = templateFromJson(replaced(json, "\"signature\": \"K4xxRF132\"",
+                                                     "\"signature\": " + std::string(c.signature)),
+                                            *t, error);
+        EXPECT_EQ(built, c.accepted) << error;
+        if (c.accepted) {
+            expectRoundTrip(*t);
+        } else {
+            EXPECT_EQ(error.substr(0, 11), "signature: ");
+            EXPECT_NE(error.find("is not read as the current format"), std::string::npos);
+        }
+    }
+}
+
 TEST(template_json, rejects_blocks_of_the_wrong_shape) {
     struct Case {
         std::string_view passDown, error;
@@ -333,58 +367,19 @@ TEST(template_json, rejects_blocks_of_the_wrong_shape) {
     }
 }
 
-TEST(template_json, rejects_bad_syntax_with_line_and_column) {
+// The reader's syntax and limits are the JSON reader's (tests/unit/base/json_test.cpp); here
+// only that its errors come through and that the template's limits are the ones set.
+TEST(template_json, rejects_bad_syntax_and_documents_beyond_the_limits) {
     struct Case {
         std::string in;
         std::string_view error;
     };
     const Case cases[] = {
-        {"", "line 1, column 1: unexpected end of input"},
-        {"{", "line 1, column 2: unexpected end of input"},
         {"{\"a\" 1}", "line 1, column 6: expected ':' after a field name"},
-        {"{\"a\": 1,}", "line 1, column 9: expected a field name in quotes"},
-        {"{\n  \"a\": [1 2]}", "line 2, column 11: expected ',' or ']'"},
-        {"{}\n x", "line 2, column 2: unexpected data after the end of the document"},
-        {"\"\xC3\xA9\" x", "line 1, column 5: unexpected data after the end of the document"},
-        {"01", "line 1, column 2: unexpected data after the end of the document"},
-        {"-", "line 1, column 2: unexpected end of input"},
-        {"1.", "line 1, column 3: unexpected end of input"},
-        {"1.e5", "line 1, column 3: expected a digit"},
-        {"tru", "line 1, column 1: expected true, false or null"},
-        {"'a'", "line 1, column 1: unexpected character '''"},
-        {"\xFF", "line 1, column 1: unexpected byte 0xFF"},
-        {"\"abc", "line 1, column 5: unterminated string"},
-        {"\"\\q\"", "line 1, column 3: invalid escape"},
-        {"\"\\u12G4\"", "line 1, column 6: expected four hexadecimal digits after \\u"},
-        {"\"\\uD800\"", "line 1, column 2: unpaired surrogate in \\u escape"},
-        {"\"\\uD800\\u0041\"", "line 1, column 2: unpaired surrogate in \\u escape"},
-        {"\"\\uDC00\"", "line 1, column 2: unpaired surrogate in \\u escape"},
-        {"\"a\x01\"", "line 1, column 3: control character in a string (write it as \\u0001)"},
-        {"\"\xFF\"", "line 1, column 2: invalid UTF-8"},
-        {"\"\xC0\xAF\"", "line 1, column 2: invalid UTF-8"},         // over-long
-        {"\"\xED\xA0\x80\"", "line 1, column 2: invalid UTF-8"},     // an encoded surrogate
-        {"\"\xF4\x90\x80\x80\"", "line 1, column 2: invalid UTF-8"}, // above U+10FFFF
-        {"\"\xE2\x82\"", "line 1, column 2: invalid UTF-8"},         // cut short
         {std::string(17, '['), "line 1, column 17: nesting deeper than 16 levels"},
-        {std::string(100000, '['), "line 1, column 17: nesting deeper than 16 levels"},
-        {[] {
-             std::string s;
-             for (int i = 0; i < 300; ++i)
-                 s += "{\"a\":";
-             return s;
-         }(),
-         "line 1, column 81: nesting deeper than 16 levels"},
         {std::string(16, '[') + std::string(16, ']'), "expected an object"},
         {"\"" + std::string(300, 'a') + "\"", "line 1, column 259: string longer than 256 bytes"},
-        {"[" +
-             [] {
-                 std::string s;
-                 for (int i = 0; i < 70000; ++i)
-                     s += "0,";
-                 return s;
-             }() +
-             "0]",
-         "line 1, column 131072: more than 65536 values"},
+        {std::string(MaxTemplateJsonSize + 1, ' '), "larger than 4194304 bytes"},
         {"[]", "expected an object"},
         {"{}", "missing field \"signature\""},
     };
