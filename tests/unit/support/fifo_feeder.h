@@ -4,6 +4,8 @@
 #pragma once
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +35,13 @@ class FifoFeeder {
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
 
   private:
-    // Opening the write end without blocking succeeds only while a reader has it open.
+    // Opening the write end without blocking succeeds only while a reader has it open. The
+    // reader may close it before the write: that is an EPIPE here, not a SIGPIPE for the test.
     void feed() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         while (m_made && !m_stop) {
             const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
             if (fd < 0) {
