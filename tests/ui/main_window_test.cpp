@@ -46,7 +46,9 @@ class MainWindowTest : public QObject {
 
         dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "a"};
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Shortcuts reach only the active window; a real X server activates it on request.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
         QTest::qWait(0);
         texts = menuTexts(w.popupMenu());
