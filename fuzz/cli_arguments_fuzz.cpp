@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,26 +22,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     constexpr std::string_view known[] = {"--legacy"};
-    if (const auto parsed = parseArguments(words, known)) {
+    std::string unknown;
+    if (const auto parsed = parseArguments(words, known, &unknown)) {
         if (parsed->positional.size() + parsed->flags.size() != words.size()) std::abort();
         for (const auto flag : parsed->flags)
             if (flag != "--legacy") std::abort();
     }
 
-    DownloadArgumentsError error = DownloadArgumentsError::None;
-    if (const auto download = parseDownloadArguments(words, error)) {
-        if (error != DownloadArgumentsError::None || download->devices.empty()) std::abort();
+    std::string problem;
+    if (const auto download = parseDownloadArguments(words, problem)) {
+        if (download->devices.empty()) std::abort();
         if (download->speedIndex < 0 || download->speedIndex >= int(appgen::DownloadSpeeds.size()))
             std::abort();
         if (download->retries < 0 || download->retries > 1'000'000) std::abort();
-    } else if (error == DownloadArgumentsError::None) {
+    } else if (problem.empty()) {
         std::abort();
     }
 
-    if (const auto terminal = parseTerminalArguments(words)) {
+    problem.clear();
+    if (const auto terminal = parseTerminalArguments(words, problem)) {
         if (terminal->hangUpAfter && (*terminal->hangUpAfter < 0 ||
                                       *terminal->hangUpAfter >= long(appgen::DownloadBlockCount)))
             std::abort();
+    } else if (problem.empty()) {
+        std::abort();
     }
 
     for (const auto word : words) {

@@ -5,6 +5,7 @@
 
 #include "base/file_io.h"
 #include "base/translatable_texts.h"
+#include "cli/usage.h"
 #include "download/download_image.h"
 #include "download/download_progress.h"
 #include "editor/barcode_page_model.h"
@@ -32,9 +33,19 @@ bool writeAll(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     return false;
 }
 
-int usage(const Streams& io, const char* text) {
-    std::fprintf(io.err, "usage: appgen-cli %s\n", text);
-    return ExitUsage;
+// Parses the arguments of `command`: nothing, with the usage error shown, when a flag is
+// unknown or the count of positional arguments is not `count`.
+std::optional<Arguments> parseFor(const Streams& io, std::string_view command, Args args,
+                                  std::span<const std::string_view> known, std::size_t count,
+                                  std::string_view names) {
+    std::string problem;
+    auto parsed = parseArguments(args, known, &problem);
+    if (parsed && parsed->positional.size() != count)
+        problem = argumentCountProblem(names, parsed->positional.size());
+    else if (parsed)
+        return parsed;
+    usageError(io.err, command, problem);
+    return std::nullopt;
 }
 
 } // namespace
@@ -75,14 +86,14 @@ const std::span<const PackLabel> WindowLabels[] = {
 };
 
 int runStrings(Args args, const Streams& io) {
-    if (!args.empty()) return usage(io, "strings");
+    if (!args.empty()) return usageError(io.err, "strings", "takes no arguments");
     const auto texts = translatableTexts(WindowLabels);
     return writeAll(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk : ExitFailure;
 }
 
 int runNew(Args args, const Streams& io) {
-    const auto parsed = parseArguments(args, {});
-    if (!parsed || parsed->positional.size() != 1) return usage(io, "new OUT");
+    const auto parsed = parseFor(io, "new", args, {}, 1, "OUT");
+    if (!parsed) return ExitUsage;
     CliSession cli(io);
     return cli.writeTemplate(parsed->positional[0]) ? ExitOk : ExitFailure;
 }
@@ -90,11 +101,11 @@ int runNew(Args args, const Streams& io) {
 namespace {
 
 // The commands that read IN as resave does, then write OUT from the template.
-int readThenWrite(Args args, const Streams& io, const char* usageText, bool warnShort,
+int readThenWrite(Args args, const Streams& io, std::string_view command, bool warnShort,
                   bool (*write)(CliSession&, const std::filesystem::path&)) {
     constexpr std::string_view known[] = {"--legacy"};
-    const auto parsed = parseArguments(args, known);
-    if (!parsed || parsed->positional.size() != 2) return usage(io, usageText);
+    const auto parsed = parseFor(io, command, args, known, 2, "IN and OUT");
+    if (!parsed) return ExitUsage;
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     if (!cli.readTemplate(parsed->positional[0], ReadMode::Open, warnShort)) return ExitFailure;
@@ -105,19 +116,18 @@ int readThenWrite(Args args, const Streams& io, const char* usageText, bool warn
 
 int runResave(Args args, const Streams& io) {
     return readThenWrite(
-        args, io, "resave [--legacy] IN OUT", true,
+        args, io, "resave", true,
         [](CliSession& cli, const std::filesystem::path& out) { return cli.writeTemplate(out); });
 }
 
 int runImage(Args args, const Streams& io) {
-    return readThenWrite(args, io, "image [--legacy] IN OUT", false,
-                         [](CliSession& cli, const std::filesystem::path& out) {
-                             const DownloadImage image = makeDownloadImage(cli.session->tmpl);
-                             const std::span<const char> bytes(
-                                 reinterpret_cast<const char*>(image.bytes.data()),
-                                 image.bytes.size());
-                             return cli.writeBytes(out, bytes);
-                         });
+    return readThenWrite(
+        args, io, "image", false, [](CliSession& cli, const std::filesystem::path& out) {
+            const DownloadImage image = makeDownloadImage(cli.session->tmpl);
+            const std::span<const char> bytes(reinterpret_cast<const char*>(image.bytes.data()),
+                                              image.bytes.size());
+            return cli.writeBytes(out, bytes);
+        });
 }
 
 } // namespace appgen::cli
@@ -126,8 +136,8 @@ namespace appgen::cli {
 
 int runDump(Args args, const Streams& io) {
     constexpr std::string_view known[] = {"--legacy"};
-    const auto parsed = parseArguments(args, known);
-    if (!parsed || parsed->positional.size() != 1) return usage(io, "dump [--legacy] IN");
+    const auto parsed = parseFor(io, "dump", args, known, 1, "IN");
+    if (!parsed) return ExitUsage;
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
@@ -136,8 +146,8 @@ int runDump(Args args, const Streams& io) {
 }
 
 int runBuild(Args args, const Streams& io) {
-    const auto parsed = parseArguments(args, {});
-    if (!parsed || parsed->positional.size() != 2) return usage(io, "build IN.json OUT");
+    const auto parsed = parseFor(io, "build", args, {}, 2, "IN.json and OUT");
+    if (!parsed) return ExitUsage;
     const std::filesystem::path in(parsed->positional[0]);
     CliSession cli(io);
     std::string json;

@@ -8,11 +8,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/system_clock.h"
 #include "cli/arguments.h"
+#include "cli/usage.h"
 #include "download/download_protocol.h"
+#include "download/line_pace.h"
 #include "download/posix/pseudo_terminal.h"
 #include "download/terminal_peer.h"
 #include "download/ui/serial_port_link.h"
@@ -24,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* DownloadUsage =
-    "download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] [--retries N]";
-constexpr const char* TerminalUsage =
-    "terminal --link PATH --save OUT [--cradle] [--hang-up-after N]";
-
 // Automatic retries give a device that went away a moment to come back, and do not spin.
 constexpr std::chrono::seconds RetryPause{1};
 
@@ -37,11 +35,6 @@ constexpr std::chrono::seconds TerminalIdleTime{30};
 // After the last block, how long the terminal waits for the PC to close the line: closing
 // first could discard the last acknowledgement before the PC has read it.
 constexpr std::chrono::seconds CloseWaitTime{10};
-
-int usage(const Streams& io, const char* text) {
-    std::fprintf(io.err, "usage: appgen-cli %s\n", text);
-    return ExitUsage;
-}
 
 // Where COMn links live for this program, as for the desktop program.
 fs::path cliConfigurationDirectory() {
@@ -75,8 +68,9 @@ class RetryDialogs final : public CliDialogs {
 };
 
 struct DeviceRun {
-    std::string name;   // as given
-    std::string device; // what is opened
+    std::string name;     // as given
+    std::string device;   // what is opened
+    std::string portName; // "COM3" when named by its number
     DownloadResult result = DownloadResult::NotTransferred;
     std::string openError;
 };
@@ -104,13 +98,9 @@ const char* describe(DownloadResult result) {
 } // namespace
 
 int runDownload(Args args, const Streams& io) {
-    DownloadArgumentsError why = DownloadArgumentsError::None;
-    const auto parsed = parseDownloadArguments(args, why);
-    if (!parsed) {
-        if (why == DownloadArgumentsError::Speed)
-            std::fprintf(io.err, "appgen-cli: --baud takes 115200, 57600, 38400, 19200 or 9600\n");
-        return usage(io, DownloadUsage);
-    }
+    std::string problem;
+    const auto parsed = parseDownloadArguments(args, problem);
+    if (!parsed) return usageError(io.err, "download", problem);
     const int speedIndex = parsed->speedIndex;
     const long retries = parsed->retries;
 
@@ -120,10 +110,11 @@ int runDownload(Args args, const Streams& io) {
     std::vector<DeviceRun> runs;
     std::optional<fs::path> configDirectory;
     for (const auto name : parsed->devices) {
-        DeviceRun run{std::string(name), std::string(name), {}, {}};
+        DeviceRun run{std::string(name), std::string(name), {}, {}, {}};
         if (const auto number = comPortNumber(name)) {
             if (!configDirectory) configDirectory = cliConfigurationDirectory();
             run.device = resolveComPort(*number, *configDirectory);
+            run.portName = "COM" + std::to_string(*number);
         }
         runs.push_back(std::move(run));
     }
@@ -145,7 +136,7 @@ int runDownload(Args args, const Streams& io) {
             DownloadContext ctx{link, clock, dialogs, strings, progress};
             run.result = downloadApplication(
                 ctx, state, *tmpl,
-                DownloadRequest{run.device, throughCradle, speedIndex, RetryPause});
+                DownloadRequest{run.device, throughCradle, speedIndex, run.portName, RetryPause});
             if (run.result == DownloadResult::PortNotOpened) run.openError = link.errorText();
         });
     }
@@ -213,11 +204,13 @@ class DeviceLink {
 } // namespace
 
 int runTerminal(Args args, const Streams& io) {
-    const auto parsed = parseTerminalArguments(args);
-    if (!parsed) return usage(io, TerminalUsage);
+    std::string problem;
+    const auto parsed = parseTerminalArguments(args, problem);
+    if (!parsed) return usageError(io.err, "terminal", problem);
     const std::optional<long> hangUpAfter = parsed->hangUpAfter;
     const fs::path linkPath(parsed->link);
     const fs::path out(parsed->save);
+    const bool paced = parsed->paced;
 
     CliSession cli(io);
     std::string error;
@@ -234,11 +227,14 @@ int runTerminal(Args args, const Streams& io) {
     std::fprintf(io.err, "appgen-cli: terminal waiting on %s (%s)\n", linkPath.string().c_str(),
                  pty->slavePath().c_str());
 
-    TerminalPeer peer(parsed->behindCradle);
+    TerminalPeer peer(parsed->behindCradle ? TerminalPeer::Approach::Cradle
+                                           : TerminalPeer::Approach::Either);
+    LinePace pace;
     std::vector<std::uint8_t> buffer(4096);
     std::vector<std::uint8_t> replies;
     for (;;) {
         const auto got = pty->read(buffer, std::chrono::steady_clock::now() + TerminalIdleTime);
+        const auto arrival = std::chrono::steady_clock::now();
         if (got.status == PseudoTerminal::Status::TimedOut) {
             cli.error("no bytes for " + std::to_string(TerminalIdleTime.count()) +
                       " seconds after " + std::to_string(peer.blocksTaken()) +
@@ -251,7 +247,12 @@ int runTerminal(Args args, const Streams& io) {
             return ExitFailure;
         }
         replies.clear();
-        peer.receive(std::span(buffer).first(got.count), pty->lineSpeed(), replies);
+        const int speed = pty->lineSpeed();
+        peer.receive(std::span(buffer).first(got.count), speed, replies);
+        // The reply goes when a real line would have brought the bytes and then the reply.
+        pace.received(got.count, speed, arrival);
+        if (paced && !replies.empty())
+            std::this_thread::sleep_until(pace.replied(replies.size(), speed));
         if (!replies.empty() && !pty->write(replies)) {
             cli.error("the download hung up after " + std::to_string(peer.blocksTaken()) +
                       " of 120 blocks");
@@ -275,6 +276,27 @@ int runTerminal(Args args, const Streams& io) {
         return ExitFailure;
     const auto waitEnd = std::chrono::steady_clock::now() + CloseWaitTime;
     while (pty->read(buffer, waitEnd).status == PseudoTerminal::Status::Data) {
+    }
+    return ExitOk;
+}
+
+int runPorts(Args args, const Streams& io) {
+    if (!args.empty()) return usageError(io.err, "ports", "takes no arguments");
+    const auto entries = listPorts(availableSerialPorts(), cliConfigurationDirectory());
+    const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
+    std::string out;
+    for (const auto& entry : entries) {
+        std::string numbers;
+        for (const int n : entry.comNumbers)
+            numbers += (numbers.empty() ? "COM" : ",COM") + std::to_string(n);
+        const auto& p = entry.port;
+        out += field(numbers) + '\t' + p.device + '\t' +
+               (entry.present ? field(p.description) : "(not present)") + '\t' +
+               field(p.manufacturer) + '\t' + field(p.serialNumber) + '\n';
+    }
+    if (std::fputs(out.c_str(), io.out) < 0 || std::fflush(io.out) != 0) {
+        std::fprintf(io.err, "appgen-cli: cannot write the output\n");
+        return ExitFailure;
     }
     return ExitOk;
 }

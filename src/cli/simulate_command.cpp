@@ -1,5 +1,7 @@
 #include "cli/simulate_command.h"
 
+#include "cli/usage.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -10,8 +12,6 @@
 namespace appgen::cli {
 
 namespace {
-
-constexpr const char* UsageText = "simulate IN [--now YYYY-MM-DDTHH:MM:SS] [KEY ...]";
 
 // Message boxes of the terminal go to standard output, in order with the screen.
 class ScriptDialogs : public Dialogs {
@@ -32,8 +32,7 @@ class ScriptDialogs : public Dialogs {
 };
 
 int usage(const Streams& io, const char* why) {
-    std::fprintf(io.err, "appgen-cli simulate: %s\nusage: appgen-cli %s\n", why, UsageText);
-    return ExitUsage;
+    return usageError(io.err, "simulate", why);
 }
 
 std::string commandName(int command) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "base/language_pack.h"
 
@@ -16,6 +17,30 @@ inline constexpr std::array<PackLabel, 2> ProgressWindowLabels{{
     {ProgressTextControl, 5, "Downloading..."},
 }};
 
+// What a download is doing, shown under "Downloading..." so that a wait is never silent.
+struct DownloadPhase {
+    enum class Step { ConfiguringCradle, WaitingForTerminal, SendingBlock };
+    Step step;
+    int number; // the speed tried (bit/s), the handshake (1 to 3), the block (1 to 120)
+    int total;  // 0, 3 or 120
+};
+
+// "Configuring the cradle at 9600 bps...", "Waiting for the terminal (handshake 1 of 3)...",
+// "Sending block 5 of 120...".
+[[nodiscard]] inline std::string phaseText(const DownloadPhase& phase) {
+    const std::string n = std::to_string(phase.number);
+    const std::string of = std::to_string(phase.total);
+    switch (phase.step) {
+    case DownloadPhase::Step::ConfiguringCradle:
+        return "Configuring the cradle at " + n + " bps...";
+    case DownloadPhase::Step::WaitingForTerminal:
+        return "Waiting for the terminal (handshake " + n + " of " + of + ")...";
+    case DownloadPhase::Step::SendingBlock:
+        return "Sending block " + n + " of " + of + "...";
+    }
+    return {};
+}
+
 class DownloadProgress {
   public:
     virtual ~DownloadProgress() = default;
@@ -23,6 +48,8 @@ class DownloadProgress {
     virtual void open() = 0;
     // 0 to 100.
     virtual void setValue(int percent) = 0;
+    // What the download is doing now; shown while the progress is open.
+    virtual void showPhase(const DownloadPhase& phase) { (void)phase; }
     virtual void close() = 0;
     // True once the user asked to stop the attempt shown. The transfer asks between frames
     // and while it waits for a reply, possibly from another thread than the window's.

@@ -96,6 +96,7 @@ std::optional<std::string> sendAndReceive(DownloadContext& ctx,
 }
 
 bool probeSpeed(DownloadContext& ctx, LinkState& state, int bitsPerSecond) {
+    ctx.progress.showPhase({DownloadPhase::Step::ConfiguringCradle, bitsPerSecond, 0});
     LineSettings& line = state.lineSettings;
     line.bitsPerSecond = bitsPerSecond;
     line.rts = false;
@@ -171,18 +172,24 @@ CradleSetup negotiateCradle(DownloadContext& ctx, LinkState& state, int speedInd
 }
 
 TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
+    // The progress shows from the start, so that a silent terminal is seen to be waited for.
+    ctx.progress.open();
     bool ready = false;
-    for (int i = 0; i < HandshakeTries && !ready; ++i)
+    for (int i = 0; i < HandshakeTries && !ready; ++i) {
+        ctx.progress.showPhase({DownloadPhase::Step::WaitingForTerminal, i + 1, HandshakeTries});
         ready = isAcknowledgement(exchange(ctx, bytesOf(HandshakeText), false));
+    }
     if (!ready) {
+        ctx.progress.close();
         show(ctx, StringId::Error, StringId::TerminalNotReady, MessageIcon::Exclamation);
         return TransferResult::TerminalNotReady;
     }
 
-    ctx.progress.open();
     ctx.progress.setValue(0);
     const DownloadImage image = makeDownloadImage(tmpl);
     for (std::size_t k = 0; k < DownloadBlockCount; ++k) {
+        ctx.progress.showPhase(
+            {DownloadPhase::Step::SendingBlock, int(k) + 1, int(DownloadBlockCount)});
         const Frame frame = makeFrame(image.block(k), k);
         bool taken = false;
         for (int i = 0; i < FrameSends && !taken; ++i) {
@@ -212,7 +219,12 @@ namespace {
 [[nodiscard]] std::optional<DownloadResult> setUpPort(DownloadContext& ctx, LinkState& state,
                                                       const DownloadRequest& request) {
     if (!ctx.link.open(request.device)) {
-        show(ctx, StringId::Error, StringId::CannotOpenComPort, MessageIcon::Exclamation);
+        // The message's first line is the one the user knows; the second says what is wrong.
+        std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
+        if (const auto failure = ctx.link.openFailure())
+            text += "\n" + describeOpenFailure(request.portName, request.device, *failure);
+        const std::string caption(ctx.strings.loadString(StringId::Error, 1));
+        (void)ctx.dialogs.message(caption, text, MessageIcon::Exclamation, MessageButtons::Ok);
         return DownloadResult::PortNotOpened;
     }
     ctx.link.setQueueSizes(InputQueueSize, OutputQueueSize);
@@ -222,8 +234,10 @@ namespace {
     setEightNoneOne(line);
 
     if (request.throughCradle) {
+        ctx.progress.open();
         const CradleSetup setup = negotiateCradle(ctx, state, request.speedIndex);
         if (setup != CradleSetup::Ready) {
+            ctx.progress.close();
             show(ctx, StringId::Error, StringId::IrDeviceFailed, MessageIcon::Exclamation);
             ctx.link.close();
             return setup == CradleSetup::Flooded          ? DownloadResult::CradleCommandFlooded
@@ -232,6 +246,7 @@ namespace {
         }
     }
     if (!ctx.link.applyLineSettings(line)) {
+        if (request.throughCradle) ctx.progress.close();
         show(ctx, StringId::Error, StringId::CommStateError, MessageIcon::Exclamation);
         ctx.link.close();
         return DownloadResult::LineSettingsRefused;

@@ -89,6 +89,7 @@ struct DownloadRequest {
     std::string device;        // "\\.\COM3", "/dev/ttyS2", a pseudo-terminal
     bool throughCradle = true; // false for an IrDA adapter, which needs no set-up
     int speedIndex = 0;        // into DownloadSpeeds; another value keeps the speed as it was
+    std::string portName = {}; // "COM3" when the device was named by its COM number
     // The wait before each retry, on the context's clock: a script answering the retry
     // question at once must not spin on a device that is gone.
     std::chrono::milliseconds retryPause{0};

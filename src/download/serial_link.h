@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "download/serial_ports.h"
 
 namespace appgen {
 
@@ -70,6 +71,8 @@ class SerialLink {
     virtual void purge() = 0;
     // True once the device is gone (hung up, unplugged): reads and writes then fail at once.
     [[nodiscard]] virtual bool lost() const = 0;
+    // Why the last open failed, when the link knows.
+    [[nodiscard]] virtual std::optional<OpenFailure> openFailure() const { return std::nullopt; }
 };
 
 } // namespace appgen

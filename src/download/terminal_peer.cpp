@@ -36,7 +36,11 @@ void acknowledge(std::vector<std::uint8_t>& replies) {
 } // namespace
 
 TerminalPeer::TerminalPeer(bool behindCradle)
-    : m_stage(behindCradle ? Stage::CradleSetup : Stage::Handshake) {}
+    : TerminalPeer(behindCradle ? Approach::Cradle : Approach::Direct) {}
+
+TerminalPeer::TerminalPeer(Approach approach)
+    : m_stage(approach == Approach::Direct ? Stage::Handshake : Stage::CradleSetup),
+      m_deciding(approach == Approach::Either), m_behindCradle(approach == Approach::Cradle) {}
 
 void TerminalPeer::fail(std::string why) {
     m_stage = Stage::Failed;
@@ -45,6 +49,11 @@ void TerminalPeer::fail(std::string why) {
 
 void TerminalPeer::receive(std::span<const std::uint8_t> bytes, int lineBitsPerSecond,
                            std::vector<std::uint8_t>& replies) {
+    if (m_deciding && !bytes.empty()) {
+        m_deciding = false;
+        m_behindCradle = bytes.front() != std::uint8_t(HandshakeText.front());
+        if (!m_behindCradle) m_stage = Stage::Handshake;
+    }
     std::size_t used = 0;
     while (m_stage == Stage::CradleSetup && used < bytes.size())
         takeCradleByte(bytes[used++], lineBitsPerSecond, replies);

@@ -16,8 +16,12 @@ namespace appgen {
 class TerminalPeer {
   public:
     enum class Stage { CradleSetup, Handshake, Frames, Done, Failed };
+    // Whether the download comes through the cradle, or is told by its first byte: a speed
+    // probe or the select byte means the cradle, the handshake's first byte means directly.
+    enum class Approach { Direct, Cradle, Either };
 
     explicit TerminalPeer(bool behindCradle);
+    explicit TerminalPeer(Approach approach);
 
     // Takes bytes from the PC, in any pieces, and appends the replies to `replies`. The
     // speed the line runs at now is 0 when unknown; when known, the handshake must come at
@@ -33,6 +37,8 @@ class TerminalPeer {
     [[nodiscard]] const DownloadImage& image() const { return m_image; }
     // The speed the cradle was told to use; 0 before that.
     [[nodiscard]] int cradleSpeed() const { return m_cradleSpeed; }
+    // Whether the download came through the cradle; false before the first byte of Either.
+    [[nodiscard]] bool behindCradle() const { return m_behindCradle; }
 
   private:
     enum class CradleStep { Probing, Selecting, Quitting };
@@ -45,8 +51,10 @@ class TerminalPeer {
     void fail(std::string why);
 
     Stage m_stage;
+    bool m_deciding = false; // Either, before the first byte
     CradleStep m_cradleStep = CradleStep::Probing;
     int m_cradleSpeed = 0;
+    bool m_behindCradle;
     std::vector<std::uint8_t> m_pending;
     std::size_t m_nextBlock = 0;
     DownloadImage m_image{};

@@ -55,7 +55,7 @@ void BarcodePageModel::chooseRedundancy(int index) {
 }
 
 std::string BarcodePageModel::editTimeout(std::string_view text) {
-    const auto n = saturatedNumber(text);
+    const auto n = editNumber(text);
     if (!n || *n < 1)
         m_timeout = "1";
     else if (*n > 255)
@@ -81,7 +81,7 @@ void BarcodePageModel::applyBarcodePage(ApplicationTemplate& tmpl) const {
     BarcodeSettings& settings = tmpl.barcode;
     if (m_scanMode >= 0) settings.setScanMode(static_cast<unsigned>(m_scanMode));
     if (m_redundancy >= 0) settings.setReadRedundancy(static_cast<unsigned>(m_redundancy));
-    settings.setReadTimeout(saturatedNumber(m_timeout).value_or(0) & 0xFFu);
+    settings.setReadTimeout(editNumber(m_timeout).value_or(0) & 0xFFu);
     writeChecks(BarcodePageChecks, m_checks, settings);
     settings.setCode128Family(settings.code128() || settings.gs1128());
 }

@@ -1,4 +1,4 @@
-// How the pages read a number typed into an edit.
+// How the pages and dialogs read a number typed or pasted into an edit.
 #pragma once
 
 #include <cstdint>
@@ -7,20 +7,6 @@
 #include <string_view>
 
 namespace appgen {
-
-// Digits only; a number too large for `unsigned` saturates. Empty text is no number.
-[[nodiscard]] constexpr std::optional<unsigned> saturatedNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    unsigned value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<unsigned>(c - '0');
-        value = value > (std::numeric_limits<unsigned>::max() - digit) / 10
-                    ? std::numeric_limits<unsigned>::max()
-                    : value * 10 + digit;
-    }
-    return value;
-}
 
 // Leading blanks, then digits only, within 32 bits, as a dialog edit reads a number; anything
 // else (also a number beyond 32 bits) is no number.

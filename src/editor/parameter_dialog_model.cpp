@@ -83,8 +83,8 @@ LengthQualificationModel::LengthQualificationModel(unsigned first, unsigned seco
 }
 
 std::string LengthQualificationModel::editFirst(std::string_view text) {
-    if (const auto n = saturatedNumber(text)) {
-        m_first = std::min(*n, 127u);
+    if (const auto n = editNumber(text)) {
+        m_first = std::min(*n, std::uint32_t{127});
         m_firstText = std::string(text);
     } else {
         m_first = 127;
@@ -94,7 +94,7 @@ std::string LengthQualificationModel::editFirst(std::string_view text) {
 }
 
 std::string LengthQualificationModel::editSecond(std::string_view text) {
-    if (const auto n = saturatedNumber(text)) {
+    if (const auto n = editNumber(text)) {
         m_second = *n;
         m_secondText = std::string(text);
     } else {

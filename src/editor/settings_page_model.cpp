@@ -1,8 +1,8 @@
 #include "editor/settings_page_model.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "editor/edit_number.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -11,24 +11,6 @@ namespace {
 
 constexpr std::array<int, 5> AddressControls{SubnetMaskAddress, GatewayAddress, DnsServerAddress,
                                              TerminalIpAddress, ServerIpAddress};
-
-// The leading decimal digits of a text, saturating; no digits read as 0.
-unsigned leadingNumber(std::string_view text) {
-    unsigned value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') break;
-        const auto digit = static_cast<unsigned>(c - '0');
-        value = value > (std::numeric_limits<unsigned>::max() - digit) / 10
-                    ? std::numeric_limits<unsigned>::max()
-                    : value * 10 + digit;
-    }
-    return value;
-}
-
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 int indexOrNone(int index, int count) {
     return index >= 0 && index < count ? index : -1;
@@ -180,15 +162,23 @@ void SettingsPageModel::setAddressOctets(int control, std::array<std::uint8_t, 4
     setAddress(control, a.get());
 }
 
+// A text that is no number shows what it is read as: a port of 0, an idle time of 1.
 std::string SettingsPageModel::editPort(std::string_view text) {
     text = text.substr(0, PortLimit);
-    m_port = allDigits(text) && leadingNumber(text) > 65535 ? "65535" : std::string(text);
+    std::string shown(text);
+    if (const auto number = editNumber(text)) {
+        if (*number > 65535) shown = "65535";
+    } else if (!text.empty()) {
+        shown = "0";
+    }
+    m_port = shown;
     return m_port;
 }
 
 std::string SettingsPageModel::editIdle(std::string_view text) {
     text = text.substr(0, IdleLimit);
-    m_idle = text == "0" ? "1" : std::string(text);
+    const auto number = editNumber(text);
+    m_idle = !text.empty() && number.value_or(0) == 0 ? "1" : std::string(text);
     return m_idle;
 }
 
@@ -266,9 +256,10 @@ void SettingsPageModel::applySettingsPage(ApplicationTemplate& tmpl) const {
     for (std::size_t i = 0; i < m_addresses.size(); ++i)
         (b.*AddressFields[i]).set(m_addresses[i]);
 
-    const unsigned idle = 48 + std::min(leadingNumber(m_idle), 9u);
+    const std::uint32_t idle = 48 + std::min(editNumber(m_idle).value_or(0), std::uint32_t{9});
     a.backlightIdle = static_cast<std::uint8_t>(idle < 49 ? 49 : idle);
-    b.serverPort.set(static_cast<std::uint16_t>(std::min(leadingNumber(m_port), 65535u)));
+    b.serverPort.set(
+        static_cast<std::uint16_t>(std::min(editNumber(m_port).value_or(0), std::uint32_t{65535})));
 
     // Zero-filled behind the text, so no part of an older, longer text (a password) remains.
     b.ssid.assign(m_ssid);

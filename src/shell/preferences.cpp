@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <fstream>
-#include <random>
 #include <system_error>
 
 #include "base/file_io.h"
@@ -75,33 +73,6 @@ std::string_view nonEmpty(std::string_view text, std::string_view meaningTheSame
 void appendField(std::string& out, std::string_view text) {
     out += text;
     out += FieldEnd;
-}
-
-// A name beside `target` that nothing uses yet, for the file that is renamed over it.
-std::filesystem::path freshTemporaryBeside(const std::filesystem::path& target) {
-    std::random_device random;
-    std::filesystem::path candidate;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        candidate = target;
-        candidate += ".tmp" + std::to_string(random());
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec)) break;
-    }
-    return candidate;
-}
-
-// Whether files can be created in `dir`, found out by creating and removing one: permission
-// bits, read-only mounts and access rules all show only when a write is tried.
-bool acceptsNewFiles(const std::filesystem::path& dir) {
-    const auto probe = freshTemporaryBeside(dir / ".appgen-write-probe");
-    std::ofstream out(probe, std::ios::binary);
-    if (!out) return false;
-    out.put('\0');
-    out.close();
-    const bool written = !out.fail();
-    std::error_code ec;
-    std::filesystem::remove(probe, ec);
-    return written;
 }
 
 } // namespace
@@ -199,9 +170,16 @@ std::string recentFileItemText(int number, std::string_view path) {
     return text;
 }
 
+bool isPortable(const std::filesystem::path& programDirectory) {
+    std::error_code ec;
+    return !programDirectory.empty() &&
+           (std::filesystem::exists(programDirectory / PreferencesFileName, ec) ||
+            std::filesystem::exists(programDirectory / PortableMarkerName, ec));
+}
+
 std::filesystem::path configurationDirectory(const std::filesystem::path& programDirectory,
                                              const std::filesystem::path& userConfigBase) {
-    if (acceptsNewFiles(programDirectory)) return programDirectory;
+    if (isPortable(programDirectory) || userConfigBase.empty()) return programDirectory;
     const auto dir = userConfigBase / "appgen";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec); // a failure shows when the file is written

@@ -60,9 +60,14 @@ bool addRecentFile(Preferences& prefs, std::string_view currentFile,
 // than 40 characters shown as its first 15, "..." and its last 22.
 [[nodiscard]] std::string recentFileItemText(int number, std::string_view path);
 
-// Where the preferences file and COMn links live: the program directory when it is writable
-// (a portable install), else the per-user configuration location, `userConfigBase`/appgen
-// (on Linux $XDG_CONFIG_HOME, else ~/.config; the caller passes it in).
+// A file of this name beside the program makes it portable: its configuration stays there.
+inline constexpr std::string_view PortableMarkerName = "appgen.portable";
+
+// Where the preferences file and COMn links live: the program directory in portable mode (a
+// preferences file or the portable marker is already there), else the per-user
+// configuration location `userConfigBase`/appgen, which is made when missing (on Linux
+// $XDG_CONFIG_HOME, else ~/.config; the caller passes it in).
+[[nodiscard]] bool isPortable(const std::filesystem::path& programDirectory);
 [[nodiscard]] std::filesystem::path
 configurationDirectory(const std::filesystem::path& programDirectory,
                        const std::filesystem::path& userConfigBase);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "download/serial_ports.h"
+
 namespace appgen {
 
 ComPortEdit correctComPortText(std::string_view text, int previous) {
@@ -36,7 +38,7 @@ PreferencesChoice currentChoice(Session& session) {
     return {p.downloadVia, p.comPort, p.baudIndex, p.autoPreload, p.alwaysOnTop, 0};
 }
 
-void applyPreferencesChoice(Session& session, const PreferencesChoice& choice) {
+bool applyPreferencesChoice(Session& session, const PreferencesChoice& choice, std::string* error) {
     Preferences& p = session.preferences;
     p.downloadVia = choice.downloadVia;
     p.comPort = choice.comPort;
@@ -48,9 +50,14 @@ void applyPreferencesChoice(Session& session, const PreferencesChoice& choice) {
         choice.languageItem > 0 && choice.languageItem < static_cast<int>(items.size());
     p.languageName.assign(pack ? items[std::size_t(choice.languageItem)] : "0");
     writePreferences(p, session.configDirectory);
+    std::string reason;
+    const bool mapped = choice.portDevice.empty() || mapComPort(choice.comPort, choice.portDevice,
+                                                                session.configDirectory, reason);
+    if (error) *error = reason;
     session.language.languageActive = loadLanguagePack(session.language, p.languageName.view(),
                                                        session.language.languagePackCount);
     loadDefaultMessages(session.defaults, session.strings);
+    return mapped;
 }
 
 } // namespace appgen

@@ -33,15 +33,19 @@ struct PreferencesChoice {
     std::uint8_t baudIndex = 0;
     std::uint8_t autoPreload = 0;
     std::uint8_t alwaysOnTop = 0;
-    int languageItem = 0; // 0 the built-in texts
+    int languageItem = 0;        // 0 the built-in texts
+    std::string portDevice = {}; // chosen from the list: the COM number is mapped onto it
 };
 
 // The dialog's working values, from the preferences file as it is now.
 [[nodiscard]] PreferencesChoice currentChoice(Session& session);
 
 // OK: stores the choice ("0" as the name of the built-in texts), writes the preferences file,
-// loads the chosen pack (the list found at start-up is not searched again) and reloads the
-// default terminal texts. The caller then rebuilds the popup menu and restarts the terminal.
-void applyPreferencesChoice(Session& session, const PreferencesChoice& choice);
+// maps the COM number onto the port chosen from the list (the link COMn in the configuration
+// folder), loads the chosen pack (the list found at start-up is not searched again) and
+// reloads the default terminal texts. The caller then rebuilds the popup menu and restarts
+// the terminal. False, with the reason in `error`, when the port could not be mapped.
+bool applyPreferencesChoice(Session& session, const PreferencesChoice& choice,
+                            std::string* error = nullptr);
 
 } // namespace appgen

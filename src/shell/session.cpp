@@ -4,13 +4,18 @@ namespace appgen {
 
 std::vector<std::filesystem::path> Session::packDirectories() const {
     std::vector<std::filesystem::path> dirs;
-    if (!programDirectory.empty()) dirs.push_back(programDirectory);
-    if (!configDirectory.empty()) dirs.push_back(configDirectory);
+    if (!programDirectory.empty()) {
+        dirs.push_back(programDirectory);
+        dirs.push_back((programDirectory / APPGEN_LANGUAGES_FROM_PROGRAM).lexically_normal());
+    }
+    if (!configDirectory.empty() && configDirectory != programDirectory)
+        dirs.push_back(configDirectory);
     return dirs;
 }
 
 TemplateFiles Session::files(Dialogs& dialogs) {
-    return TemplateFiles{tmpl, currentFile, &preferences, configDirectory, dialogs, strings};
+    return TemplateFiles{tmpl,    currentFile, &preferences, configDirectory,
+                         dialogs, strings,     defaults};
 }
 
 void startSession(Session& session) {

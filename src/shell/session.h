@@ -28,7 +28,8 @@ struct Session {
     std::string currentFile;
     bool modified = false;
 
-    // Where language packs are looked for: the program directory, then the configuration one.
+    // Where language packs are looked for: the program directory, the installed data folder
+    // (share/appgen/languages under the install prefix), then the configuration directory.
     [[nodiscard]] std::vector<std::filesystem::path> packDirectories() const;
     // The file commands' view of this session; saving records recent files.
     [[nodiscard]] TemplateFiles files(Dialogs& dialogs);

@@ -10,17 +10,29 @@ namespace appgen {
 Shell::Shell(Session& session, Dialogs& dialogs, ShellHost& host)
     : m_session(session), m_dialogs(dialogs), m_host(host) {}
 
-void Shell::start(const std::filesystem::path& programDirectory,
-                  const std::filesystem::path& userConfigBase) {
+bool Shell::start(const std::filesystem::path& programDirectory,
+                  const std::filesystem::path& userConfigBase,
+                  const std::optional<std::filesystem::path>& file) {
     m_session.programDirectory = programDirectory;
     m_session.configDirectory = configurationDirectory(programDirectory, userConfigBase);
     readPreferences(m_session.preferences, m_session.configDirectory);
     startSession(m_session);
+    if (file) return openGivenFile(*file);
     if (m_session.preferences.autoPreload) {
-        m_session.currentFile = m_session.preferences.lastFile.view();
         auto f = files();
-        readTemplateFile(f); // a failure is only reported by the reader
+        // A failure is only reported by the reader and leaves the default template unnamed.
+        readTemplateFile(f, std::string(m_session.preferences.lastFile.view()));
     }
+    return false;
+}
+
+bool Shell::openGivenFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(file, ec);
+    const std::string name = (ec ? file : absolute).lexically_normal().string();
+    if (name.size() > MaxPathLength) return false;
+    auto f = files();
+    return readTemplateFile(f, name); // only a file read whole replaces the template
 }
 
 Answer Shell::askSaveChanges() {
@@ -69,11 +81,10 @@ void Shell::run(int command) {
         return;
     case CmdOpen:
         if (!mayDiscard()) return;
-        m_session.modified = false;
-        resetAll();
         readPreferences(m_session.preferences, m_session.configDirectory);
         m_host.applyAlwaysOnTop();
-        if (!openTemplate(f)) return;
+        if (!openTemplate(f)) return; // cancelled or not read: the work stays as it was
+        m_session.modified = false;
         m_host.openEditorSheet();
         m_host.restartSimulator();
         return;
@@ -107,10 +118,10 @@ void Shell::run(int command) {
     if (command >= CmdRecentFirst && command <= CmdRecentLast) {
         const int k = command - CmdRecentFirst;
         if (k >= m_session.preferences.recentCount || !mayDiscard()) return;
-        m_session.currentFile =
-            m_session.preferences.recentFiles[static_cast<std::size_t>(k)].view();
-        resetTemplate(m_session.tmpl, m_session.defaults);
-        if (readTemplateFile(f)) m_session.modified = false;
+        const std::string path(
+            m_session.preferences.recentFiles[static_cast<std::size_t>(k)].view());
+        if (!readTemplateFile(f, path)) return;
+        m_session.modified = false;
         m_host.restartSimulator();
     }
 }

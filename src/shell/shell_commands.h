@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,12 @@ class Shell {
     Shell(Session& session, Dialogs& dialogs, ShellHost& host);
 
     // The start-up steps before the window is shown: the preferences, the language, the
-    // default texts, the reset, and the last file when auto-preload is on.
-    void start(const std::filesystem::path& programDirectory,
-               const std::filesystem::path& userConfigBase);
+    // default texts, the reset, then `file` when one is given (read as Open reads it), else
+    // the last file when auto-preload is on. True when `file` was given and read: the caller
+    // then opens the editor sheet, as Open does.
+    bool start(const std::filesystem::path& programDirectory,
+               const std::filesystem::path& userConfigBase,
+               const std::optional<std::filesystem::path>& file = std::nullopt);
 
     // Runs a menu command; unknown ids are ignored.
     void run(int command);
@@ -61,6 +65,9 @@ class Shell {
     // Before unsaved work is replaced: true to go on. A Yes whose save fails or is
     // cancelled stops, so the work is never lost.
     bool mayDiscard();
+    // Reads `file` into a fresh record; only a file read whole replaces the template and
+    // its name, so a refused file leaves both as they were.
+    bool openGivenFile(const std::filesystem::path& file);
     void resetAll();
     TemplateFiles files() { return m_session.files(m_dialogs); }
 

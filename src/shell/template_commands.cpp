@@ -1,5 +1,7 @@
 #include "shell/template_commands.h"
 
+#include <memory>
+
 #include "base/dialogs.h"
 #include "base/file_io.h"
 #include "base/string_loader.h"
@@ -30,12 +32,19 @@ bool acceptPathLength(TemplateFiles& files, std::string_view path) {
 
 } // namespace
 
-bool readTemplateFile(TemplateFiles& files) {
+bool readTemplateFile(TemplateFiles& files, const std::string& path) {
     std::string bytes;
     std::string reason;
     // A file that cannot be opened, or is no regular file, fails silently.
-    if (!readRegularFile(files.currentFile, TemplateFileSize, bytes, reason)) return false;
-    return readTemplateBytes(files.tmpl, bytes, files.dialogs, files.strings);
+    if (!readRegularFile(path, TemplateFileSize, bytes, reason)) return false;
+    // A file fills only the blocks it holds: the rest of a fresh template keeps the defaults.
+    auto fresh = std::make_unique<ApplicationTemplate>();
+    resetBarcodeSettings(*fresh);
+    resetTemplate(*fresh, files.defaults);
+    if (!readTemplateBytes(*fresh, bytes, files.dialogs, files.strings)) return false;
+    files.tmpl = *fresh;
+    files.currentFile = path;
+    return true;
 }
 
 bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) {
@@ -60,13 +69,11 @@ bool openTemplate(TemplateFiles& files) {
     if (files.preferences && files.preferences->autoPreload &&
         files.preferences->lastFile.view() != UnknownFile)
         question.initialName = files.preferences->lastFile.view();
-    files.currentFile.clear();
     const auto chosen = files.dialogs.askOpenFile(question);
     if (!chosen) return false;
     const std::string path = chosen->string();
     if (!acceptPathLength(files, path)) return false;
-    files.currentFile = path;
-    return readTemplateFile(files);
+    return readTemplateFile(files, path);
 }
 
 bool saveTemplate(TemplateFiles& files) {

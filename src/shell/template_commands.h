@@ -6,6 +6,7 @@
 #include <string>
 
 #include "template/application_template.h"
+#include "template/defaults.h"
 #include "template/template_file.h"
 
 namespace appgen {
@@ -15,7 +16,7 @@ class StringLoader;
 struct Preferences;
 
 // What the file commands work on: the one template, the name of its file, the preferences
-// that learn of every saved file, and the user.
+// that learn of every saved file, the user, and the default texts a fresh template takes.
 struct TemplateFiles {
     ApplicationTemplate& tmpl;
     std::string& currentFile;
@@ -23,10 +24,14 @@ struct TemplateFiles {
     std::filesystem::path configDirectory; // where the preferences file lives
     Dialogs& dialogs;
     StringLoader& strings;
+    const DefaultMessageTables& defaults;
 };
 
-// Reads `currentFile` into the template; false without a message when it cannot be opened.
-bool readTemplateFile(TemplateFiles& files);
+// Reads the file at `path` into a freshly reset template. Only a file that was read replaces
+// the template and becomes `currentFile`; otherwise both stay as they were. False (without a
+// message) when the file cannot be opened, and false after the reader's message when it is
+// refused.
+bool readTemplateFile(TemplateFiles& files, const std::string& path);
 
 // Normalises the template and writes it to `path` without ever losing the previous file; a
 // failure is shown in an "Error" box and returns false. Success records the file as the most
@@ -34,7 +39,7 @@ bool readTemplateFile(TemplateFiles& files);
 bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path);
 
 // The Open, Save and Save As commands; each returns false when the user cancelled or the file
-// was refused or could not be written.
+// was refused or could not be written, and then leaves the template and its file name alone.
 bool openTemplate(TemplateFiles& files);
 bool saveTemplate(TemplateFiles& files);
 bool saveTemplateAs(TemplateFiles& files);

@@ -3,15 +3,19 @@
 # with and without the cradle, a terminal that hangs up mid-transfer, several devices at
 # once, and the refusals with their messages and exit statuses.
 . "$(dirname "$0")/lib.sh" "$1"
+export XDG_CONFIG_HOME=$t/cfg # COMn links are looked for in $t/cfg/appgen
 pids=()
 cleanup_more() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
 
 # Starts a virtual terminal in the background: terminal NAME [FLAGS...]. Its link is $t/NAME,
-# what it took $t/NAME.img, its messages $t/NAME.err; waits until the link is there.
+# what it took $t/NAME.img, its messages $t/NAME.err; waits until the link is there. It answers
+# at once (--fast) unless PACED is set.
 terminal() {
     local name=$1
     shift
-    timeout 60 "$cli" terminal --link "$t/$name" --save "$t/$name.img" "$@" 2>"$t/$name.err" &
+    local fast=--fast
+    [ -n "${PACED:-}" ] && fast=
+    timeout 60 "$cli" terminal --link "$t/$name" --save "$t/$name.img" $fast "$@" 2>"$t/$name.err" &
     pids+=($!)
     eval "pid_$name=$!"
     for _ in $(seq 200); do [ -L "$t/$name" ] && return 0; sleep 0.02; done
@@ -66,21 +70,48 @@ rc=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "a hang-up mid-transfer exits 1" "[ $rc -eq 1 ]"
 check "with the messages of the failed transfer and of the failed retry" \
-    "[ \"\$(head -n 4 '$t/err')\" = \"\$(printf '%s\n' 'Error: Error on downloading!' \
+    "[ \"\$(head -n 5 '$t/err')\" = \"\$(printf '%s\n' 'Error: Error on downloading!' \
         'Error: Failed to download, would you like to retry?' \
-        \"Error: Can't open the COM port!\" \
+        \"Error: Can't open the COM port!\" '$t/drop does not exist.' \
         'Error: Failed to download, would you like to retry?')\" ]"
 check "naming the device" "grep -q 'drop: not downloaded' '$t/err'"
 check "in well under the reply deadlines ($elapsed_ms ms)" "[ $elapsed_ms -lt 3000 ]"
 ended drop
 check "the dropping terminal saved nothing" "[ ! -e '$t/drop.img' ]"
 
-# The cradle set-up sent to a terminal without a cradle: both sides fail clearly.
-terminal plain
-download "$t/a.ATF" --device "$t/plain" --cradle 2>"$t/err"
-check "a cradle that is not there exits 1" "[ $? -eq 1 ] && grep -qx 'Error: Failed to configure IR device!' '$t/err'"
-ended plain
-check "the terminal refuses the probe" "[ $? -eq 1 ] && grep -q 'expected the handshake' '$t/plain.err'"
+# A terminal started without --cradle tells from the first bytes how the download comes: the
+# desktop program's default (through the cradle) and directly both work, at the pace of a
+# real line at 115200 bit/s.
+for via in --cradle ""; do
+    PACED=1 terminal either
+    download "$t/a.ATF" --device "$t/either" $via 2>"$t/err"
+    check "a download ${via:-directly} to a terminal started without --cradle exits 0" "[ $? -eq 0 ]"
+    ended either
+    check "and the terminal took it ${via:-directly}" \
+        "[ $? -eq 0 ] && cmp -s '$t/expected.img' '$t/either.img'"
+    rm -f "$t/either.img"
+done
+
+# A terminal told --cradle refuses a download that comes directly, clearly on both sides.
+terminal strict --cradle
+download "$t/a.ATF" --device "$t/strict" 2>"$t/err"
+check "a direct download to a cradle terminal exits 1" "[ $? -eq 1 ] && grep -qx 'Error: Terminal is not ready!' '$t/err'"
+ended strict
+check "the cradle terminal refuses the handshake" "[ $? -eq 1 ] && grep -q 'the cradle set-up expected' '$t/strict.err'"
+
+# A COM number names its link in the configuration folder; ports lists it with its device.
+mkdir -p "$t/cfg/appgen"
+terminal com
+ln -s "$t/com" "$t/cfg/appgen/COM5"
+"$cli" ports >"$t/ports" 2>"$t/err"
+check "ports exits 0" "[ $? -eq 0 ] && [ ! -s '$t/err' ]"
+check "ports shows COM5 and the device it names" \
+    "grep -q \"^COM5	$t/com	\" '$t/ports'"
+download "$t/a.ATF" --device COM5 2>"$t/err"
+check "a download to COM5 reaches the terminal linked there" "[ $? -eq 0 ]"
+ended com
+check "the COM5 terminal took the image" "cmp -s '$t/expected.img' '$t/com.img'"
+rm "$t/cfg/appgen/COM5"
 
 # Four devices at once.
 for n in 1 2 3 4; do terminal four$n; done
@@ -106,12 +137,15 @@ check "the other device took the image" "cmp -s '$t/expected.img' '$t/one.img'"
 
 download "$t/a.ATF" --device COM250 2>"$t/err"
 check "COMn names a serial device" "[ $? -eq 1 ] && grep -q 'COM250 (/dev/ttyS249) cannot be opened' '$t/err'"
+check "the message names the device it looked for under its first line" \
+    "[ \"\$(head -n 2 '$t/err')\" = \"\$(printf '%s\n' \"Error: Can't open the COM port!\" \
+        'COM250 names /dev/ttyS249, which does not exist.')\" ]"
 
-# Refusals.
-download "$t/a.ATF" 2>/dev/null
-check "no device is bad usage" "[ $? -eq 2 ]"
+# Refusals: one line naming the problem and where the usage is.
+download "$t/a.ATF" 2>"$t/err"
+check "no device is bad usage" "[ $? -eq 2 ] && [ \"\$(cat '$t/err')\" = \"appgen-cli download: missing --device; see 'appgen-cli download --help'\" ]"
 download "$t/a.ATF" --device "$t/x" --baud 4800 2>"$t/err"
-check "another speed is bad usage" "[ $? -eq 2 ] && grep -q 115200 '$t/err'"
+check "another speed is bad usage" "[ $? -eq 2 ] && grep -q \"115200.*not '4800'\" '$t/err' && [ \$(wc -l <'$t/err') -eq 1 ]"
 download "$t/a.ATF" --device "$t/x" --retries -1 2>/dev/null
 check "a negative retry count is bad usage" "[ $? -eq 2 ]"
 download "$t/a.ATF" --device 2>/dev/null

@@ -3,7 +3,8 @@
 # and the refusals of bad keys, dates and files.
 . "$(dirname "$0")/lib.sh" "$1"
 
-# refuse NAME STATUS ARGS...: the command must exit with STATUS and print nothing.
+# refuse NAME STATUS ARGS...: the command must exit with STATUS and print nothing on standard
+# output.
 refuse() {
     local name=$1 status=$2
     shift 2
@@ -13,8 +14,10 @@ refuse() {
         echo "FAIL: $name: exit $rc (want $status), output $(wc -c <"$t/out") bytes"
         fail=1
     fi
-    if [ "$status" -eq 2 ] && ! grep -q '^usage: appgen-cli simulate IN' "$t/err"; then
-        echo "FAIL: $name: no usage line"
+    # A usage error is one line naming the problem and where the usage is.
+    if [ "$status" -eq 2 ] && { [ "$(wc -l <"$t/err")" -ne 1 ] ||
+        ! grep -q "^appgen-cli simulate: .*; see 'appgen-cli simulate --help'\$" "$t/err"; }; then
+        echo "FAIL: $name: not one usage error line: $(cat "$t/err")"
         fail=1
     fi
 }

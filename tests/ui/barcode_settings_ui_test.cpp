@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -39,6 +40,12 @@ void clickCode(QWidget* chart, std::uint8_t byte) {
     QTest::mouseClick(chart, Qt::LeftButton, {}, cellCentre(chart, byte / 16 + 1, byte % 16 + 1));
 }
 
+// Keys as a user types them: each one goes to whichever widget has the focus at that moment.
+void typeIntoFocus(const QString& keys) {
+    for (const QChar c : keys)
+        QTest::keyClick(static_cast<QWidget*>(nullptr), c.toLatin1());
+}
+
 unsigned barcodeBit(const ApplicationTemplate& tmpl, const BarcodeField& field) {
     return tmpl.barcode.field(field);
 }
@@ -52,8 +59,11 @@ class BarcodeSettingsUiTest : public QObject {
     void barcode_check_box_reaches_the_template_on_commit_only();
     void barcode_lists_and_time_out_correction_reach_the_template();
     void barcode_more_button_dialog_writes_the_template_at_once();
+    void barcode_time_out_takes_a_fourth_digit_and_corrects_to_255();
+    void number_edits_take_only_typed_digits_and_correct_a_pasted_text();
     void barcode_reset_writes_the_defaults_at_once();
     void length_dialog_shows_corrections_and_switches_labels();
+    void msi_lengths_are_read_as_every_number_edit_reads_them();
     void ean8_dependent_box_greys_and_cancel_writes_nothing();
     void codabar_radio_is_stored_on_ok();
     void gs1_formatting_grid_field_composes_its_codes();
@@ -61,6 +71,7 @@ class BarcodeSettingsUiTest : public QObject {
     void grid_ok_keeps_a_short_wep_key_open();
     void settings_wep_unticks_eap_and_greys_its_edits();
     void settings_address_octets_and_port_reach_the_template();
+    void settings_addresses_store_exactly_what_is_typed();
     void settings_secrets_are_masked_until_shown();
     void settings_key_field_opens_the_grid_and_paints_blue();
     void settings_reset_writes_the_defaults_at_once();
@@ -104,6 +115,85 @@ void BarcodeSettingsUiTest::barcode_lists_and_time_out_correction_reach_the_temp
     page->commit();
     QCOMPARE(f->tmpl.barcode.scanMode(), 8u);
     QCOMPARE(f->tmpl.barcode.readTimeout(), 7u);
+}
+
+void BarcodeSettingsUiTest::barcode_time_out_takes_a_fourth_digit_and_corrects_to_255() {
+    auto f = fresh();
+    std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
+    auto* timeout = control<QLineEdit>(page.get(), 301);
+    retype(timeout, "100");
+    QCOMPARE(timeout->text(), QStringLiteral("100"));
+    QTest::keyClick(timeout, Qt::Key_0);
+    QCOMPARE(timeout->text(), QStringLiteral("255"));
+    page->commit();
+    QCOMPARE(f->tmpl.barcode.readTimeout(), 255u);
+}
+
+// Typed letters are refused; a pasted text reaches the correction, and the value the edit
+// then shows is the one stored.
+void BarcodeSettingsUiTest::number_edits_take_only_typed_digits_and_correct_a_pasted_text() {
+    struct Case {
+        const char* name;
+        int control;
+        QString typed; // letters are dropped, digits kept
+        QString afterKeys;
+        QString pasted;
+        QString corrected;
+    };
+    const Case barcode[] = {
+        {"time-out", 301, "9z", "9", "abc", "1"},
+        {"time-out, blanks before", 301, "x", "3", "  12", "  12"},
+    };
+    const Case lengthDialog[] = {
+        {"upper length", 301, "3q0", "30", "many", "127"},
+        {"lower length", 302, "w8", "8", "few", "1"},
+        {"upper length, a blank before", 301, "5", "5", " 12", " 12"},
+    };
+    const Case settings[] = {
+        {"port", 1025, "8o8", "88", "80 80", "0"},
+        {"port, a blank before", 1025, "7", "7", " 8080", " 8080"},
+        {"idle", 1024, "x", "2", "y", "1"},
+    };
+    const auto run = [](QWidget* window, const Case& c) {
+        QLineEdit* edit = control<QLineEdit>(window, c.control);
+        QVERIFY2(edit, c.name);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QVERIFY2(edit->text() == c.afterKeys, c.name);
+        pasteOver(edit, c.pasted);
+        QVERIFY2(edit->text() == c.corrected, qPrintable(QString(c.name) + ": " + edit->text()));
+    };
+    for (const Case& c : barcode) {
+        auto f = fresh();
+        std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
+        run(page.get(), c);
+        if (QTest::currentTestFailed()) return;
+        page->commit();
+        QCOMPARE(QString::number(f->tmpl.barcode.readTimeout()), c.corrected.trimmed());
+    }
+    for (const Case& c : lengthDialog) {
+        auto f = fresh();
+        ParameterDialogWindow dialog(ParameterDialog::Industrial25, f->context, nullptr);
+        control<QRadioButton>(&dialog, 155)->click(); // max / min: the upper edit is the maximum
+        run(&dialog, c);
+        if (QTest::currentTestFailed()) return;
+        control<QPushButton>(&dialog, 1)->click();
+        constexpr BarcodeField upper = barcodeField("industrial25LengthFirst");
+        constexpr BarcodeField lower = barcodeField("industrial25LengthSecond");
+        const unsigned stored = barcodeBit(f->tmpl, c.control == 301 ? upper : lower);
+        QCOMPARE(QString::number(stored), c.corrected.trimmed());
+    }
+    for (const Case& c : settings) {
+        auto f = fresh();
+        std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+        run(page.get(), c);
+        if (QTest::currentTestFailed()) return;
+        page->commit();
+        if (c.control == 1025)
+            QCOMPARE(QString::number(f->tmpl.terminal.b.serverPort.get()), c.corrected.trimmed());
+        else
+            QCOMPARE(QChar(f->tmpl.terminal.a.backlightIdle), c.corrected[0]);
+    }
 }
 
 void BarcodeSettingsUiTest::barcode_more_button_dialog_writes_the_template_at_once() {
@@ -161,6 +251,24 @@ void BarcodeSettingsUiTest::length_dialog_shows_corrections_and_switches_labels(
     auto* msiUpper = control<QLineEdit>(&msi, 301);
     retype(msiUpper, "x");
     QCOMPARE(msiUpper->text(), QStringLiteral("127"));
+}
+
+void BarcodeSettingsUiTest::msi_lengths_are_read_as_every_number_edit_reads_them() {
+    auto f = fresh();
+    ParameterDialogWindow msi(ParameterDialog::Msi, f->context, nullptr);
+    auto* upper = control<QLineEdit>(&msi, 301);
+    auto* lower = control<QLineEdit>(&msi, 302);
+    control<QRadioButton>(&msi, 158)->click();
+    // The MSI edits take any text: blanks typed before a number leave it a number.
+    for (QLineEdit* edit : {upper, lower}) {
+        retype(edit, edit == upper ? "20" : "8");
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Space);
+    }
+    QCOMPARE(upper->text(), QStringLiteral(" 20"));
+    QCOMPARE(lower->text(), QStringLiteral(" 8"));
+    control<QPushButton>(&msi, 1)->click();
+    QCOMPARE(f->tmpl.barcode.msiLength(), (LengthQualification{true, 20, 8}));
 }
 
 void BarcodeSettingsUiTest::ean8_dependent_box_greys_and_cancel_writes_nothing() {
@@ -301,6 +409,104 @@ void BarcodeSettingsUiTest::settings_address_octets_and_port_reach_the_template(
     QCOMPARE(b.serverIp.b[3], 192);
     QCOMPARE(b.serverPort.b[0], 187);
     QCOMPARE(b.serverPort.b[1], 1);
+}
+
+void BarcodeSettingsUiTest::settings_addresses_store_exactly_what_is_typed() {
+    enum class Entry { Tab, ClickLeft, ClickRight, DoubleClick };
+    struct Case {
+        const char* name;
+        std::uint32_t shown; // the address before, the first octet in the top byte
+        Entry entry;         // how the first octet is reached
+        const char* keys;
+        const char* pasted; // Ctrl+V of this text after the keys, when given
+        std::array<int, 4> stored;
+    };
+    const Case cases[] = {
+        {"dots after Tab", 0, Entry::Tab, "255.255.255.0", nullptr, {255, 255, 255, 0}},
+        {"short octets", 0, Entry::Tab, "192.168.1.20", nullptr, {192, 168, 1, 20}},
+        {"after a click before the 0", 0, Entry::ClickLeft, "10.12.3.4", nullptr, {10, 12, 3, 4}},
+        {"after a click behind the 0", 0, Entry::ClickRight, "10.12.3.4", nullptr, {10, 12, 3, 4}},
+        {"no dots", 0, Entry::Tab, "2552552550", nullptr, {255, 255, 255, 0}},
+        {"a 0 octet moves on", 0xC0A80102, Entry::Tab, "10.0.0.1", nullptr, {10, 0, 0, 1}},
+        {"a click into a full octet",
+         0xC0A80102,
+         Entry::ClickRight,
+         "10.12.3.4",
+         nullptr,
+         {10, 12, 3, 4}},
+        {"over a selection",
+         0xC0A80102,
+         Entry::DoubleClick,
+         "172.16.5.9",
+         nullptr,
+         {172, 16, 5, 9}},
+        {"a pasted address", 0xC0A80102, Entry::ClickLeft, "", "172.16.5.9", {172, 16, 5, 9}},
+        {"a pasted address from the third octet",
+         0,
+         Entry::ClickLeft,
+         "10.1.",
+         "7.8",
+         {10, 1, 7, 8}},
+    };
+    using AddressField = Ipv4Address TerminalSettingsB::*;
+    const std::pair<int, AddressField> fields[] = {
+        {1020, &TerminalSettingsB::subnetMask}, {1021, &TerminalSettingsB::gateway},
+        {1042, &TerminalSettingsB::dnsServer},  {1022, &TerminalSettingsB::terminalIp},
+        {1023, &TerminalSettingsB::serverIp},
+    };
+    for (const auto& [id, field] : fields) {
+        for (const auto& c : cases) {
+            const QByteArray trace = QByteArray::number(id) + ": " + c.name;
+            auto f = fresh();
+            f->tmpl.terminal.b.dhcpEnabled = 0;
+            (f->tmpl.terminal.b.*field).set(c.shown);
+            std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
+            page->show();
+            page->activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(page.get()), trace);
+            const auto octets = control<QWidget>(page.get(), id)->findChildren<QLineEdit*>();
+            QCOMPARE(octets.size(), 4);
+            QLineEdit* first = octets[0];
+            const int middle = first->height() / 2;
+            switch (c.entry) {
+            case Entry::Tab: {
+                // From the control before the address, as the user tabs into it.
+                QWidget* before = first->previousInFocusChain();
+                while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled())
+                    before = before->previousInFocusChain();
+                before->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(before, Qt::Key_Tab);
+                break;
+            }
+            case Entry::ClickLeft:
+                QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(2, middle));
+                break;
+            case Entry::ClickRight:
+                QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 2, middle));
+                break;
+            case Entry::DoubleClick:
+                QTest::mouseDClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, middle));
+                break;
+            }
+            QVERIFY2(first->hasFocus(), trace);
+            typeIntoFocus(QString::fromLatin1(c.keys));
+            if (c.pasted) {
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+                QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_V, Qt::ControlModifier);
+            }
+            page->setFocus(); // the octet being typed in shows its final text too
+            for (int i = 0; i < 4; ++i)
+                QVERIFY2(octets[i]->text() == QString::number(c.stored[std::size_t(i)]),
+                         trace + " octet " + QByteArray::number(i + 1) + " shows " +
+                             octets[i]->text().toLatin1());
+            page->commit();
+            const auto storedOctets = (f->tmpl.terminal.b.*field).octets();
+            for (int i = 0; i < 4; ++i)
+                QVERIFY2(storedOctets[std::size_t(i)] == c.stored[std::size_t(i)],
+                         trace + " octet " + QByteArray::number(i + 1) + " stores " +
+                             QByteArray::number(storedOctets[std::size_t(i)]));
+        }
+    }
 }
 
 void BarcodeSettingsUiTest::settings_secrets_are_masked_until_shown() {

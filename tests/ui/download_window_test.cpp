@@ -1,8 +1,9 @@
 // The Download command in the desktop program: a transfer to a terminal on a pseudo-terminal
-// with its messages shown from the window's thread, a port that does not open, and the
-// progress window's Cancel, Escape and close during a transfer to a slow terminal.
+// with its messages shown from the window's thread, a port that does not open, the phases,
+// and the progress window's Cancel, Escape and close during a transfer to a slow terminal.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -110,7 +111,7 @@ class DownloadWindowTest : public QObject {
                                    bool throughCradle) {
         const DownloadRequest request{
             resolveComPort(session.preferences.comPort, session.configDirectory), throughCradle,
-            session.preferences.baudIndex};
+            session.preferences.baudIndex, "COM" + std::to_string(session.preferences.comPort)};
         return runDownload(session.tmpl, session.language, request, state, dialogs, nullptr);
     }
 
@@ -224,7 +225,48 @@ class DownloadWindowTest : public QObject {
         test::FakeDialogs dialogs;
         LinkState state;
         QCOMPARE(int(download(*session, state, dialogs, true)), int(DownloadResult::PortNotOpened));
-        QCOMPARE(dialogs.messages, std::vector<std::string>{"Error: Can't open the COM port!"});
+        QCOMPARE(dialogs.messages,
+                 std::vector<std::string>{"Error: Can't open the COM port!\n"
+                                          "COM250 names /dev/ttyS249, which does not exist."});
+    }
+
+    // A cradle that never answers: the progress window is there from the start and says what
+    // the download waits for, speed by speed.
+    void the_progress_window_names_the_phase_at_once() {
+        QTemporaryDir dir;
+        auto session = std::make_unique<Session>();
+        startSession(*session, dir);
+        std::string error;
+        auto pty = PseudoTerminal::create(error);
+        QVERIFY2(pty, error.c_str());
+        std::filesystem::create_symlink(pty->slavePath(), dir.filePath("COM2").toStdString());
+        session->preferences.comPort = 2;
+
+        QStringList seen; // the phases shown, each once, in order
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* phase = top->findChild<QLabel*>(QStringLiteral("phase"));
+                if (!phase || !top->isVisible() || phase->text().isEmpty()) continue;
+                if (seen.isEmpty() || seen.back() != phase->text()) seen << phase->text();
+            }
+        });
+        poll.start();
+        test::FakeDialogs dialogs;
+        LinkState state;
+        QCOMPARE(int(download(*session, state, dialogs, true)),
+                 int(DownloadResult::CradleNotAnswering));
+        poll.stop();
+        QCOMPARE(dialogs.messages,
+                 std::vector<std::string>{"Error: Failed to configure IR device!"});
+        QVERIFY2(!seen.isEmpty(), "the progress window showed while the cradle was probed");
+        QCOMPARE(seen.front(), QStringLiteral("Configuring the cradle at 9600 bps..."));
+        QVERIFY2(seen.contains(QStringLiteral("Configuring the cradle at 19200 bps...")),
+                 qPrintable(seen.join(QStringLiteral(" | "))));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible() || !top->findChild<QLabel*>(QStringLiteral("phase")),
+                     "the progress window is gone before the message");
     }
 };
 

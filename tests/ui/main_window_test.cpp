@@ -1,16 +1,33 @@
 // The main window's menu, shortcuts and Preferences dialog, offscreen, with scripted answers.
+#define Q_TEST_QPIXMAPCACHE // QPixmapCache::totalUsed(), exported by Qt for tests
+#include <QPixmapCache>
+
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <fstream>
+#include <functional>
 
+#include "download/download_image.h"
+#include "editor/ui/editor_sheet_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
 #include "support/fake_dialogs.h"
+#include "template/template_file.h"
 #include "widget_test_support.h"
 
 namespace appgen {
@@ -23,6 +40,15 @@ class MainWindowTest : public QObject {
         for (const QAction* a : menu->actions())
             texts << (a->isSeparator() ? "-" : a->text());
         return texts;
+    }
+
+    static void writeTemplate(const QString& path, std::uint8_t startFrom) {
+        auto session = std::make_unique<Session>();
+        startSession(*session);
+        session->tmpl.startFrom = startFrom;
+        const TemplateFileBytes bytes = templateFileBytes(session->tmpl);
+        std::ofstream(path.toStdString(), std::ios::binary)
+            .write(bytes.data(), std::streamsize(bytes.size()));
     }
 
   private slots:
@@ -88,6 +114,203 @@ class MainWindowTest : public QObject {
         auto* languages = test::control<QComboBox>(&dialog, 403);
         QVERIFY2(!languages->isEnabled(), "no language pack was found");
         QCOMPARE(languages->count(), 1);
+    }
+
+    // appgen FILE: the file is read instead of the auto-preloaded one and the editor sheet
+    // opens on it, as after Open.
+    void a_file_given_at_start_up_is_opened_in_the_editor() {
+        QTemporaryDir dir;
+        const QString given = dir.filePath("given.ATF");
+        writeTemplate(given, 6);
+        writeTemplate(dir.filePath("last.ATF"), 0);
+        std::filesystem::create_directories(dir.filePath("user/appgen").toStdString());
+        std::ofstream(dir.filePath("user/appgen/DIZ4ezAR.ini").toStdString(), std::ios::binary)
+            << dir.filePath("last.ATF").toStdString() << "\r0\r1\r0\r1\r0\r0\r";
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs,
+                     std::filesystem::path(given.toStdString()));
+        QCOMPARE(w.session().preferences.autoPreload, std::uint8_t{1});
+        QCOMPARE(int(w.session().tmpl.startFrom), 6);
+        QCOMPARE(QString::fromStdString(w.session().currentFile), given);
+        w.show();
+        QString caption;
+        test::withModal([&] { w.showGivenFile(); },
+                        [&](QDialog* sheet) { caption = sheet->windowTitle(); });
+        QCOMPARE(caption, "Application Generator - [ " + given + " ]");
+        QVERIFY(dialogs.messages.empty());
+    }
+
+    void a_file_that_cannot_be_read_leaves_a_new_template() {
+        QTemporaryDir dir;
+        std::ofstream(dir.filePath("bad.ATF").toStdString()) << "not a template";
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs,
+                     std::filesystem::path(dir.filePath("bad.ATF").toStdString()));
+        QCOMPARE(dialogs.messages, std::vector<std::string>{"Error: Format mismatch !!!"});
+        QVERIFY(w.session().currentFile.empty());
+        w.show();
+        w.showGivenFile(); // nothing to open: no sheet
+        QTest::qWait(20);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The sheet is as large as its largest page from the start: showing a page never moves
+    // OK and Cancel.
+    void the_editor_sheet_keeps_its_size_as_pages_are_shown() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        w.show();
+        test::withModal([&] { w.shell().run(CmdEdit); },
+                        [&](QDialog* dialog) {
+                            auto* sheet = dynamic_cast<EditorSheetDialog*>(dialog);
+                            QVERIFY(sheet);
+                            QVERIFY(QTest::qWaitForWindowExposed(sheet));
+                            const QSize opened = sheet->size();
+                            QTabBar* bar = sheet->tabs()->tabBar();
+                            for (int i = 1; i < bar->count(); ++i) {
+                                QTest::mouseClick(bar, Qt::LeftButton, {},
+                                                  bar->tabRect(i).center());
+                                QCOMPARE(sheet->tabs()->currentIndex(), i);
+                                QVERIFY(sheet->page(static_cast<EditorTab>(i)));
+                                QTest::qWait(0);
+                                QCOMPARE(sheet->size(), opened);
+                            }
+                        });
+    }
+
+    void shift_f10_and_the_menu_key_open_the_popup_menu() {
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_F10, Qt::ShiftModifier},
+                                                                  {Qt::Key_Menu, Qt::NoModifier}};
+        for (const auto& [key, modifiers] : keys) {
+            QTemporaryDir dir;
+            MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+            w.show();
+            w.activateWindow(); // shortcuts reach the active window only
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(!w.popupMenu()->isVisible());
+            QTest::keyClick(&w, key, modifiers);
+            QTRY_VERIFY(w.popupMenu()->isVisible());
+            QVERIFY2(w.geometry().contains(w.popupMenu()->pos()), "at the terminal window");
+            w.popupMenu()->hide();
+        }
+    }
+
+    // The ports present are listed with what they are; choosing one maps the COM number onto
+    // it, and a typed number shows the device it names.
+    void preferences_list_the_ports_and_map_the_chosen_one() {
+        QTemporaryDir dir;
+        const std::string usb0 = dir.filePath("ttyUSB0").toStdString();
+        const std::string usb1 = dir.filePath("ttyUSB1").toStdString();
+        std::ofstream(usb0) << "";
+        std::ofstream(usb1) << "";
+        std::vector<SerialPortDescription> present{
+            {usb0, "USB-Serial Controller", "Prolific", "A1"}};
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        w.setPortLister([&] { return present; });
+        auto* dialog = new PreferencesDialog(w.session(), &w, [&] { return present; });
+        dialog->show();
+        auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("ports"));
+        auto* device = dialog->findChild<QLabel*>(QStringLiteral("device"));
+        QCOMPARE(ports->topLevelItemCount(), 1);
+        QCOMPARE(ports->topLevelItem(0)->text(1), QString::fromStdString(usb0));
+        QCOMPARE(ports->topLevelItem(0)->text(2), QStringLiteral("USB-Serial Controller"));
+        QCOMPARE(ports->topLevelItem(0)->text(3), QStringLiteral("Prolific"));
+        QCOMPARE(ports->topLevelItem(0)->text(4), QStringLiteral("A1"));
+        QVERIFY(device->text().startsWith(QStringLiteral("= /dev/ttyS0")));
+
+        present.push_back({usb1, "FT232R USB UART", "FTDI", "F2"});
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("refresh")),
+                          Qt::LeftButton);
+        QCOMPARE(ports->topLevelItemCount(), 2);
+
+        auto* edit = test::control<QLineEdit>(dialog, 301);
+        test::retype(edit, "250");
+        QCOMPARE(device->text(), QStringLiteral("= /dev/ttyS249 (not present)"));
+        test::retype(edit, "3");
+        QTreeWidgetItem* second = ports->topLevelItem(1);
+        QTest::mouseClick(ports->viewport(), Qt::LeftButton, {},
+                          ports->visualItemRect(second).center());
+        QCOMPARE(dialog->choice().portDevice, usb1);
+        QVERIFY(device->text().contains(QString::fromStdString(usb1)));
+        const PreferencesChoice choice = dialog->choice();
+        delete dialog;
+
+        w.preferencesAccepted(choice);
+        QVERIFY(dialogs.messages.empty());
+        const auto config = w.session().configDirectory;
+        QCOMPARE(QString::fromStdString(std::filesystem::read_symlink(config / "COM3").string()),
+                 QString::fromStdString(usb1));
+        QCOMPARE(w.session().preferences.comPort, 3);
+        // Opened again, the list shows the number on its port and selects it.
+        PreferencesDialog again(w.session(), &w, [&] { return present; });
+        auto* listed = again.findChild<QTreeWidget*>(QStringLiteral("ports"));
+        QCOMPARE(listed->topLevelItem(1)->text(0), QStringLiteral("COM3"));
+        QCOMPARE(listed->currentItem(), listed->topLevelItem(1));
+        QCOMPARE(again.findChild<QLabel*>(QStringLiteral("device"))->text(),
+                 "= " + QString::fromStdString(usb1));
+    }
+
+    // With the default preferences (Cradle-IR, COM1), a download reaches appgen-cli's virtual
+    // terminal linked as COM1 in the configuration folder, started without --cradle.
+    void downloads_to_the_virtual_terminal_with_the_default_preferences() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        QCOMPARE(w.session().preferences.downloadVia, std::uint8_t{0});
+        QCOMPARE(w.session().preferences.comPort, 1);
+        const auto config = w.session().configDirectory;
+        const QString link = QString::fromStdString((config / "COM1").string());
+        const QString received = dir.filePath("received.bin");
+        QProcess terminal;
+        terminal.start(QStringLiteral(APPGEN_CLI),
+                       {"terminal", "--link", link, "--save", received, "--fast"});
+        QVERIFY(terminal.waitForStarted());
+        QTRY_VERIFY(QFileInfo(link).isSymLink());
+        w.show();
+        w.shell().run(CmdDownload);
+        // The terminal may have ended already while the download's window was open.
+        QVERIFY2(terminal.state() == QProcess::NotRunning || terminal.waitForFinished(30000),
+                 terminal.readAllStandardError().constData());
+        QCOMPARE(terminal.exitCode(), 0);
+        QCOMPARE(dialogs.messages, std::vector<std::string>{"Download: Downloaded completely!"});
+        const DownloadImage sent = makeDownloadImage(w.session().tmpl);
+        QFile file(received);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes == QByteArray(reinterpret_cast<const char*>(sent.bytes.data()),
+                                    qsizetype(sent.bytes.size())));
+    }
+
+    // Under X every new icon a window shows left its scaled copies in the pixmap cache.
+    void opening_the_editor_many_times_keeps_one_icon_and_a_flat_pixmap_cache() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        w.show();
+        const qint64 programIcon = w.windowIcon().cacheKey();
+        int cacheAfterFirst = 0;
+        for (int i = 0; i < 40; ++i) {
+            w.activateWindow(); // the closed sheet may leave no window active
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            qint64 sheetIcon = -1;
+            QTimer::singleShot(0, [&] {
+                auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!sheet) return;
+                const QIcon icon = sheet->windowIcon();
+                sheetIcon = icon.cacheKey();
+                // As a window manager's task bar asks for it.
+                for (const QSize& size : icon.availableSizes())
+                    (void)icon.pixmap(size);
+                sheet->reject();
+            });
+            QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+            QVERIFY2(sheetIcon != -1, "Ctrl+E opened no editor sheet");
+            QCOMPARE(sheetIcon, programIcon);
+            if (i == 1) cacheAfterFirst = QPixmapCache::totalUsed();
+        }
+        QCOMPARE(QPixmapCache::totalUsed(), cacheAfterFirst);
     }
 
     void closing_with_unsaved_changes_asks_and_cancel_keeps_it_open() {

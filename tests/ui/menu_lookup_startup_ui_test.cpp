@@ -38,11 +38,13 @@ class MenuLookupStartupUiTest : public QObject {
     void menu_item_text_and_target_reach_the_template_on_commit();
     void menu_large_font_disables_items_and_limits_the_caption();
     void menu_caption_box_enables_the_caption_edit();
+    void menu_limit_applies_to_typing_and_the_edit_shows_what_is_stored();
     void lookup_length_above_250_shows_255_and_is_applied();
     void lookup_field_count_and_boolean_type_grey_the_rows();
     void lookup_delimiter_mode_enables_the_edit_and_changes_the_heading();
     void lookup_reset_asks_and_cancel_keeps_the_drafts();
     void startup_timeout_edit_shows_the_corrections_and_steps();
+    void number_edits_take_only_typed_digits_and_correct_a_pasted_text();
     void startup_choices_and_texts_reach_the_template_on_commit();
     void startup_group_list_disables_the_rows_not_shown();
     void startup_import_refuses_another_format_and_takes_a_saved_file();
@@ -103,6 +105,35 @@ void MenuLookupStartupUiTest::menu_caption_box_enables_the_caption_edit() {
     QVERIFY(!control<QLineEdit>(page.get(), 308)->isEnabled());
     page->commit();
     QCOMPARE(f.tmpl.userMenu.hasCaption, 1);
+}
+
+void MenuLookupStartupUiTest::menu_limit_applies_to_typing_and_the_edit_shows_what_is_stored() {
+    PageFixture f;
+    f.tmpl.userMenu.itemText[0].assign("ABCDEFGHIJKLMNOP"); // 16, filled with the small font
+    std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
+    page->show();
+    QLineEdit* item1 = control<QLineEdit>(page.get(), 301);
+    QLineEdit* item2 = control<QLineEdit>(page.get(), 302);
+    auto* font = control<QComboBox>(page.get(), 452);
+    QTest::keyClick(font, Qt::Key_Down); // large: 12 characters may be typed
+    QCOMPARE(font->currentIndex(), 1);
+    QCOMPARE(item1->text(), QString("ABCDEFGHIJKLMNOP"));
+
+    // Typing cannot lengthen it; OK keeps it whole.
+    QTest::mouseClick(item1, Qt::LeftButton, {}, QPoint(item1->width() - 4, item1->height() / 2));
+    QTest::keyClick(item1, Qt::Key_End);
+    QTest::keyClick(item1, Qt::Key_Q);
+    QCOMPARE(item1->text(), QString("ABCDEFGHIJKLMNOP"));
+    QTest::keyClicks(item2, "abcdefghijklmn");
+    QCOMPARE(item2->text(), QString("abcdefghijkl"));
+    page->commit();
+    QCOMPARE(std::string(f.tmpl.userMenu.itemText[0].view()), std::string("ABCDEFGHIJKLMNOP"));
+
+    // An edit stores the text cut to the limit, and the edit shows it.
+    QTest::keyClick(item1, Qt::Key_Backspace);
+    QCOMPARE(item1->text(), QString("ABCDEFGHIJKL"));
+    page->commit();
+    QCOMPARE(std::string(f.tmpl.userMenu.itemText[0].view()), std::string("ABCDEFGHIJKL"));
 }
 
 void MenuLookupStartupUiTest::lookup_length_above_250_shows_255_and_is_applied() {
@@ -219,6 +250,45 @@ void MenuLookupStartupUiTest::startup_timeout_edit_shows_the_corrections_and_ste
     QCOMPARE(timeout->text(), QString("5"));
     page->commit();
     QCOMPARE(f.tmpl.userMenu.commTimeout, 5);
+}
+
+// Typed letters are refused; a pasted text reaches the page's correction.
+void MenuLookupStartupUiTest::number_edits_take_only_typed_digits_and_correct_a_pasted_text() {
+    struct Case {
+        const char* name;
+        int control;
+        QString shown;     // before
+        QString typed;     // letters are dropped, digits kept
+        QString afterKeys; // what the edit shows then
+        QString pasted;
+        QString corrected;
+    };
+    const Case lookup[] = {
+        {"length", 311, "0", "4a2", "42", "12 chars", "0"},
+        {"length, blanks before", 311, "0", "x", "0", "  17", "  17"},
+    };
+    for (const auto& c : lookup) {
+        PageFixture f;
+        f.tmpl.lookups[0].fieldCount = 1;
+        std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
+        QLineEdit* edit = control<QLineEdit>(page.get(), c.control);
+        QVERIFY2(edit->text() == c.shown, c.name);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QVERIFY2(edit->text() == c.afterKeys, c.name);
+        pasteOver(edit, c.pasted);
+        QVERIFY2(edit->text() == c.corrected, c.name);
+    }
+    PageFixture f;
+    std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
+    QLineEdit* timeout = control<QLineEdit>(page.get(), 311);
+    retype(timeout, "2b");
+    QCOMPARE(timeout->text(), QString("2"));
+    pasteOver(timeout, "ten");
+    QCOMPARE(timeout->text(), QString("1"));
+    pasteOver(timeout, " 42");
+    page->commit();
+    QCOMPARE(f.tmpl.userMenu.commTimeout, 42);
 }
 
 void MenuLookupStartupUiTest::startup_choices_and_texts_reach_the_template_on_commit() {

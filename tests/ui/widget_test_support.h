@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -40,24 +41,36 @@ inline void retype(QLineEdit* edit, const QString& text) {
         QTest::keyClicks(edit, text);
 }
 
+// Selects the edit's text and pastes over it with Ctrl+V, as from another program.
+inline void pasteOver(QLineEdit* edit, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
 // A click on a check box's indicator: a box wider than its text takes no click beyond it.
 inline void tick(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
 }
 
-// Runs `act` on the modal dialog that `open` brings up. A dialog that `act` leaves open is
-// rejected, so a failing check cannot hang the test; no dialog at all fails it.
+// Runs `act` on the modal dialog that `open` brings up, also one it opens from the event loop
+// later. A dialog that `act` leaves open is rejected, so a failing check cannot hang the test;
+// no dialog at all fails it.
 inline void withModal(const std::function<void()>& open, const std::function<void(QDialog*)>& act) {
     bool acted = false;
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
+        poll.stop();
         acted = true;
         act(dialog);
         if (dialog->isVisible()) dialog->reject();
     });
+    poll.start();
     open();
-    QVERIFY2(acted, "no modal dialog opened");
+    QTRY_VERIFY2(acted, "no modal dialog opened");
 }
 
 } // namespace appgen::test

@@ -29,13 +29,21 @@ QPixmap drawIcon(int size) {
     return pixmap;
 }
 
-} // namespace
-
-QIcon appIcon() {
+QIcon drawIcons() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(drawIcon(size));
     return icon;
+}
+
+} // namespace
+
+QIcon appIcon() {
+    // Drawn once: every window shows this one icon, so the pixmaps the platform derives from it
+    // are made and cached once. It lives as long as the process; its pixmaps are not freed
+    // after the application object is gone.
+    static const QIcon* const icon = new QIcon(drawIcons());
+    return *icon;
 }
 
 } // namespace appgen

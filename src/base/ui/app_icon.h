@@ -1,4 +1,5 @@
-// The program's icon, drawn in code: a small hand-held terminal.
+// The program's icon, drawn in code: a small hand-held terminal. Drawn once and shared by
+// every window.
 #pragma once
 
 #include <QIcon>

@@ -36,6 +36,10 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         setWindowFlag(Qt::WindowCloseButtonHint, false);
         auto* text = new QLabel;
         setControlId(text, ProgressTextControl);
+        m_phase = new QLabel;
+        m_phase->setObjectName(QStringLiteral("phase"));
+        m_phase->setMinimumWidth(m_phase->fontMetrics().horizontalAdvance(
+            fromBytes(phaseText({DownloadPhase::Step::WaitingForTerminal, 3, 3}))));
         m_bar = new QProgressBar;
         m_bar->setRange(0, 100);
         m_bar->setMinimumWidth(260);
@@ -43,6 +47,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         cancel->setText(fromBytes(packText(language, 810).value_or("Cancel")));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(text);
+        layout->addWidget(m_phase);
         layout->addWidget(m_bar);
         layout->addWidget(cancel, 0, Qt::AlignRight);
         applyLabels(this, ProgressWindowLabels, language);
@@ -63,6 +68,10 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
             raise();
         });
     }
+    void showPhase(const DownloadPhase& phase) override {
+        QMetaObject::invokeMethod(
+            this, [this, text = fromBytes(phaseText(phase))] { m_phase->setText(text); });
+    }
     void setValue(int percent) override {
         QMetaObject::invokeMethod(this, [this, percent] { m_bar->setValue(percent); });
     }
@@ -76,6 +85,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
 
   private:
     QPointer<QWidget> m_owner;
+    QLabel* m_phase;
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};
 };

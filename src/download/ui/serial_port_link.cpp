@@ -3,8 +3,12 @@
 #include <QSerialPort>
 #include <QThread>
 
+#include <QSerialPortInfo>
+
 #ifndef _WIN32
+#include <grp.h>
 #include <poll.h>
+#include <sys/stat.h>
 #endif
 
 #include <cerrno>
@@ -120,7 +124,24 @@ bool SerialPortLink::open(const std::string& device) {
 #endif
     m_port->setPortName(QString::fromLocal8Bit(name.data(), qsizetype(name.size())));
     m_lost = false;
-    return m_port->open(QIODevice::ReadWrite);
+    m_openFailure.reset();
+    if (m_port->open(QIODevice::ReadWrite)) return true;
+    const int systemError = errno;
+    OpenFailure failure;
+    failure.reason = m_port->errorString().toStdString();
+    std::error_code ec;
+    if (m_port->error() == QSerialPort::DeviceNotFoundError || !std::filesystem::exists(name, ec)) {
+        failure.kind = OpenFailure::Kind::NotFound;
+    } else if (m_port->error() == QSerialPort::PermissionError || systemError == EACCES) {
+        failure.kind = OpenFailure::Kind::PermissionDenied;
+#ifndef _WIN32
+        struct stat info {};
+        if (::stat(name.c_str(), &info) == 0)
+            if (const group* owner = ::getgrgid(info.st_gid)) failure.group = owner->gr_name;
+#endif
+    }
+    m_openFailure = failure;
+    return false;
 }
 
 std::string SerialPortLink::errorText() const {
@@ -247,18 +268,15 @@ bool SerialPortLink::lost() const {
 }
 
 std::string resolveComPort(int number, const std::filesystem::path& configurationDirectory) {
-    if (number < 1) return {};
-#ifdef _WIN32
-    (void)configurationDirectory;
-    return "\\\\.\\COM" + std::to_string(number);
-#else
-    if (!configurationDirectory.empty()) {
-        const auto link = configurationDirectory / ("COM" + std::to_string(number));
-        std::error_code ec;
-        if (std::filesystem::is_symlink(link, ec)) return link.string();
-    }
-    return "/dev/ttyS" + std::to_string(number - 1);
-#endif
+    return comPortDevice(number, configurationDirectory);
+}
+
+std::vector<SerialPortDescription> availableSerialPorts() {
+    std::vector<SerialPortDescription> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.push_back({info.systemLocation().toStdString(), info.description().toStdString(),
+                         info.manufacturer().toStdString(), info.serialNumber().toStdString()});
+    return ports;
 }
 
 void runSerialJobs(const std::vector<std::function<void()>>& jobs) {

@@ -32,6 +32,7 @@ class SerialPortLink final : public SerialLink {
                                    Clock::time_point deadline) override;
     void purge() override;
     [[nodiscard]] bool lost() const override;
+    [[nodiscard]] std::optional<OpenFailure> openFailure() const override { return m_openFailure; }
 
     // Why the last open failed, as the system said it.
     [[nodiscard]] std::string errorText() const;
@@ -43,13 +44,15 @@ class SerialPortLink final : public SerialLink {
 
     std::unique_ptr<QSerialPort> m_port;
     bool m_lost = false;
+    std::optional<OpenFailure> m_openFailure;
 };
 
-// The device that COM port `number` names: "\\.\COMn" on Windows; elsewhere the symbolic
-// link "COMn" in the configuration directory when there is one (as Wine's dosdevices are),
-// else /dev/ttyS<n-1>. Empty for a number below 1.
+// The device that COM port `number` names (see comPortDevice).
 [[nodiscard]] std::string resolveComPort(int number,
                                          const std::filesystem::path& configurationDirectory);
+
+// The serial ports the system reports now.
+[[nodiscard]] std::vector<SerialPortDescription> availableSerialPorts();
 
 // Runs each job on a thread of its own that can host a SerialPortLink, and waits for all.
 // QSerialPort needs a Qt thread; a plain std::thread would make it warn on every open.

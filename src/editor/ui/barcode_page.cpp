@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "base/ui/pack_labels.h"
@@ -106,9 +105,7 @@ QGroupBox* BarcodePage::buildReaderSettings() {
     setControlId(m_redundancy, ReadRedundancyList);
     m_timeout = new QLineEdit;
     setControlId(m_timeout, ReadTimeoutEdit);
-    m_timeout->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_timeout));
-    m_timeout->setMaxLength(3);
+    acceptTypedDigitsOnly(m_timeout);
     m_timeout->setFixedWidth(m_timeout->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
                              16);
 

@@ -1,10 +1,37 @@
 #include "editor/ui/binding.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include "base/ui/qt_dialogs.h"
 
 namespace appgen {
+
+namespace {
+
+class TypedDigitsFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            // Shortcuts such as Ctrl+V pass, whether their text is a control character or,
+            // on some platforms, the letter.
+            const bool shortcut =
+                key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!shortcut && !text.isEmpty() && text.at(0).isPrint()) {
+                for (const QChar c : text)
+                    if (!c.isDigit()) return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void showItems(QComboBox* list, const std::vector<std::string>& items) {
     bool same = list->count() == static_cast<int>(items.size());
@@ -72,6 +99,11 @@ void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons
     for (QAbstractButton* b : buttons)
         showChecked(b, false);
     group->setExclusive(true);
+}
+
+void acceptTypedDigitsOnly(QLineEdit* edit) {
+    edit->installEventFilter(new TypedDigitsFilter(edit));
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 
 } // namespace appgen

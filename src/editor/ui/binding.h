@@ -28,5 +28,8 @@ void showEnabled(QWidget* control, bool enabled);
 QHBoxLayout* rightAlignedRow(QWidget* control);
 // Selects button `index` of an exclusive group, or none for -1.
 void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons, int index);
+// Lets a line edit take typed digits only, as a number field does; pasted text still comes
+// in, so the handlers' corrections of non-numbers stay reachable.
+void acceptTypedDigitsOnly(QLineEdit* edit);
 
 } // namespace appgen

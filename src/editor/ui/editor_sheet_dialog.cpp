@@ -1,5 +1,7 @@
 #include "editor/ui/editor_sheet_dialog.h"
 
+#include <memory>
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,14 +20,36 @@ constexpr std::array<Factory, 6> Factories{createFormPage,     createMenuPage,
                                            createLookupPage,   createBarcodePage,
                                            createSettingsPage, createStartupPage};
 
+// The size of the largest page, found on pages made for measuring only, from a copy of the
+// template, so nothing of the real pages is created before its tab is shown.
+QSize largestPageSize(const EditorContext& context) {
+    auto scratch = std::make_unique<ApplicationTemplate>(context.tmpl);
+    EditorContext measuring{*scratch,        context.strings,     context.language,
+                            context.dialogs, context.currentFile, [] {},
+                            context.defaults};
+    QSize largest;
+    for (const Factory make : Factories) {
+        QWidget holder;
+        auto* layout = new QVBoxLayout(&holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (EditorPage* page = make(measuring, &holder)) layout->addWidget(page);
+        largest = largest.expandedTo(holder.sizeHint());
+    }
+    return largest;
+}
+
 } // namespace
 
 EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_tabs(new QTabWidget) {
     setWindowTitle(fromBytes(editorSheetCaption(context.currentFile, context.language)));
     setWindowIcon(appIcon());
+    // Every tab holds the room of the largest page, so the sheet and its buttons stay put
+    // as pages are shown for the first time.
+    const QSize pageSize = largestPageSize(context);
     for (std::size_t i = 0; i < EditorTabs.size(); ++i) {
         auto* holder = new QWidget;
+        holder->setMinimumSize(pageSize);
         holder->setLayout(new QVBoxLayout);
         holder->layout()->setContentsMargins(0, 0, 0, 0);
         m_tabs->addTab(holder,
@@ -47,6 +71,7 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     showTab(0); // the sheet always opens on the Form page
+    resize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
 EditorPage* EditorSheetDialog::page(EditorTab tab) const {

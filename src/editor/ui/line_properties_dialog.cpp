@@ -23,24 +23,6 @@ namespace appgen {
 
 namespace {
 
-class TypedDigitsFilter : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            // Shortcuts such as Ctrl+V arrive as control characters and pass.
-            if (!text.isEmpty() && text.at(0).isPrint()) {
-                for (const QChar c : text)
-                    if (!c.isDigit()) return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 QLineEdit* editWidth(QLineEdit* edit, int characters) {
     const QFontMetrics metrics(edit->font());
     edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * characters);
@@ -48,11 +30,6 @@ QLineEdit* editWidth(QLineEdit* edit, int characters) {
 }
 
 } // namespace
-
-void acceptTypedDigitsOnly(QLineEdit* edit) {
-    edit->installEventFilter(new TypedDigitsFilter(edit));
-    edit->setInputMethodHints(Qt::ImhDigitsOnly);
-}
 
 LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const LanguageState& language,
                                            QWidget* parent)

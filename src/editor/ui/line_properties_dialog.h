@@ -13,10 +13,6 @@ class QLineEdit;
 
 namespace appgen {
 
-// Lets a line edit take typed digits only, as a number field does; pasted text still comes
-// in, so the handlers' corrections of non-numbers stay reachable.
-void acceptTypedDigitsOnly(QLineEdit* edit);
-
 class LinePropertiesDialog : public QDialog {
   public:
     LinePropertiesDialog(LinePropertiesModel model, const LanguageState& language, QWidget* parent);

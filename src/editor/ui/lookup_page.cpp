@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "base/ui/pack_labels.h"
@@ -129,8 +128,7 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
         setControlId(row.type, FirstTypeList + i);
         setControlId(row.name, FirstNameEdit + i);
         setControlId(row.length, FirstLengthEdit + i);
-        row.length->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]*")), row.length));
+        acceptTypedDigitsOnly(row.length);
         row.length->setMaximumWidth(lengthWidth);
         row.key = pageRadio(FirstKeyRadio + i);
         fields->addWidget(number, i + 1, 0);

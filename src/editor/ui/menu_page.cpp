@@ -1,4 +1,5 @@
 // The Menu page: the user menu's font, caption and eight items, bound to MenuPageModel.
+#include <algorithm>
 #include <array>
 
 #include <QCheckBox>
@@ -130,9 +131,12 @@ void MenuPage::refresh() {
     showEnabled(m_caption, v.captionEnabled);
     for (std::size_t i = 0; i < v.items.size(); ++i) {
         const MenuItemView& item = v.items[i];
-        if (m_itemTexts[i]->maxLength() != v.itemLimit) {
+        // The limit stops typing only: a longer stored text (kept from the small font) is
+        // shown whole, as the edit's maximum would otherwise cut it.
+        const int limit = std::max(v.itemLimit, int(item.text.size()));
+        if (m_itemTexts[i]->maxLength() != limit) {
             const QSignalBlocker block(m_itemTexts[i]);
-            m_itemTexts[i]->setMaxLength(v.itemLimit);
+            m_itemTexts[i]->setMaxLength(limit);
         }
         showText(m_itemTexts[i], item.text);
         showEnabled(m_itemTexts[i], item.enabled);

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "base/ui/pack_labels.h"
@@ -187,9 +186,7 @@ void ParameterDialogWindow::addLength(QWidget* groupBox) {
     setControlId(m_lowerEdit, LowerLengthEdit);
     for (QLineEdit* edit : {m_upperEdit, m_lowerEdit}) {
         edit->setFixedWidth(shortEditWidth(edit));
-        if (length.numberOnly)
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        if (length.numberOnly) acceptTypedDigitsOnly(edit);
     }
     // The labels switch between the two modes' texts; room for the wider keeps the edits still.
     const auto widest = [this](int maxMin, int fixed) {

@@ -1,16 +1,19 @@
 // The Settings page: download method, TCP/IP, backlight and wireless security of the
 // terminal. The WEP keys and the passphrase are composed in the character grid and shown
 // masked unless the user asks to see them; the EAP password is a masked edit.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,25 +40,35 @@ namespace {
 // The check box beside the keys and the passphrase that shows their codes in the clear.
 constexpr std::string_view ShowCodesText = "Show";
 
-QRegularExpressionValidator* digitsValidator(QObject* parent) {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+// The texts an octet may hold: 0 to 255 without leading zeros, or nothing while it is typed.
+const QRegularExpression& octetPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A(25[0-5]|2[0-4][0-9]|1[0-9]{2}|[1-9]?[0-9])?\\z"));
+    return pattern;
 }
 
-// One octet of an address: 0 to 255, moving on to the next octet when it is full or a dot is
-// typed, and back with Backspace or Left at its start.
+[[nodiscard]] bool isOctet(const QString& text) {
+    return !text.isEmpty() && octetPattern().match(text).hasMatch();
+}
+
+// One octet of an address: 0 to 255. The first digit typed replaces the "0" that an empty
+// octet shows, and into an octet not yet typed in since it was entered, a digit that cannot
+// extend its text starts it afresh. A full octet, or one no further digit can extend, moves
+// on; a dot or blank moves on only from an octet that has been typed in, so a dot typed after
+// a full octet is not taken twice. Backspace or Left at its start goes back.
 class OctetEdit : public QLineEdit {
   public:
     explicit OctetEdit(QWidget* parent) : QLineEdit(parent) {
         setFrame(false);
         setAlignment(Qt::AlignCenter);
         setMaxLength(3);
-        setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9]{2}|[1-9]?[0-9])?")),
-            this));
+        setValidator(new QRegularExpressionValidator(octetPattern(), this));
         setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8);
     }
     OctetEdit* previous = nullptr;
     OctetEdit* next = nullptr;
+    // A pasted text holding dots: the address edit spreads it over this octet and the next.
+    std::function<void(OctetEdit*, const QString&)> pasteAddress;
 
     [[nodiscard]] std::uint8_t value() const { return std::uint8_t(text().toUInt()); }
 
@@ -67,21 +80,29 @@ class OctetEdit : public QLineEdit {
             selectAll();
     }
 
-    // After typing: a full octet, or one that no further digit can extend, moves on.
-    void typed() {
-        const QString t = text();
-        if (next && cursorPosition() == t.size() && (t.size() == 3 || t == "0" || value() > 25))
-            next->enter(false);
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        m_typedIn = false;
+        QLineEdit::focusInEvent(event);
     }
 
-  protected:
     void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Paste)) {
+            pasteText(QGuiApplication::clipboard()->text().trimmed());
+            return;
+        }
+        const QString typed = event->text();
+        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (!command && typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9') {
+            typeDigit(typed[0]);
+            return;
+        }
         const bool atStart = cursorPosition() == 0 && !hasSelectedText();
         const bool atEnd = cursorPosition() == text().size() && !hasSelectedText();
         switch (event->key()) {
         case Qt::Key_Period:
         case Qt::Key_Space:
-            if (next && !text().isEmpty()) next->enter(false);
+            if (next && m_typedIn && !text().isEmpty()) next->enter(false);
             return;
         case Qt::Key_Backspace:
         case Qt::Key_Left:
@@ -102,6 +123,50 @@ class OctetEdit : public QLineEdit {
         }
         QLineEdit::keyPressEvent(event);
     }
+
+  private:
+    void typeDigit(QChar digit) {
+        const QString shown = text();
+        QString result = shown;
+        int cursor = 1;
+        if (shown == QStringLiteral("0")) {
+            result = digit;
+        } else {
+            const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+            result.replace(start, int(selectedText().size()), digit);
+            cursor = start + 1;
+            if (!isOctet(result)) {
+                if (m_typedIn) return; // no octet above 255, no leading zero
+                result = digit;
+                cursor = 1;
+            }
+        }
+        replaceText(result);
+        setCursorPosition(cursor);
+        m_typedIn = true;
+        const bool complete =
+            result.size() == 3 || result == QStringLiteral("0") || result.toUInt() > 25;
+        if (next && cursor == result.size() && complete) next->enter(false);
+    }
+
+    void pasteText(const QString& pasted) {
+        if (pasted.contains(u'.')) {
+            if (pasteAddress) pasteAddress(this, pasted);
+            return;
+        }
+        if (text() == QStringLiteral("0")) selectAll();
+        const QString before = text();
+        QLineEdit::paste();
+        if (text() != before) m_typedIn = true;
+    }
+
+    // As typing does: undoable, and reported as an edit.
+    void replaceText(const QString& result) {
+        selectAll();
+        insert(result);
+    }
+
+    bool m_typedIn = false;
 };
 
 // An IPv4 address as four octet edits with dots between them, framed as one edit.
@@ -123,10 +188,10 @@ class AddressEdit : public QWidget {
             }
             auto* octet = new OctetEdit(this);
             octet->installEventFilter(this);
-            connect(octet, &QLineEdit::textEdited, this, [this, octet] {
-                m_changed();
-                octet->typed();
-            });
+            connect(octet, &QLineEdit::textEdited, this, [this] { m_changed(); });
+            octet->pasteAddress = [this](OctetEdit* at, const QString& text) {
+                pasteAddress(at, text);
+            };
             m_octets[i] = octet;
             row->addWidget(octet);
         }
@@ -165,11 +230,31 @@ class AddressEdit : public QWidget {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
+        if (event->type() == QEvent::FocusIn) update();
+        if (event->type() == QEvent::FocusOut) {
+            // An octet left empty shows the 0 it stands for.
+            auto* octet = static_cast<OctetEdit*>(watched);
+            if (octet->text().isEmpty()) showText(octet, "0");
+            update();
+        }
         return QWidget::eventFilter(watched, event);
     }
 
   private:
+    // "a.b.c.d", or its last octets from the octet pasted into; anything else changes nothing.
+    void pasteAddress(OctetEdit* at, const QString& text) {
+        const auto first =
+            std::size_t(std::find(m_octets.begin(), m_octets.end(), at) - m_octets.begin());
+        const QStringList parts = text.split(u'.');
+        if (first + std::size_t(parts.size()) > m_octets.size()) return;
+        for (const QString& part : parts)
+            if (!isOctet(part)) return;
+        for (std::size_t i = 0; i < std::size_t(parts.size()); ++i)
+            showText(m_octets[first + i], toBytes(parts[qsizetype(i)]));
+        m_changed();
+        m_octets[first + std::size_t(parts.size()) - 1]->enter(true);
+    }
+
     std::function<void()> m_changed;
     std::array<OctetEdit*, 4> m_octets{};
 };
@@ -335,7 +420,7 @@ QGroupBox* SettingsPage::buildIp() {
         form->addRow(idLabel(Labels[i]), m_addresses[i]);
     }
     m_port = edit(PortEdit, &SettingsPageModel::editPort);
-    m_port->setValidator(digitsValidator(m_port));
+    acceptTypedDigitsOnly(m_port);
     m_port->setMaxLength(int(PortLimit));
     m_port->setFixedWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     form->addRow(idLabel(1055, m_port), m_port);
@@ -354,7 +439,7 @@ QGroupBox* SettingsPage::buildBacklight() {
     radios->addWidget(radio(m_backlight, BacklightEnableRadio));
     radios->addStretch(1);
     m_idle = edit(IdleEdit, &SettingsPageModel::editIdle);
-    m_idle->setValidator(digitsValidator(m_idle));
+    acceptTypedDigitsOnly(m_idle);
     m_idle->setMaxLength(int(IdleLimit));
     m_idle->setAlignment(Qt::AlignCenter);
     m_idle->setFixedWidth(m_idle->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 14);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,8 +89,7 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     m_group->setMaxVisibleItems(12);
 
     // The edit and a pair of half-height arrow buttons beside it, as one up-down control.
-    m_timeout->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_timeout));
+    acceptTypedDigitsOnly(m_timeout);
     m_timeout->setMaximumWidth(m_timeout->fontMetrics().horizontalAdvance(u'0') * 4 + 12);
     auto* up = arrowButton(Qt::UpArrow);
     auto* down = arrowButton(Qt::DownArrow);

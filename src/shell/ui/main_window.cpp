@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -28,13 +29,15 @@ namespace appgen {
 namespace {
 constexpr QSize WindowSize{210, 464};
 constexpr QPoint WindowPosition{300, 50};
+constexpr QPoint PopupMenuKeyPosition{40, 90}; // the top left of the LCD
 } // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& programDirectory,
-                       const std::filesystem::path& userConfigBase, Dialogs* dialogs)
+                       const std::filesystem::path& userConfigBase, Dialogs* dialogs,
+                       const std::optional<std::filesystem::path>& file)
     : m_session(std::make_unique<Session>()), m_qtDialogs(this),
       m_dialogs(dialogs ? *dialogs : m_qtDialogs), m_shell(*m_session, m_dialogs, *this) {
-    m_shell.start(programDirectory, userConfigBase);
+    m_fileGiven = m_shell.start(programDirectory, userConfigBase, file);
 
     setWindowTitle(QStringLiteral("Application Generator"));
     setWindowIcon(appIcon());
@@ -52,6 +55,14 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     for (const auto& [keys, command] : shortcuts) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this, c = command] { runCommand(c); });
+    }
+    // The popup menu from the keyboard, over the terminal's screen.
+    const QKeySequence menuKeys[] = {QKeySequence(Qt::SHIFT | Qt::Key_F10),
+                                     QKeySequence(Qt::Key_Menu)};
+    for (const QKeySequence& keys : menuKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { showPopupMenu(mapToGlobal(PopupMenuKeyPosition)); });
     }
     // The pictured terminal covers the whole window; its outline is the window's.
     m_simulator =
@@ -88,6 +99,15 @@ void MainWindow::showPopupMenu(const QPoint& globalPos) {
     m_menu->popup(globalPos);
 }
 
+void MainWindow::showGivenFile() {
+    if (!m_fileGiven) return;
+    m_fileGiven = false;
+    QTimer::singleShot(0, this, [this] {
+        openEditorSheet();
+        restartSimulator();
+    });
+}
+
 void MainWindow::runCommand(int command) {
     m_shell.run(command);
     // A save may have added a recent file; the menu shows the list as it now is.
@@ -121,12 +141,16 @@ void MainWindow::applyAlwaysOnTop() {
 }
 
 void MainWindow::runPreferencesDialog() {
-    PreferencesDialog dialog(*m_session, this);
+    PreferencesDialog dialog(*m_session, this, m_portLister);
     if (dialog.exec() == QDialog::Accepted) preferencesAccepted(dialog.choice());
 }
 
 void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
-    applyPreferencesChoice(*m_session, choice);
+    std::string error;
+    if (!applyPreferencesChoice(*m_session, choice, &error))
+        m_dialogs.message(std::string(m_session->strings.loadString(StringId::Error, 1)),
+                          "The COM port was not changed: " + error, MessageIcon::Exclamation,
+                          MessageButtons::Ok);
     buildPopupMenu();
     restartSimulator();
 }
@@ -134,7 +158,8 @@ void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
 void MainWindow::download(bool throughCradle) {
     const Preferences& prefs = m_session->preferences;
     const DownloadRequest request{resolveComPort(prefs.comPort, m_session->configDirectory),
-                                  throughCradle, prefs.baudIndex};
+                                  throughCradle, prefs.baudIndex,
+                                  "COM" + std::to_string(prefs.comPort)};
     runDownload(m_session->tmpl, m_session->language, request, m_linkState, m_dialogs, this);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QMenu>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "shell/preferences_dialog_model.h"
 #include "shell/session.h"
 #include "shell/shell_commands.h"
+#include "shell/ui/preferences_dialog.h"
 #include "simulator/simulator.h"
 
 namespace appgen {
@@ -24,9 +26,11 @@ class MainWindow : public QWidget, public ShellHost {
   public:
     // Runs the start-up steps with the given places (the program's directory and the base
     // of the per-user configuration), then builds the window.
-    // `dialogs` answers the core's questions; null for the desktop's own dialogs.
+    // `dialogs` answers the core's questions; null for the desktop's own dialogs. `file`, when
+    // given, is read at start-up instead of the auto-preloaded one.
     MainWindow(const std::filesystem::path& programDirectory,
-               const std::filesystem::path& userConfigBase, Dialogs* dialogs = nullptr);
+               const std::filesystem::path& userConfigBase, Dialogs* dialogs = nullptr,
+               const std::optional<std::filesystem::path>& file = std::nullopt);
     ~MainWindow() override;
 
     Session& session() { return *m_session; }
@@ -34,6 +38,9 @@ class MainWindow : public QWidget, public ShellHost {
     // The popup menu as it stands (rebuilt after the preferences and every save).
     QMenu* popupMenu() const { return m_menu.get(); }
     void showPopupMenu(const QPoint& globalPos);
+    // Once the window is shown: when the file given at start-up was read, the editor sheet
+    // opens on it as after Open.
+    void showGivenFile();
 
     // ShellHost
     void openEditorSheet() override;
@@ -43,6 +50,9 @@ class MainWindow : public QWidget, public ShellHost {
     void download(bool throughCradle) override;
     void showAbout() override;
     void closeWindow() override { close(); }
+
+    // Where the Preferences dialog learns the serial ports present (the system by default).
+    void setPortLister(PortLister ports) { m_portLister = std::move(ports); }
 
     // What the Preferences dialog's OK does after the dialog has closed.
     void preferencesAccepted(const PreferencesChoice& choice);
@@ -66,6 +76,8 @@ class MainWindow : public QWidget, public ShellHost {
     std::unique_ptr<Simulator> m_simulator;
     SimulatorWindow* m_simulatorWindow = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    PortLister m_portLister;
+    bool m_fileGiven = false; // a file given at start-up was read
 };
 
 } // namespace appgen

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "base/ui/app_icon.h"
@@ -20,8 +21,9 @@
 
 namespace appgen {
 
-PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
-    : QDialog(parent), m_session(session), m_choice(currentChoice(session)) {
+PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortLister ports)
+    : QDialog(parent), m_session(session), m_choice(currentChoice(session)),
+      m_listPorts(ports ? std::move(ports) : PortLister(availableSerialPorts)) {
     setWindowIcon(appIcon());
     StringLoader& strings = session.strings;
 
@@ -43,10 +45,26 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     comRow->addWidget(up);
     comRow->addWidget(down);
     m_device = new QLabel;
-    m_device->setEnabled(false);
-    comRow->addWidget(m_device);
-    comRow->addStretch();
-    showDevice();
+    m_device->setObjectName(QStringLiteral("device"));
+    m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    comRow->addWidget(m_device, 1);
+
+    // The ports present: choosing one makes the COM number name it.
+    m_ports = new QTreeWidget;
+    m_ports->setObjectName(QStringLiteral("ports"));
+    m_ports->setRootIsDecorated(false);
+    m_ports->setAllColumnsShowFocus(true);
+    m_ports->setHeaderLabels(
+        {tr("COM"), tr("Device"), tr("Description"), tr("Manufacturer"), tr("Serial number")});
+    m_ports->setMinimumHeight(90);
+    m_refresh = new QPushButton(tr("&Refresh"));
+    m_refresh->setObjectName(QStringLiteral("refresh"));
+    auto* portsLabel = new QLabel(tr("Serial &ports:"));
+    portsLabel->setBuddy(m_ports);
+    auto* portsHeader = new QHBoxLayout;
+    portsHeader->addWidget(portsLabel);
+    portsHeader->addStretch();
+    portsHeader->addWidget(m_refresh);
 
     m_baud = marked(new QComboBox, 402);
     for (int id = int(StringId::Speed115200); id <= int(StringId::Speed9600); ++id)
@@ -74,6 +92,8 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(idLabel(901, m_downloadVia), m_downloadVia);
     form->addRow(idLabel(902, m_comPort), comRow);
+    form->addRow(portsHeader);
+    form->addRow(m_ports);
     form->addRow(idLabel(903, m_baud), m_baud);
     form->addRow(m_autoPreload);
     form->addRow(m_alwaysOnTop);
@@ -98,6 +118,10 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
     connect(m_alwaysOnTop, &QCheckBox::toggled, this,
             [this](bool on) { m_choice.alwaysOnTop = on ? 1 : 0; });
     connect(m_comPort, &QLineEdit::textChanged, this, &PreferencesDialog::comPortEdited);
+    connect(m_ports, &QTreeWidget::currentItemChanged, this, &PreferencesDialog::portChosen);
+    connect(m_refresh, &QPushButton::clicked, this, &PreferencesDialog::refreshPorts);
+    refreshPorts();
+    showDevice();
     connect(up, &QToolButton::clicked, this, [this] { stepComPort(1); });
     connect(down, &QToolButton::clicked, this, [this] { stepComPort(-1); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -107,14 +131,64 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent)
 void PreferencesDialog::comPortEdited(const QString& text) {
     const ComPortEdit edit = correctComPortText(text.toStdString(), m_choice.comPort);
     m_choice.comPort = edit.value;
+    // A typed number means the device that number names now.
+    m_choice.portDevice.clear();
     const QString shown = QString::fromStdString(edit.shown);
     if (shown != text) m_comPort->setText(shown);
     showDevice();
+    selectNamedPort();
 }
 
 void PreferencesDialog::showDevice() {
-    m_device->setText(
-        QString::fromStdString(resolveComPort(m_choice.comPort, m_session.configDirectory)));
+    const std::string device = m_choice.portDevice.empty()
+                                   ? describeComPort(m_choice.comPort, m_session.configDirectory)
+                                   : m_choice.portDevice + " (on OK)";
+    m_device->setText(QStringLiteral("= ") + QString::fromStdString(device));
+}
+
+void PreferencesDialog::refreshPorts() {
+    m_entries = listPorts(m_listPorts(), m_session.configDirectory);
+    m_selecting = true;
+    m_ports->clear();
+    for (const auto& entry : m_entries) {
+        QStringList numbers;
+        for (const int n : entry.comNumbers)
+            numbers << QStringLiteral("COM%1").arg(n);
+        const auto& p = entry.port;
+        auto* item = new QTreeWidgetItem(
+            m_ports,
+            {numbers.join(QStringLiteral(", ")), QString::fromStdString(p.device),
+             entry.present ? QString::fromStdString(p.description) : tr("(not present)"),
+             QString::fromStdString(p.manufacturer), QString::fromStdString(p.serialNumber)});
+        item->setDisabled(!entry.present);
+    }
+    for (int c = 0; c < m_ports->columnCount(); ++c)
+        m_ports->resizeColumnToContents(c);
+    m_selecting = false;
+    selectNamedPort();
+}
+
+void PreferencesDialog::selectNamedPort() {
+    // The port chosen from the list, else the one the number names now.
+    const std::string& device = m_choice.portDevice;
+    m_selecting = true;
+    m_ports->setCurrentItem(nullptr);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const auto& e = m_entries[i];
+        const bool named = device.empty() ? std::find(e.comNumbers.begin(), e.comNumbers.end(),
+                                                      m_choice.comPort) != e.comNumbers.end()
+                                          : e.port.device == device;
+        if (named) m_ports->setCurrentItem(m_ports->topLevelItem(int(i)));
+    }
+    m_selecting = false;
+}
+
+void PreferencesDialog::portChosen() {
+    if (m_selecting) return;
+    const int row = m_ports->indexOfTopLevelItem(m_ports->currentItem());
+    if (row < 0 || std::size_t(row) >= m_entries.size()) return;
+    m_choice.portDevice = m_entries[std::size_t(row)].port.device;
+    showDevice();
 }
 
 void PreferencesDialog::stepComPort(int delta) {

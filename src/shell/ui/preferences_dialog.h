@@ -1,34 +1,55 @@
 // The Preferences dialog: how and where to download, auto-preload, always on top, language.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <QDialog>
 
+#include "download/serial_ports.h"
 #include "shell/preferences_dialog_model.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTreeWidget;
 
 namespace appgen {
 
+// The serial ports present; the system's list in the program, a made-up one in tests.
+using PortLister = std::function<std::vector<SerialPortDescription>()>;
+
 class PreferencesDialog : public QDialog {
   public:
-    PreferencesDialog(Session& session, QWidget* parent);
+    PreferencesDialog(Session& session, QWidget* parent, PortLister ports = {});
 
     // The choice as the controls hold it now.
     [[nodiscard]] const PreferencesChoice& choice() const { return m_choice; }
+
+    // Lists the ports present again, each with the COM numbers that name it. The list, its
+    // Refresh button and the label of the device the number names are the children named
+    // "ports", "refresh" and "device".
+    void refreshPorts();
 
   private:
     void comPortEdited(const QString& text);
     void stepComPort(int delta);
     void showDevice();
+    void portChosen();
+    void selectNamedPort();
 
     Session& m_session;
     PreferencesChoice m_choice;
     QComboBox* m_downloadVia;
     QLineEdit* m_comPort;
     QLabel* m_device; // the device the port number names on this machine
+    PortLister m_listPorts;
+    QTreeWidget* m_ports;
+    QPushButton* m_refresh;
+    std::vector<PortEntry> m_entries;
+    bool m_selecting = false; // the list follows the number: no choice of the user
     QComboBox* m_baud;
     QCheckBox* m_autoPreload;
     QCheckBox* m_alwaysOnTop;

@@ -13,12 +13,11 @@ namespace {
 using Words = std::vector<std::string_view>;
 
 TEST(download_arguments, reads_devices_in_order_and_the_speed_index) {
-    DownloadArgumentsError error{};
+    std::string problem;
     const Words words{"a.ATF",    "--device", "COM3",     "--baud",    "19200",
                       "--device", "/dev/x",   "--cradle", "--retries", "4"};
-    const auto parsed = parseDownloadArguments(words, error);
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(error, DownloadArgumentsError::None);
+    const auto parsed = parseDownloadArguments(words, problem);
+    ASSERT_TRUE(parsed) << problem;
     EXPECT_EQ(parsed->in, "a.ATF");
     EXPECT_EQ(parsed->devices, (Words{"COM3", "/dev/x"}));
     EXPECT_TRUE(parsed->throughCradle);
@@ -26,47 +25,46 @@ TEST(download_arguments, reads_devices_in_order_and_the_speed_index) {
     EXPECT_EQ(parsed->retries, 4);
 }
 
-TEST(download_arguments, refuses_bad_usage_and_names_a_bad_speed) {
+TEST(download_arguments, refuses_bad_usage_with_the_problem) {
     struct Case {
-        std::string_view name;
         Words words;
-        DownloadArgumentsError error;
+        std::string_view problem;
     };
     const Case cases[] = {
-        {"no device", {"a.ATF"}, DownloadArgumentsError::Usage},
-        {"two templates", {"a", "b", "--device", "x"}, DownloadArgumentsError::Usage},
-        {"a flag without its value", {"a", "--device"}, DownloadArgumentsError::Usage},
-        {"an unknown flag", {"a", "--device", "x", "--fast"}, DownloadArgumentsError::Usage},
-        {"a negative retry count",
-         {"a", "--device", "x", "--retries", "-1"},
-         DownloadArgumentsError::Usage},
-        {"retries given twice",
-         {"a", "--device", "x", "--retries", "1", "--retries", "1"},
-         DownloadArgumentsError::Usage},
-        {"another speed", {"a", "--device", "x", "--baud", "4800"}, DownloadArgumentsError::Speed},
-        {"a speed with a suffix",
-         {"a", "--device", "x", "--baud", "9600bps"},
-         DownloadArgumentsError::Speed},
+        {{"a.ATF"}, "missing --device"},
+        {{"a", "b", "--device", "x"}, "expects IN, got 2 arguments"},
+        {{"a", "--device"}, "--device needs a value"},
+        {{"a", "--device", "x", "--fast"}, "unknown option '--fast'"},
+        {{"a", "--device", "x", "--retries", "-1"}, "--retries takes a count from 0, not '-1'"},
+        {{"a", "--device", "x", "--retries", "1", "--retries", "1"},
+         "--retries is given more than once"},
+        {{"a", "--device", "x", "--baud", "9600bps"},
+         "--baud takes 115200, 57600, 38400, 19200 or 9600, not '9600bps'"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        DownloadArgumentsError error{};
-        EXPECT_FALSE(parseDownloadArguments(c.words, error));
-        EXPECT_EQ(error, c.error);
+        SCOPED_TRACE(c.problem);
+        std::string problem;
+        EXPECT_FALSE(parseDownloadArguments(c.words, problem));
+        EXPECT_EQ(problem, c.problem);
     }
 }
 
 TEST(terminal_arguments, takes_a_hang_up_below_the_last_block_only) {
-    const Words ok{"--link", "/tmp/k", "--save", "o.img", "--hang-up-after", "119"};
-    const auto parsed = parseTerminalArguments(ok);
-    ASSERT_TRUE(parsed);
+    std::string problem;
+    const Words ok{"--link", "/tmp/k", "--save", "o.img", "--fast", "--hang-up-after", "119"};
+    const auto parsed = parseTerminalArguments(ok, problem);
+    ASSERT_TRUE(parsed) << problem;
     EXPECT_EQ(parsed->link, "/tmp/k");
     EXPECT_EQ(parsed->save, "o.img");
+    EXPECT_FALSE(parsed->paced);
     EXPECT_EQ(parsed->hangUpAfter, 119);
-    EXPECT_FALSE(
-        parseTerminalArguments(Words{"--link", "k", "--save", "o", "--hang-up-after", "120"}));
-    EXPECT_FALSE(parseTerminalArguments(Words{"--link", "k"}));
-    EXPECT_FALSE(parseTerminalArguments(Words{"--link", "k", "--save", "o", "extra"}));
+    EXPECT_FALSE(parseTerminalArguments(
+        Words{"--link", "k", "--save", "o", "--hang-up-after", "120"}, problem));
+    EXPECT_EQ(problem, "--hang-up-after takes a block count from 0 to 119, not '120'");
+    EXPECT_FALSE(parseTerminalArguments(Words{"--link", "k"}, problem));
+    EXPECT_EQ(problem, "missing --save");
+    EXPECT_FALSE(parseTerminalArguments(Words{"--link", "k", "--save", "o", "extra"}, problem));
+    EXPECT_EQ(problem, "takes no arguments, got 'extra'");
 }
 
 TEST(com_port_number, names_ports_1_to_255_in_any_case) {

@@ -31,9 +31,11 @@ class RecordingProgress : public DownloadProgress {
     }
     void setValue(int percent) override { values.push_back(percent); }
     void close() override { events.push_back("close"); }
+    void showPhase(const DownloadPhase& phase) override { phases.push_back(phaseText(phase)); }
     [[nodiscard]] bool cancelled() const override { return cancel; }
 
     std::vector<std::string> events;
+    std::vector<std::string> phases;
     std::vector<int> values;
     bool cancel = false;
 };
@@ -558,7 +560,9 @@ TEST(download_run_transfer, takes_up_to_three_handshakes) {
             EXPECT_EQ(r->link.writes.size(), c.handshakes); // no frame
             EXPECT_EQ(r->dialogs.messages,
                       (std::vector<std::string>{"Error: Terminal is not ready!"}));
-            EXPECT_TRUE(r->progress.events.empty()); // the window never opened
+            // The window shows while the terminal is waited for, and goes before the message.
+            EXPECT_EQ(r->progress.events, (std::vector<std::string>{"open", "close"}));
+            EXPECT_EQ(r->progress.phases.back(), "Waiting for the terminal (handshake 3 of 3)...");
         }
     }
 }
@@ -712,6 +716,20 @@ TEST(download_application, reports_a_port_that_does_not_open) {
               DownloadResult::PortNotOpened);
     EXPECT_EQ(r->link.trace, (std::vector<std::string>{"t=0 open \\\\.\\COM12"}));
     EXPECT_EQ(r->dialogs.messages, (std::vector<std::string>{"Error: Can't open the COM port!"}));
+    EXPECT_TRUE(r->progress.events.empty());
+}
+
+// The message keeps its first line; the second names the device and what the system said.
+TEST(download_application, says_why_the_port_does_not_open) {
+    auto r = rig();
+    r->link.opens = false;
+    r->link.failure = OpenFailure{OpenFailure::Kind::NotFound, "No such file or directory", ""};
+    const DownloadRequest request{"/dev/ttyS249", true, 0, "COM250"};
+    EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, request),
+              DownloadResult::PortNotOpened);
+    EXPECT_EQ(r->dialogs.messages,
+              (std::vector<std::string>{"Error: Can't open the COM port!\n"
+                                        "COM250 names /dev/ttyS249, which does not exist."}));
 }
 
 TEST(download_application, goes_through_the_cradle_then_transfers) {
@@ -729,6 +747,14 @@ TEST(download_application, goes_through_the_cradle_then_transfers) {
     EXPECT_EQ(peer.image().bytes, expected.bytes);
     EXPECT_EQ(peer.cradleSpeed(), 57600);
     EXPECT_EQ(r->dialogs.messages, (std::vector<std::string>{"Download: Downloaded completely!"}));
+    // The progress shows from the cradle's set-up on and names each phase.
+    EXPECT_EQ(r->progress.events, (std::vector<std::string>{"open", "open", "close"}));
+    const auto& phases = r->progress.phases;
+    ASSERT_EQ(phases.size(), 122u);
+    EXPECT_EQ(phases[0], "Configuring the cradle at 9600 bps...");
+    EXPECT_EQ(phases[1], "Waiting for the terminal (handshake 1 of 3)...");
+    EXPECT_EQ(phases[2], "Sending block 1 of 120...");
+    EXPECT_EQ(phases[121], "Sending block 120 of 120...");
     const auto& t = r->link.trace;
     ASSERT_GE(t.size(), 4u);
     EXPECT_EQ(t[1], "t=0 queues 256 1200");
@@ -805,6 +831,13 @@ TEST(download_application, reports_a_cradle_that_does_not_answer) {
     EXPECT_EQ(r->link.trace.back(), "t=2500 close");
     EXPECT_EQ(r->dialogs.messages,
               (std::vector<std::string>{"Error: Failed to configure IR device!"}));
+    EXPECT_EQ(r->progress.events, (std::vector<std::string>{"open", "close"}));
+    EXPECT_EQ(r->progress.phases,
+              (std::vector<std::string>{"Configuring the cradle at 9600 bps...",
+                                        "Configuring the cradle at 115200 bps...",
+                                        "Configuring the cradle at 57600 bps...",
+                                        "Configuring the cradle at 38400 bps...",
+                                        "Configuring the cradle at 19200 bps..."}));
 }
 
 TEST(download_application, asks_to_retry_a_failed_transfer) {

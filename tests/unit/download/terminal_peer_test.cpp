@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "download/download_protocol.h"
+#include "download/line_pace.h"
 #include "download/terminal_peer.h"
 
 namespace appgen {
@@ -79,6 +80,57 @@ TEST(download_terminal_peer, without_a_cradle_the_handshake_comes_first) {
     TerminalPeer peer(false);
     EXPECT_EQ(feed(peer, text(HandshakeText), 7, 0), acks(1));
     EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Frames);
+}
+
+// Told by the first byte: through the cradle or directly, the same download is taken whole.
+TEST(download_terminal_peer, either_way_is_told_by_the_first_byte) {
+    const DownloadImage image = sampleImage();
+    struct Case {
+        const char* name;
+        Bytes setup;
+        Bytes setupReplies;
+        bool cradle;
+    };
+    const Case cases[] = {
+        {"through the cradle", CradleSetupAt115200, {0x0F}, true},
+        {"with several probes", {0x0F, 0x0F, 0x07, '4', 'Q'}, {0x0F, 0x0F}, true},
+        {"directly", {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes sent = c.setup;
+        append(sent, text(HandshakeText));
+        for (std::size_t k = 0; k < DownloadBlockCount; ++k)
+            append(sent, frame(image, k));
+        Bytes expected = c.setupReplies;
+        append(expected, acks(121));
+        TerminalPeer peer(TerminalPeer::Approach::Either);
+        EXPECT_FALSE(peer.behindCradle());
+        EXPECT_EQ(feed(peer, sent, 7, 0), expected);
+        EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Done) << peer.failure();
+        EXPECT_EQ(peer.behindCradle(), c.cradle);
+        EXPECT_EQ(peer.image().bytes, image.bytes);
+    }
+}
+
+// A real line takes ten bit times a byte each way; the reply goes once the bytes came.
+TEST(download_line_pace, answers_when_a_real_line_would_have_let_it) {
+    using namespace std::chrono;
+    EXPECT_EQ(lineTime(103, 9600), duration_cast<Clock::time_point::duration>(
+                                       nanoseconds(103LL * 10 * 1'000'000'000 / 9600)));
+    EXPECT_EQ(lineTime(12, 115200), microseconds(1041) + nanoseconds(666));
+    EXPECT_EQ(lineTime(103, 0), Clock::time_point::duration::zero()) << "speed not known";
+
+    LinePace pace;
+    const Clock::time_point t0{seconds(100)};
+    // A frame at 9600 bit/s: about 107 ms to come, 4 ms for "ACK\r" to go back.
+    EXPECT_EQ(pace.received(103, 9600, t0), t0 + lineTime(103, 9600));
+    EXPECT_EQ(pace.replied(4, 9600), t0 + lineTime(103, 9600) + lineTime(4, 9600));
+    // Bytes read while the line was still busy come after what came before.
+    EXPECT_EQ(pace.received(7, 9600, t0 + milliseconds(1)),
+              t0 + lineTime(103, 9600) + lineTime(4, 9600) + lineTime(7, 9600));
+    // After a quiet spell the line starts afresh.
+    EXPECT_EQ(pace.received(1, 115200, t0 + seconds(5)), t0 + seconds(5) + lineTime(1, 115200));
 }
 
 TEST(download_terminal_peer, checks_the_speed_the_handshake_comes_at) {

@@ -47,11 +47,25 @@ TEST(barcode_page, new_template_shows_the_defaults) {
 TEST(barcode_page, time_out_edit_corrects_itself) {
     struct Case {
         std::string_view typed, shown;
+        unsigned stored;
     };
     const Case cases[] = {
-        {"", "1"},    {"0", "1"},     {"00", "1"},    {"1", "1"},     {"07", "7"},
-        {"007", "7"}, {"255", "255"}, {"256", "255"}, {"300", "255"}, {"99999999999", "255"},
-        {"x", "1"},   {"42", "42"},
+        {"", "1", 1},
+        {"0", "1", 1},
+        {"00", "1", 1},
+        {"1", "1", 1},
+        {"07", "7", 7},
+        {"007", "7", 7},
+        {"255", "255", 255},
+        {"256", "255", 255},
+        {"300", "255", 255},
+        {"1000", "255", 255},
+        {"4294967295", "255", 255},
+        {"99999999999", "1", 1}, // beyond 32 bits: not a number
+        {"x", "1", 1},
+        {"4x", "1", 1},
+        {"42", "42", 42},
+        {" 42", " 42", 42}, // blanks before a number, as every edit reads
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -60,7 +74,7 @@ TEST(barcode_page, time_out_edit_corrects_itself) {
         EXPECT_EQ(page.editTimeout(c.typed), c.shown);
         EXPECT_EQ(page.view().timeout, c.shown);
         page.applyBarcodePage(f->tmpl);
-        EXPECT_EQ(std::to_string(f->tmpl.barcode.readTimeout()), c.shown);
+        EXPECT_EQ(f->tmpl.barcode.readTimeout(), c.stored);
     }
 }
 

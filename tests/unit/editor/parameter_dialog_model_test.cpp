@@ -279,8 +279,11 @@ TEST(length_qualification, typed_lengths_and_what_ok_stores) {
         {"50", "", "50", "", {50, 1}},
         {"1", "1", "1", "1", {1, 1}},
         {"127", "300", "127", "300", {127, 127}},
-        {"99999999999", "3", "99999999999", "3", {127, 3}},
+        {"4294967295", "3", "4294967295", "3", {127, 3}},
+        {"99999999999", "3", "127", "3", {127, 3}}, // beyond 32 bits: not a number
         {"12a", "-4", "127", "1", {127, 1}},
+        {" 12", "  4", " 12", "  4", {12, 4}}, // blanks before a number, as every edit reads
+        {"12 ", "4 ", "127", "1", {127, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + "/" + std::string(c.second));

@@ -101,9 +101,17 @@ TEST(settings_page, port_and_idle_corrections) {
         std::string_view port, portShown;
         std::uint16_t stored;
     };
-    const Case ports[] = {{"70000", "65535", 65535},  {"65535", "65535", 65535},
-                          {"443", "443", 443},        {"", "", 0},
-                          {"123456", "12345", 12345}, {"0", "0", 0}};
+    const Case ports[] = {
+        {"70000", "65535", 65535},
+        {"65535", "65535", 65535},
+        {"443", "443", 443},
+        {"", "", 0},
+        {"123456", "12345", 12345},
+        {"0", "0", 0},
+        {"abc", "0", 0},
+        {"44 3", "0", 0},
+        {" 443", " 443", 443},
+    };
     for (const auto& c : ports) {
         SCOPED_TRACE(c.port);
         const auto f = fresh();
@@ -123,8 +131,8 @@ TEST(settings_page, port_and_idle_corrections) {
         std::string_view typed, shown;
         char stored;
     };
-    const Idle idles[] = {
-        {"0", "1", '1'}, {"", "", '1'}, {"5", "5", '5'}, {"9", "9", '9'}, {"47", "4", '4'}};
+    const Idle idles[] = {{"0", "1", '1'},  {"", "", '1'},   {"5", "5", '5'}, {"9", "9", '9'},
+                          {"47", "4", '4'}, {"x", "1", '1'}, {" ", "1", '1'}};
     for (const auto& c : idles) {
         SCOPED_TRACE(c.typed);
         const auto g = fresh();

@@ -469,43 +469,38 @@ TEST(recent_file_item_text, numbers_the_path_and_shortens_long_ones) {
     }
 }
 
-TEST(configuration_directory, is_the_program_directory_when_files_can_be_created_there) {
-    test::TempDir dir;
-    const auto program = dir.path() / "bin";
-    fs::create_directory(program);
-    EXPECT_EQ(configurationDirectory(program, dir.path() / "config"), program);
-    EXPECT_TRUE(namesIn(program).empty()) << "the probe file is removed";
-    EXPECT_FALSE(fs::exists(dir.path() / "config"));
-}
-
-TEST(configuration_directory, is_the_user_location_when_the_program_directory_is_not_writable) {
+TEST(configuration_directory, is_the_program_directory_only_in_portable_mode) {
     struct Case {
-        std::string_view name, program, base;
-        bool created;
+        std::string_view name, besideProgram;
+        bool portable;
     };
     const Case cases[] = {
-        {"program directory inside a file", "plain/bin", "home/.config", true},
-        {"program directory missing", "missing", "home/.config", true},
-        {"user location cannot be made either", "plain/bin", "plain/config", false},
+        {"a writable program directory alone", "", false},
+        {"a preferences file beside the program", "DIZ4ezAR.ini", true},
+        {"the portable marker beside the program", "appgen.portable", true},
+        {"another file beside the program", "notes.txt", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        dir.write("plain", "x");
-        const auto expected = dir.path() / c.base / "appgen";
-        EXPECT_EQ(configurationDirectory(dir.path() / c.program, dir.path() / c.base), expected);
-        EXPECT_EQ(fs::is_directory(expected), c.created);
+        const auto program = dir.path() / "bin";
+        fs::create_directory(program);
+        if (!c.besideProgram.empty()) dir.write("bin/" + std::string(c.besideProgram), "x");
+        const auto user = dir.path() / "config" / "appgen";
+        EXPECT_EQ(isPortable(program), c.portable);
+        EXPECT_EQ(configurationDirectory(program, dir.path() / "config"),
+                  c.portable ? program : user);
+        EXPECT_EQ(fs::is_directory(user), !c.portable) << "the user location is made when used";
     }
 }
 
-TEST(configuration_directory, is_the_user_location_when_the_program_directory_is_read_only) {
+TEST(configuration_directory, is_the_user_location_even_when_it_cannot_be_made) {
     test::TempDir dir;
-    const auto program = dir.path() / "bin";
-    fs::create_directory(program);
-    ReadOnlyFolder readOnly(program);
-    if (!readOnly.effective()) GTEST_SKIP() << PermissionsIgnored;
-    EXPECT_EQ(configurationDirectory(program, dir.path() / "config"),
-              dir.path() / "config" / "appgen");
+    dir.write("plain", "x");
+    const auto expected = dir.path() / "plain" / "config" / "appgen";
+    EXPECT_EQ(configurationDirectory(dir.path() / "missing", dir.path() / "plain" / "config"),
+              expected);
+    EXPECT_FALSE(fs::exists(expected));
 }
 
 } // namespace

@@ -49,13 +49,14 @@ std::unique_ptr<Fixture> fixture() {
 constexpr const char* SaveQuestion =
     "Orvane's K4Y1 RF Application Generator: Save current program?";
 
-TEST(shell_start, uses_the_program_directory_when_writable_and_reads_the_last_file) {
+TEST(shell_start, keeps_the_configuration_in_the_user_location_unless_portable) {
     test::TempDir dir;
     {
         auto f = fixture();
-        EXPECT_EQ(f->session.configDirectory, f->dir.path());
+        EXPECT_EQ(f->session.configDirectory, f->dir.path() / "user" / "appgen");
         EXPECT_EQ(f->session.preferences.lastFile.view(), "Unknow");
     }
+    // A preferences file beside the program makes it portable: it is read and kept there.
     Session session;
     test::FakeDialogs dialogs;
     FakeHost host;
@@ -71,8 +72,79 @@ TEST(shell_start, uses_the_program_directory_when_writable_and_reads_the_last_fi
     Session again;
     Shell second(again, dialogs, host);
     second.start(dir.path(), dir.path() / "user");
+    EXPECT_EQ(again.configDirectory, dir.path());
     EXPECT_EQ(again.currentFile, (dir.path() / "last.ATF").string());
     EXPECT_EQ(again.tmpl.startFrom, 6) << "auto-preload read the last saved file";
+}
+
+// Packs beside the program, installed for every user under the prefix, and the user's own.
+TEST(shell_start, finds_language_packs_beside_the_program_installed_and_in_the_configuration) {
+    test::TempDir dir;
+    for (const char* folder : {"bin", "share/appgen/languages", "cfg/appgen"})
+        std::filesystem::create_directories(dir.path() / folder);
+    dir.write("bin/it.lng", "Italiano\r\n");
+    dir.write("share/appgen/languages/de.lng", "Deutsch\r\n");
+    dir.write("cfg/appgen/fr.lng", "Francais\r\n");
+    Session session;
+    test::FakeDialogs dialogs;
+    FakeHost host;
+    Shell(session, dialogs, host).start(dir.path() / "bin", dir.path() / "cfg");
+    ASSERT_EQ(session.language.languagePackCount, 3);
+    const auto& packs = session.language.packList.packs;
+    EXPECT_EQ(packs[0].name.view(), "Italiano");
+    EXPECT_EQ(packs[1].name.view(), "Deutsch");
+    EXPECT_EQ(packs[2].name.view(), "Francais");
+}
+
+// A program started with a file: the file wins over auto-preload, and only a file read whole
+// replaces the fresh template and its empty name.
+TEST(shell_start, reads_the_file_given_instead_of_the_last_one) {
+    struct Case {
+        const char* name;
+        std::string given; // beside the program
+        bool read;
+        std::vector<std::string> messages;
+    };
+    test::TempDir dir;
+    Session maker;
+    test::FakeDialogs makerDialogs;
+    FakeHost makerHost;
+    Shell(maker, makerDialogs, makerHost).start(dir.path(), dir.path() / "user");
+    const auto save = [&](const std::string& name, std::uint8_t startFrom) {
+        maker.tmpl.startFrom = startFrom;
+        maker.currentFile = (dir.path() / name).string();
+        auto files = maker.files(makerDialogs);
+        return saveTemplate(files);
+    };
+    ASSERT_TRUE(save("last.ATF", 6));
+    ASSERT_TRUE(save("given.ATF", 3));
+    maker.preferences.autoPreload = 1;
+    maker.preferences.lastFile.assign((dir.path() / "last.ATF").string());
+    ASSERT_TRUE(writePreferences(maker.preferences, maker.configDirectory));
+    dir.write("other.ATF", "not a template at all");
+
+    const Case cases[] = {
+        {"a template file", "given.ATF", true, {}},
+        {"a missing file", "missing.ATF", false, {}},
+        {"a file that is not a template", "other.ATF", false, {"Error: Format mismatch !!!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        test::FakeDialogs dialogs;
+        FakeHost host;
+        Shell shell(session, dialogs, host);
+        const auto cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path()); // a relative name is taken from here
+        const bool read =
+            shell.start(dir.path(), dir.path() / "user", std::filesystem::path(c.given));
+        std::filesystem::current_path(cwd);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(session.currentFile, c.read ? (dir.path() / c.given).string() : "");
+        EXPECT_EQ(int(session.tmpl.startFrom), c.read ? 3 : 0);
+        EXPECT_EQ(dialogs.messages, c.messages);
+        EXPECT_TRUE(host.calls.empty()) << "the window opens the editor once it is shown";
+    }
 }
 
 TEST(shell_new, asks_before_discarding_and_stops_unless_the_work_is_safe) {
@@ -121,13 +193,107 @@ TEST(shell_close, follows_the_same_question) {
     EXPECT_TRUE(f->shell.mayClose());
 }
 
-TEST(shell_open, cancelled_dialog_leaves_a_reset_template_and_no_editor) {
+// Open, a recent file and the start-up auto-preload read into a fresh record: only a file that
+// was read replaces the template and becomes the current file.
+TEST(shell_open, a_cancelled_or_failed_read_keeps_the_template_and_its_file) {
+    enum class Source { OpenDialog, RecentFile };
+    enum class Chosen { Cancelled, TextFile, Missing, OlderModelDeclined };
+    struct Case {
+        const char* name;
+        Source source;
+        Chosen chosen;
+        std::vector<std::string> messages; // after the save question
+    };
+    const Case cases[] = {
+        {"open cancelled", Source::OpenDialog, Chosen::Cancelled, {}},
+        {"open of a text file",
+         Source::OpenDialog,
+         Chosen::TextFile,
+         {"Error: Format mismatch !!!"}},
+        {"open of a missing file", Source::OpenDialog, Chosen::Missing, {}},
+        {"open of the older model's file, declined",
+         Source::OpenDialog,
+         Chosen::OlderModelDeclined,
+         {"Error: This file is created by ZER300. Do you want to open it as VOZ4o1 format?"}},
+        {"recent text file", Source::RecentFile, Chosen::TextFile, {"Error: Format mismatch !!!"}},
+        {"recent file gone", Source::RecentFile, Chosen::Missing, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = fixture();
+        const auto path = f->dir.path() / "chosen.txt";
+        if (c.chosen == Chosen::TextFile) std::ofstream(path) << "notes, not a template\n";
+        if (c.chosen == Chosen::OlderModelDeclined)
+            std::ofstream(path, std::ios::binary)
+                << std::string("K300RF100\0", 10) << std::string(3686, '\x11');
+        const std::string work = (f->dir.path() / "work.ATF").string();
+        f->session.currentFile = work;
+        f->edit();
+        f->session.tmpl.userMenu.itemText[0].assign("Unsaved");
+        f->dialogs.answers = {Answer::No, Answer::No};
+        if (c.source == Source::OpenDialog) {
+            f->dialogs.openPaths = {
+                c.chosen == Chosen::Cancelled ? std::optional<std::filesystem::path>() : path};
+            f->shell.run(CmdOpen);
+        } else {
+            f->session.preferences.recentCount = 1;
+            f->session.preferences.recentFiles[0].assign(path.string());
+            f->shell.run(CmdRecentFirst);
+        }
+        std::vector<std::string> expected{SaveQuestion};
+        expected.insert(expected.end(), c.messages.begin(), c.messages.end());
+        EXPECT_EQ(f->dialogs.messages, expected);
+        EXPECT_EQ(f->session.currentFile, work) << "Save must not write over the chosen file";
+        EXPECT_EQ(f->session.tmpl.startFrom, 6);
+        EXPECT_EQ(std::string(f->session.tmpl.userMenu.itemText[0].view()), "Unsaved");
+        EXPECT_TRUE(f->session.modified);
+        for (const auto& call : f->host.calls)
+            EXPECT_NE(call, "editor");
+    }
+}
+
+TEST(shell_open, a_file_read_replaces_the_template_and_names_it) {
     auto f = fixture();
     f->session.tmpl.startFrom = 6;
-    f->dialogs.openPaths = {std::nullopt};
+    f->session.tmpl.lookups[0].fieldName[0].assign("Saved");
+    const auto path = f->dir.path() / "saved.ATF";
+    f->session.currentFile = path.string();
+    auto files = f->session.files(f->dialogs);
+    ASSERT_TRUE(saveTemplate(files));
+
+    f->session.currentFile.clear();
+    f->session.tmpl.startFrom = 0;
+    f->session.tmpl.lookups[0].fieldName[0].assign("Before");
+    f->dialogs.openPaths = {path};
     f->shell.run(CmdOpen);
-    EXPECT_TRUE(f->templateIsFresh());
-    EXPECT_EQ(f->host.calls, std::vector<std::string>{"z-order"});
+    EXPECT_EQ(f->session.currentFile, path.string());
+    EXPECT_EQ(f->session.tmpl.startFrom, 6);
+    EXPECT_EQ(std::string(f->session.tmpl.lookups[0].fieldName[0].view()), "Saved");
+    EXPECT_EQ(f->host.calls, (std::vector<std::string>{"z-order", "editor", "restart"}));
+}
+
+TEST(shell_start, auto_preload_of_a_file_that_cannot_be_read_keeps_no_file_name) {
+    for (const bool textFile : {false, true}) {
+        SCOPED_TRACE(textFile ? "a text file" : "no file known (Unknow)");
+        test::TempDir dir;
+        Session first;
+        test::FakeDialogs dialogs;
+        FakeHost host;
+        Shell(first, dialogs, host).start(dir.path(), dir.path() / "user");
+        first.preferences.autoPreload = 1;
+        if (textFile) {
+            const auto path = dir.path() / "notes.txt";
+            std::ofstream(path) << "notes, not a template\n";
+            first.preferences.lastFile.assign(path.string());
+        }
+        ASSERT_TRUE(writePreferences(first.preferences, dir.path()));
+
+        Session session;
+        Shell shell(session, dialogs, host);
+        shell.start(dir.path(), dir.path() / "user");
+        EXPECT_EQ(session.currentFile, "") << "Save must ask for a name, not write over it";
+        EXPECT_EQ(session.tmpl.userMenu.commTimeout, 10) << "the default template";
+    }
 }
 
 TEST(shell_recent_file, asks_first_and_clears_the_flag_after_a_read) {

@@ -24,7 +24,7 @@ struct Fixture : test::DefaultTemplate {
     test::TempDir dir;
 
     TemplateFiles files() {
-        return {tmpl, currentFile, &preferences, dir.path(), dialogs, strings};
+        return {tmpl, currentFile, &preferences, dir.path(), dialogs, strings, defaults};
     }
 };
 
@@ -98,7 +98,7 @@ TEST(open, asks_for_a_file_and_reads_it) {
     f->currentFile = "stale";
     f->dialogs.openPaths = {std::nullopt};
     EXPECT_FALSE(openTemplate(files));
-    EXPECT_TRUE(f->currentFile.empty());
+    EXPECT_EQ(f->currentFile, "stale") << "a cancelled Open changes nothing";
     EXPECT_EQ(f->dialogs.questions.back().filters.size(), 2u);
     EXPECT_EQ(f->dialogs.questions.back().filters[0].description,
               "Application Template Files (*.ATF)");
@@ -113,7 +113,9 @@ TEST(open, asks_for_a_file_and_reads_it) {
 
     f->dialogs.openPaths = {f->dir.path() / "missing.ATF"};
     EXPECT_FALSE(openTemplate(files)) << "a file that cannot be opened fails silently";
-    EXPECT_EQ(f->currentFile, (f->dir.path() / "missing.ATF").string());
+    EXPECT_TRUE(f->dialogs.messages.empty());
+    EXPECT_EQ(f->currentFile, path.string()) << "the template keeps the file it was read from";
+    EXPECT_EQ(f->tmpl.startFrom, 1);
 }
 
 } // namespace

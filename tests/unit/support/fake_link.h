@@ -148,6 +148,9 @@ class FakeLink : public SerialLink {
             m_incoming.pop_front();
     }
     bool lost() const override { return m_lost; }
+    std::optional<OpenFailure> openFailure() const override { return failure; }
+    // What the device says when it does not open.
+    std::optional<OpenFailure> failure;
 
   private:
     struct Incoming {
