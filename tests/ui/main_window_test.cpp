@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include "editor/ui/editor_sheet_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
+#include "simulator/ui/simulator_window.h"
 #include "support/fake_dialogs.h"
 #include "template/template_file.h"
 #include "widget_test_support.h"
@@ -311,6 +313,24 @@ class MainWindowTest : public QObject {
             if (i == 1) cacheAfterFirst = QPixmapCache::totalUsed();
         }
         QCOMPARE(QPixmapCache::totalUsed(), cacheAfterFirst);
+    }
+
+    void the_keyboard_goes_to_the_terminal_and_ctrl_keeps_the_shortcuts() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.simulatorWindow()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
+
+        dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "b"};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(dir.filePath("b.ATF")));
+        QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
+        QVERIFY(!w.accessibleDescription().isEmpty());
     }
 
     void closing_with_unsaved_changes_asks_and_cancel_keeps_it_open() {

@@ -1,13 +1,17 @@
-// The simulator window as glue: clicks on the pictured keys reach the terminal with the right
-// codes, everything else presses nothing, and the popup menu is asked for where it belongs.
+// The simulator window as glue: clicks on the pictured keys and the keyboard's keys reach the
+// terminal with the right codes, everything else presses nothing, the popup menu is asked for
+// where it belongs, and assistive technology sees the keys and reads the LCD.
 #include <memory>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "simulator/ui/keyboard_keys.h"
 #include "simulator/ui/simulator_window.h"
 #include "simulator_fixture.h"
 
@@ -34,6 +38,63 @@ QPoint keyCentre(int code) {
 
 void click(Rig& rig, int code) {
     QTest::mouseClick(&rig.window, Qt::LeftButton, Qt::NoModifier, keyCentre(code));
+}
+
+// The keyboard key typed for a pictured key.
+Qt::Key keyboardKey(int code) {
+    if (code >= 1 && code <= 9) return static_cast<Qt::Key>(Qt::Key_0 + code);
+    switch (static_cast<KeyCode>(code)) {
+    case KeyCode::FnAlpha:
+        return Qt::Key_F2;
+    case KeyCode::Key0:
+        return Qt::Key_0;
+    case KeyCode::Minus:
+        return Qt::Key_Minus;
+    case KeyCode::Up:
+        return Qt::Key_Up;
+    case KeyCode::Down:
+        return Qt::Key_Down;
+    case KeyCode::Dot:
+        return Qt::Key_Period;
+    case KeyCode::Esc:
+        return Qt::Key_Escape;
+    case KeyCode::Backspace:
+        return Qt::Key_Backspace;
+    default:
+        return Qt::Key_Return;
+    }
+}
+
+void type(Rig& rig, int code) {
+    QTest::keyClick(&rig.window, keyboardKey(code));
+}
+
+// A form to type into: "Qty:" text of at most 5, then "N:" integer of at least 2.
+void textForm(ApplicationTemplate& tmpl) {
+    FormRecord& f = tmpl.forms[0];
+    f.dataType[0] = LineDataType::Text;
+    f.prompt[0].assign("Qty:");
+    f.maxLength[0] = 5;
+    f.dataType[1] = LineDataType::Integer;
+    f.prompt[1].assign("N:");
+    f.minLength[1] = 2;
+}
+
+// Everything the terminal shows, as one text to compare.
+QByteArray shownScreen(const Rig& rig) {
+    const Simulator& sim = rig.terminal.simulator;
+    const LcdScreen& screen = sim.screen();
+    QByteArray out = QByteArray(stateName(sim.state()).data()) + " highlight " +
+                     QByteArray::number(screen.highlightRow) + " cursor " +
+                     QByteArray::number(screen.cursorRow) + "," +
+                     QByteArray::number(screen.cursorColumn) + " alpha " +
+                     QByteArray::number(screen.alphaMode) + " pending " +
+                     QByteArray(1, sim.pendingLetter().value_or('-'));
+    for (const std::string& row : screen.rows)
+        out += "\n|" + QByteArray::fromStdString(row) + "|";
+    for (const std::string& message : rig.terminal.dialogs.messages)
+        out += "\nbox " + QByteArray::fromStdString(message);
+    return out;
 }
 
 // Points of the picture that are no key: the LCD, the large key between the side keys, the
@@ -194,13 +255,188 @@ class SimulatorWindowTest : public QObject {
         QCOMPARE(rig.state(), SimulatorState::UtilityMenu);
     }
 
-    void the_keyboard_does_not_reach_the_terminal() {
+    void keyboard_keys_press_the_pictured_keys() {
+        struct Case {
+            int key;
+            const char* text;
+            Qt::KeyboardModifiers modifiers;
+            KeyCode code;
+        };
+        const Case cases[] = {
+            {Qt::Key_1, "1", Qt::NoModifier, KeyCode::Key1},
+            {Qt::Key_5, "5", Qt::KeypadModifier, KeyCode::Key5},
+            {Qt::Key_9, "9", Qt::NoModifier, KeyCode::Key9},
+            {Qt::Key_0, "0", Qt::NoModifier, KeyCode::Key0},
+            {Qt::Key_Asterisk, "*", Qt::ShiftModifier, KeyCode::Key0},
+            {Qt::Key_Minus, "-", Qt::KeypadModifier, KeyCode::Minus},
+            {Qt::Key_Plus, "+", Qt::ShiftModifier, KeyCode::Minus},
+            {Qt::Key_Period, ".", Qt::NoModifier, KeyCode::Dot},
+            {Qt::Key_Percent, "%", Qt::ShiftModifier, KeyCode::Dot},
+            {Qt::Key_NumberSign, "#", Qt::ShiftModifier, KeyCode::Dot},
+            {Qt::Key_Return, "\r", Qt::NoModifier, KeyCode::LeftEnter},
+            {Qt::Key_Enter, "\r", Qt::KeypadModifier, KeyCode::LeftEnter},
+            {Qt::Key_Escape, "\x1b", Qt::NoModifier, KeyCode::Esc},
+            {Qt::Key_Backspace, "\b", Qt::NoModifier, KeyCode::Backspace},
+            {Qt::Key_Up, "", Qt::NoModifier, KeyCode::Up},
+            {Qt::Key_Down, "", Qt::NoModifier, KeyCode::Down},
+            {Qt::Key_F2, "", Qt::NoModifier, KeyCode::FnAlpha},
+            {Qt::Key_F4, "", Qt::NoModifier, KeyCode::Power},
+            // Not the terminal's: the scan key, Tab, letters, and every shortcut.
+            {Qt::Key_F3, "", Qt::NoModifier, KeyCode::None},
+            {Qt::Key_Tab, "\t", Qt::NoModifier, KeyCode::None},
+            {Qt::Key_A, "a", Qt::NoModifier, KeyCode::None},
+            {Qt::Key_S, "\x13", Qt::ControlModifier, KeyCode::None},
+            {Qt::Key_1, "1", Qt::AltModifier, KeyCode::None},
+            {Qt::Key_Return, "\r", Qt::ControlModifier, KeyCode::None},
+            {Qt::Key_F2, "", Qt::AltModifier, KeyCode::None},
+        };
+        for (const Case& c : cases) {
+            const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers,
+                                  QString::fromLatin1(c.text));
+            const QByteArray trace =
+                QKeySequence(QKeyCombination(c.modifiers, Qt::Key(c.key))).toString().toUtf8();
+            QVERIFY2(keyForKeyboard(event) == c.code, trace.constData());
+        }
+    }
+
+    void typed_keys_give_the_screens_of_clicked_keys() {
+        const std::vector<int> scripts[] = {
+            {2, 14},                        // the utility menu, up from its first item
+            {2, 14, 19},                    // Load Program: the Connecting screen
+            {15, 15, 19, 17},               // into the utility menu and out with ESC
+            {1, 1, 2, 3, 4, 5, 6, 7},       // a full field replaces its last character
+            {1, 19, 5, 19},                 // Enter on a short line frames a message
+            {1, 19, 5, 19, 11, 13, 16, 18}, // the message goes; the line takes 0, -, .
+            {1, 10, 3, 3, 3},               // FN / ALPHA, then a multi-tap letter pending
+            {1, 10, 2, 17, 14, 15},         // ESC toggles the alpha mode back
+        };
+        for (const std::vector<int>& keys : scripts) {
+            Rig clicked;
+            Rig typed;
+            textForm(clicked.terminal.session.tmpl);
+            textForm(typed.terminal.session.tmpl);
+            for (const int key : keys) {
+                click(clicked, key);
+                type(typed, key);
+            }
+            QCOMPARE(shownScreen(typed), shownScreen(clicked));
+            QCOMPARE(typed.window.lcdText().text, clicked.window.lcdText().text);
+        }
+    }
+
+    void a_held_keyboard_key_acts_once_and_shows_pressed_until_released() {
         Rig rig;
-        for (const Qt::Key key : {Qt::Key_2, Qt::Key_Down, Qt::Key_Return, Qt::Key_1})
-            QTest::keyClick(&rig.window, key);
+        QTest::keyPress(&rig.window, Qt::Key_2);
+        QCOMPARE(rig.state(), SimulatorState::UtilityMenu);
+        QCOMPARE(rig.window.heldKey(), KeyCode::Key2);
+        // The keyboard's repeat: a second 2 would highlight the utility menu's second item.
+        for (int i = 0; i < 5; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"),
+                             true);
+            QApplication::sendEvent(&rig.window, &repeat);
+            QVERIFY(repeat.isAccepted());
+        }
+        QCOMPARE(rig.highlight(), 1);
+        QCOMPARE(rig.window.heldKey(), KeyCode::Key2);
+        QTest::keyRelease(&rig.window, Qt::Key_2);
+        QCOMPARE(rig.window.heldKey(), KeyCode::None);
+        QCOMPARE(rig.highlight(), 1);
+        QVERIFY(rig.popups.isEmpty());
+
+        // Losing the focus while a key is held lets the key up; its late release does nothing.
+        QTest::keyPress(&rig.window, Qt::Key_3);
+        QCOMPARE(rig.highlight(), 3);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&rig.window, &focusOut);
+        QCOMPARE(rig.window.heldKey(), KeyCode::None);
+        QTest::keyRelease(&rig.window, Qt::Key_3);
+        QCOMPARE(rig.highlight(), 3);
+    }
+
+    void f4_is_the_power_key_and_its_release_asks_for_the_menu() {
+        Rig rig;
+        QTest::keyPress(&rig.window, Qt::Key_F4);
+        QCOMPARE(rig.window.heldKey(), KeyCode::Power);
+        QVERIFY(rig.popups.isEmpty());
+        QTest::keyRelease(&rig.window, Qt::Key_F4);
+        QCOMPARE(rig.popups.size(), 1);
+        QCOMPARE(rig.popups[0][0].toPoint(), rig.window.mapToGlobal(QPoint(129, 401)));
+        QCOMPARE(rig.state(), SimulatorState::MainMenu);
+        QCOMPARE(rig.highlight(), 3);
+    }
+
+    void keys_with_ctrl_or_alt_do_not_reach_the_terminal() {
+        Rig rig;
+        for (const Qt::Key key : {Qt::Key_2, Qt::Key_Down, Qt::Key_Return, Qt::Key_1}) {
+            QTest::keyClick(&rig.window, key, Qt::ControlModifier);
+            QTest::keyClick(&rig.window, key, Qt::AltModifier);
+        }
         QCOMPARE(rig.state(), SimulatorState::MainMenu);
         QCOMPARE(rig.highlight(), 3);
         QVERIFY(rig.terminal.dialogs.messages.empty());
+    }
+
+    void assistive_technology_sees_the_lcd_and_the_twenty_named_keys() {
+        Rig rig;
+        QAccessibleInterface* terminal = QAccessible::queryAccessibleInterface(&rig.window);
+        QVERIFY(terminal);
+        QCOMPARE(terminal->text(QAccessible::Name), QStringLiteral("K451 terminal"));
+        QVERIFY(!terminal->text(QAccessible::Description).isEmpty());
+        QCOMPARE(terminal->childCount(), 21);
+
+        const QStringList names{"1 SP",      "2 ABC",  "3 DEF", "4 GHI",  "5 JKL",
+                                "6 MNO",     "7 PQRS", "8 TUV", "9 WXYZ", "FN / ALPHA",
+                                "0 / *",     "Power",  "- +$",  "Up",     "Down",
+                                "%# \u2022", "ESC",    "BS",    "Enter",  "Enter"};
+        for (int i = 0; i < 20; ++i) {
+            QAccessibleInterface* key = terminal->child(i + 1);
+            QCOMPARE(key->role(), QAccessible::Button);
+            QCOMPARE(key->text(QAccessible::Name), names[i]);
+            QCOMPARE(key->parent(), terminal);
+            QCOMPARE(terminal->indexOfChild(key), i + 1);
+            QVERIFY(key->actionInterface());
+            QCOMPARE(key->actionInterface()->actionNames(),
+                     QStringList{QAccessibleActionInterface::pressAction()});
+            // Where the key is drawn, the key is found.
+            const QPoint centre = key->rect().center();
+            QCOMPARE(terminal->childAt(centre.x(), centre.y()), key);
+        }
+
+        QAccessibleInterface* lcd = terminal->child(0);
+        QCOMPARE(lcd->role(), QAccessible::StaticText);
+        QVERIFY(lcd->state().readOnly);
+        QAccessibleTextInterface* text = lcd->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, -1), QStringLiteral("IP:127.0.0.1\n\n1.Take data\n2.Utilities\n"
+                                                   "\n\nJAN03,2027 14:05"));
+        // The highlighted row is the selection.
+        int start = 0;
+        int end = 0;
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(text->text(start, end), QStringLiteral("1.Take data"));
+        // Each character where the LCD draws it: the third row of the large pitch, the clock.
+        const QRect take = text->characterRect(start + 2);
+        QCOMPARE(take, QRect(rig.window.mapToGlobal(QPoint(29 + 16, 42 + 2 * 17)), QSize(8, 17)));
+        QCOMPARE(text->offsetAtPoint(take.center()), start + 2);
+        const int clock = int(text->text(0, -1).indexOf(QStringLiteral("JAN03")));
+        QCOMPARE(text->characterRect(clock).topLeft(), rig.window.mapToGlobal(QPoint(29, 125)));
+    }
+
+    void an_accessible_press_is_a_click_that_changes_the_lcd_text() {
+        Rig rig;
+        QAccessibleInterface* terminal = QAccessible::queryAccessibleInterface(&rig.window);
+        QAccessibleInterface* lcd = terminal->child(0);
+        terminal->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(rig.state(), SimulatorState::UtilityMenu);
+        QCOMPARE(rig.window.heldKey(), KeyCode::None);
+        QVERIFY(lcd->textInterface()->text(0, -1).startsWith(
+            QStringLiteral("1.Reader Test\n2.TCPIP Settings\n")));
+
+        // The power key's press is its click: the menu at the key.
+        terminal->child(12)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(rig.popups.size(), 1);
+        QCOMPARE(rig.popups[0][0].toPoint(), rig.window.mapToGlobal(QPoint(129, 401)));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/barcode_page_model.h"
@@ -77,6 +78,8 @@ class BarcodePage : public EditorPage {
     QComboBox* m_redundancy = nullptr;
     QLineEdit* m_timeout = nullptr;
     std::vector<QCheckBox*> m_checks; // in BarcodePageChecks order
+    // Each "more..." button with the symbology's check box beside it, which names it.
+    std::vector<std::pair<QCheckBox*, QPushButton*>> m_moreButtons;
 };
 
 BarcodePage::BarcodePage(EditorContext& context, QWidget* parent)
@@ -95,6 +98,9 @@ BarcodePage::BarcodePage(EditorContext& context, QWidget* parent)
     layout->addLayout(rightAlignedRow(reset));
 
     applyLabels(this, BarcodePageLabels, context.language);
+    for (const auto& [box, more] : m_moreButtons)
+        more->setAccessibleName(nameFromLabel(box->text()) + QLatin1Char(' ') +
+                                nameFromLabel(more->text()));
     refresh();
 }
 
@@ -188,7 +194,10 @@ QGroupBox* BarcodePage::buildSymbologies() {
             for (std::size_t i = 0; i < BarcodePageChecks.size(); ++i)
                 if (BarcodePageChecks[i].control == slot.check) m_checks[i] = box;
             grid->addWidget(box, row, column);
-            if (slot.more != 0) grid->addWidget(dialogButton(slot.more), row, column + 1);
+            if (slot.more == 0) continue;
+            QPushButton* more = dialogButton(slot.more);
+            m_moreButtons.emplace_back(box, more);
+            grid->addWidget(more, row, column + 1);
         }
         if (c + 1 < CheckColumns.size()) grid->setColumnMinimumWidth(column + 2, 18);
     }

@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include "base/dialogs.h"
 #include "base/language_pack.h"
+#include "base/ui/accessible_names.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 
@@ -28,11 +30,16 @@ QRect toQRect(GridRect r) {
     return QRect(r.x, r.y, r.width, r.height);
 }
 
-// The chart: 17 x 17 cells of which the first column and row are the heads.
+// The chart: 17 x 17 cells of which the first column and row are the heads. The arrow keys
+// move a focus cell over the codes and Space clicks it; Enter stays the dialog's OK.
 class CodeChart : public QWidget {
   public:
     CodeChart(CharacterGridModel& grid, std::function<void(int, int)> clicked, QWidget* parent)
-        : QWidget(parent), m_grid(grid), m_clicked(std::move(clicked)) {
+        : QWidget(parent), m_grid(grid), m_clicked(std::move(clicked)),
+          m_focusCell(grid.selected()) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(QStringLiteral("Code chart"));
+        describeFocusCell();
         const QFontMetrics metrics(font());
         int widest = 0;
         for (int c = 0; c <= 16; ++c)
@@ -77,6 +84,60 @@ class CodeChart : public QWidget {
         p.fillRect(toQRect(chartSelectionRect(geometry, selected)), color(ChartSelectionFill));
         p.setPen(color(ChartSelectionText));
         drawLabel(p, geometry, {selected.column + 1, selected.row + 1});
+
+        if (hasFocus()) {
+            QPen pen(Qt::black, 1, Qt::DotLine);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            const QRect cell =
+                toQRect(chartCellRect(geometry, {m_focusCell.column + 1, m_focusCell.row + 1}));
+            p.drawRect(cell.adjusted(1, 1, -2, -2));
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() & ~Qt::KeypadModifier) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        ChartCell cell = m_focusCell;
+        switch (event->key()) {
+        case Qt::Key_Left:
+            cell.column = std::max(cell.column - 1, 0);
+            break;
+        case Qt::Key_Right:
+            cell.column = std::min(cell.column + 1, 15);
+            break;
+        case Qt::Key_Up:
+            cell.row = std::max(cell.row - 1, 0);
+            break;
+        case Qt::Key_Down:
+            cell.row = std::min(cell.row + 1, 15);
+            break;
+        case Qt::Key_Space: {
+            // The same path as a click, at the middle of the cell.
+            const QRect r = toQRect(
+                chartCellRect(chartGeometry(width(), height()), {cell.column + 1, cell.row + 1}));
+            m_clicked(r.center().x(), r.center().y());
+            return;
+        }
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        if (cell == m_focusCell) return;
+        m_focusCell = cell;
+        describeFocusCell();
+        update();
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -86,6 +147,14 @@ class CodeChart : public QWidget {
     }
 
   private:
+    // The focus cell for assistive technology: its code and its label, "41 A".
+    void describeFocusCell() {
+        const int byte = 16 * m_focusCell.column + m_focusCell.row;
+        setAccessibleDescription(
+            QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper() +
+            fromBytes(chartCellText({m_focusCell.column + 1, m_focusCell.row + 1})));
+    }
+
     // Centred at the top of the cell, without a background.
     static void drawLabel(QPainter& p, ChartGeometry geometry, ChartCell cell) {
         const QRect r = toQRect(chartCellRect(geometry, cell)).adjusted(1, 3, 0, 0);
@@ -94,6 +163,7 @@ class CodeChart : public QWidget {
 
     CharacterGridModel& m_grid;
     std::function<void(int, int)> m_clicked;
+    ChartCell m_focusCell; // both coordinates 0 to 15, as the model's selection
 };
 
 // The resulting text: white and sunken, the text grey on one line. A text longer than the
@@ -154,8 +224,10 @@ CharacterGridDialog::CharacterGridDialog(CharacterGridModel& grid, Dialogs& dial
     auto* cancel = new QPushButton(fromBytes(GridCancelText));
     setControlId(cancel, CancelButton);
 
+    auto* resultLabel = new QLabel(fromBytes(GridResultLabel));
+    nameAfter(m_result, resultLabel);
     auto* resultRow = new QHBoxLayout;
-    resultRow->addWidget(new QLabel(fromBytes(GridResultLabel)));
+    resultRow->addWidget(resultLabel);
     resultRow->addWidget(m_result, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -188,6 +260,7 @@ void CharacterGridDialog::refresh() {
     m_chart->update();
     m_result->update();
     m_result->setToolTip(fromBytes(m_grid.resultText()));
+    m_result->setAccessibleDescription(fromBytes(m_grid.resultText()));
 }
 
 bool runCharacterGrid(CharacterGridModel& grid, Dialogs& dialogs, QWidget* owner) {

@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +39,15 @@ QSize largestPageSize(const EditorContext& context) {
     return largest;
 }
 
+// The first control of `page` that the Tab key would reach.
+QWidget* firstControl(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(page))
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
@@ -56,10 +66,10 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
                        fromBytes(editorTabTitle(static_cast<EditorTab>(i), context.language)));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    marked(buttons->button(QDialogButtonBox::Ok), OkButton)
-        ->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));
-    marked(buttons->button(QDialogButtonBox::Cancel), CancelButton)
-        ->setText(fromBytes(context.strings.loadString(StringId::Cancel, 3)));
+    m_ok = marked(buttons->button(QDialogButtonBox::Ok), OkButton);
+    m_cancel = marked(buttons->button(QDialogButtonBox::Cancel), CancelButton);
+    m_ok->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));
+    m_cancel->setText(fromBytes(context.strings.loadString(StringId::Cancel, 3)));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
@@ -79,11 +89,34 @@ EditorPage* EditorSheetDialog::page(EditorTab tab) const {
 }
 
 void EditorSheetDialog::showTab(int index) {
-    if (index < 0 || index >= int(m_pages.size()) || m_pages[std::size_t(index)]) return;
+    if (index < 0 || index >= int(m_pages.size())) return;
     QWidget* holder = m_tabs->widget(index);
-    EditorPage* created = Factories[std::size_t(index)](m_context, holder);
-    m_pages[std::size_t(index)] = created;
-    if (created) holder->layout()->addWidget(created);
+    if (!m_pages[std::size_t(index)]) {
+        EditorPage* created = Factories[std::size_t(index)](m_context, holder);
+        m_pages[std::size_t(index)] = created;
+        if (created) {
+            holder->layout()->addWidget(created);
+            created->show(); // now, so that its first control can take the focus
+        }
+        // A page made later joins the Tab order at its end: OK and Cancel stay last.
+        if (QWidget* last = previousInFocusChain(); last != m_cancel) {
+            setTabOrder(last, m_ok);
+            setTabOrder(m_ok, m_cancel);
+        }
+    }
+    m_tabs->setAccessibleName(m_tabs->tabText(index));
+    // A page opens with its first control in focus, unless the user is going through the
+    // tabs themselves.
+    if (isVisible() && !m_tabs->tabBar()->hasFocus()) focusFirstControl();
+}
+
+void EditorSheetDialog::focusFirstControl() {
+    if (QWidget* first = firstControl(m_tabs->currentWidget())) first->setFocus(Qt::TabFocusReason);
+}
+
+void EditorSheetDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    focusFirstControl();
 }
 
 void EditorSheetDialog::commitPages() {

@@ -9,6 +9,7 @@
 #include "editor/editor_sheet_model.h"
 #include "editor/ui/editor_page.h"
 
+class QPushButton;
 class QTabWidget;
 
 namespace appgen {
@@ -21,12 +22,18 @@ class EditorSheetDialog : public QDialog {
     [[nodiscard]] EditorPage* page(EditorTab tab) const;
     QTabWidget* tabs() const { return m_tabs; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void showTab(int index);
+    void focusFirstControl();
     void commitPages();
 
     EditorContext& m_context;
     QTabWidget* m_tabs;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
     std::array<EditorPage*, 6> m_pages{};
 };
 

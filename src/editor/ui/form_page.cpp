@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/form_page_model.h"
@@ -57,6 +58,7 @@ class FormPage : public EditorPage {
         layout->addStretch();
 
         applyLabels(this, FormPageLabels, context.language);
+        nameLineControls();
         connectControls();
         refresh();
     }
@@ -110,6 +112,7 @@ class FormPage : public EditorPage {
         m_lines->setVerticalSpacing(4);
         for (int column = 0; column < 8; ++column) {
             auto* head = marked(new QLabel, 907 + column);
+            m_heads[std::size_t(column)] = head;
             m_lines->addWidget(head, 0, column, column == 0 ? Qt::AlignRight : Qt::AlignLeft);
         }
         for (int i = 0; i < LinesPerForm; ++i) {
@@ -148,6 +151,19 @@ class FormPage : public EditorPage {
             m_lines->addWidget(c.more, row, 7);
         }
         m_lines->setColumnStretch(2, 1);
+    }
+
+    // The line controls share their column's heading: each is named by its line and column,
+    // "Line 3 Prompt", after the headings as the language shows them.
+    void nameLineControls() {
+        for (int i = 0; i < LinesPerForm; ++i) {
+            const LineControls& c = m_line[std::size_t(i)];
+            QWidget* const columns[] = {c.dataType,  c.prompt,     c.inputSource, c.minLength,
+                                        c.maxLength, c.lookupLink, c.more};
+            for (std::size_t k = 0; k < std::size(columns); ++k)
+                columns[k]->setAccessibleName(
+                    rowControlName(m_heads[0]->text(), i + 1, m_heads[k + 1]->text()));
+        }
     }
 
     void connectControls() {
@@ -251,6 +267,7 @@ class FormPage : public EditorPage {
     QComboBox* m_record = nullptr;
     QPushButton* m_reset = nullptr;
     std::array<LineControls, LinesPerForm> m_line{};
+    std::array<QLabel*, 8> m_heads{}; // "Line", then the heading of each column
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
@@ -106,6 +107,10 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     applyLabels(this, LinePropertiesLabels, language);
+    // The edits beside the check boxes are named after them.
+    for (const auto& [box, edit] : textRows)
+        nameAfter(edit, box);
+    nameAfter(m_leadCode, m_leadCodeBox);
 
     const std::pair<QCheckBox*, PropertyCheck> boxes[] = {
         {m_initialValueBox, PropertyCheck::InitialValue},

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/lookup_page_model.h"
@@ -59,6 +60,7 @@ class LookupPage : public EditorPage {
 
   private:
     void refresh();
+    void nameFieldControls();
 
     EditorContext& m_context;
     LookupPageModel m_model;
@@ -70,6 +72,7 @@ class LookupPage : public EditorPage {
     QComboBox* m_dateStamp = new QComboBox;
     QComboBox* m_timeStamp = new QComboBox;
     QLabel* m_lengthHeading = idLabel(LengthHeadingControl);
+    std::array<QLabel*, 4> m_headings{}; // "Field", data type, name and key field
     std::array<FieldRow, FieldsPerLookup> m_rows;
 };
 
@@ -115,11 +118,12 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
     fields->setColumnStretch(2, 1);
-    fields->addWidget(idLabel(907), 0, 0);
-    fields->addWidget(idLabel(908), 0, 1);
-    fields->addWidget(idLabel(909), 0, 2);
+    m_headings = {idLabel(907), idLabel(908), idLabel(909), idLabel(910)};
+    fields->addWidget(m_headings[0], 0, 0);
+    fields->addWidget(m_headings[1], 0, 1);
+    fields->addWidget(m_headings[2], 0, 2);
     fields->addWidget(m_lengthHeading, 0, 3);
-    fields->addWidget(idLabel(910), 0, 4, Qt::AlignHCenter);
+    fields->addWidget(m_headings[3], 0, 4, Qt::AlignHCenter);
     const int lengthWidth = m_delimiter->fontMetrics().horizontalAdvance(u'0') * 6 + 12;
     for (int i = 0; i < FieldsPerLookup; ++i) {
         FieldRow& row = m_rows[static_cast<std::size_t>(i)];
@@ -148,6 +152,7 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     layout->addStretch();
     layout->addLayout(rightAlignedRow(reset));
     applyLabels(this, LookupPageLabels, context.language);
+    nameFieldControls();
 
     connect(m_lookup, &QComboBox::activated, this, [this](int index) {
         m_model.chooseLookup(index);
@@ -208,6 +213,19 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     m_timeStamp->setMinimumWidth(stampWidth);
 }
 
+// The field controls share their column's heading: each is named by its field and column,
+// "Field 2 Name", after the headings as the language and the length mode show them.
+void LookupPage::nameFieldControls() {
+    const QString field = m_headings[0]->text();
+    for (int i = 0; i < FieldsPerLookup; ++i) {
+        FieldRow& row = m_rows[static_cast<std::size_t>(i)];
+        row.type->setAccessibleName(rowControlName(field, i + 1, m_headings[1]->text()));
+        row.name->setAccessibleName(rowControlName(field, i + 1, m_headings[2]->text()));
+        row.length->setAccessibleName(rowControlName(field, i + 1, m_lengthHeading->text()));
+        row.key->setAccessibleName(rowControlName(field, i + 1, m_headings[3]->text()));
+    }
+}
+
 void LookupPage::refresh() {
     const LookupPageView v = m_model.view();
     showItems(m_lookup, v.lookupItems);
@@ -216,7 +234,9 @@ void LookupPage::refresh() {
     showSelection(m_fieldCount, v.fieldCount);
     showChecked(m_fixed, !v.delimited);
     showChecked(m_delimited, v.delimited);
+    const QString lengthHeading = m_lengthHeading->text();
     showText(m_lengthHeading, v.lengthHeading);
+    if (m_lengthHeading->text() != lengthHeading) nameFieldControls();
     showText(m_delimiter, v.delimiterText);
     showEnabled(m_delimiter, v.delimiterEnabled);
     showItems(m_dateStamp, v.dateStampItems);

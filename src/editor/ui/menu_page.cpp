@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/menu_page_model.h"
@@ -64,9 +65,12 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     auto* items = new QGridLayout;
     items->setHorizontalSpacing(12);
     items->setColumnStretch(1, 1);
+    QLabel* textHeading = idLabel(903);
+    QLabel* targetHeading = idLabel(904);
+    std::array<QLabel*, MenuItemCount> numbers{};
     items->addWidget(idLabel(902), 0, 0);
-    items->addWidget(idLabel(903), 0, 1);
-    items->addWidget(idLabel(904), 0, 2);
+    items->addWidget(textHeading, 0, 1);
+    items->addWidget(targetHeading, 0, 2);
     for (int i = 0; i < MenuItemCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));
@@ -74,6 +78,7 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
         m_itemTexts[n] = new QLineEdit;
         setControlId(m_itemTexts[n], FirstItemEdit + i);
         number->setBuddy(m_itemTexts[n]);
+        numbers[n] = number;
         m_itemTargets[n] = new QComboBox;
         m_itemTargets[n]->setMaxVisibleItems(7);
         setControlId(m_itemTargets[n], FirstItemList + i);
@@ -91,6 +96,13 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     layout->addStretch();
     layout->addLayout(rightAlignedRow(reset));
     applyLabels(this, MenuPageLabels, context.language);
+    // An item's controls are named by its number and their column: "#3 Item Name", "#3 Next".
+    nameAfter(m_caption, m_captionCheck);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const QString item = numbers[i]->text() + QLatin1Char(' ');
+        m_itemTexts[i]->setAccessibleName(item + nameFromLabel(textHeading->text()));
+        m_itemTargets[i]->setAccessibleName(item + nameFromLabel(targetHeading->text()));
+    }
 
     connect(m_font, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_model.chooseFont(index);

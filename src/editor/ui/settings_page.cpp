@@ -25,6 +25,7 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/settings_page_model.h"
@@ -207,6 +208,14 @@ class AddressEdit : public QWidget {
                 m_octets[3]->value()};
     }
 
+    // Names the address and its octets after the address's label: "Gateway, octet 2".
+    void nameAfterLabel(const QWidget* label) {
+        nameAfter(this, label);
+        for (std::size_t i = 0; i < m_octets.size(); ++i)
+            m_octets[i]->setAccessibleName(
+                QStringLiteral("%1, octet %2").arg(accessibleName()).arg(i + 1));
+    }
+
     // An octet being typed keeps its text while it means the shown value ("" means 0).
     void showOctets(const std::array<std::uint8_t, 4>& octets) {
         for (std::size_t i = 0; i < m_octets.size(); ++i) {
@@ -280,6 +289,7 @@ class SettingsPage : public EditorPage {
     QRadioButton* radio(Radios& radios, int id);
     GridField* gridField(int id);
     void openGrid(int control);
+    void nameUnlabelledControls();
     void refresh();
 
     EditorContext& m_context;
@@ -292,6 +302,10 @@ class SettingsPage : public EditorPage {
     QCheckBox* m_wep = nullptr;
     QCheckBox* m_wpa = nullptr;
     std::array<AddressEdit*, 5> m_addresses{}; // in the order of the view's addresses
+    std::array<QLabel*, 5> m_addressLabels{};
+    std::array<QLabel*, 4> m_keyLabels{};
+    QLabel* m_activeKeyHeading = nullptr;
+    QLabel* m_passphraseLabel = nullptr;
     QLineEdit* m_port = nullptr;
     QLineEdit* m_ssid = nullptr;
     QLineEdit* m_idle = nullptr;
@@ -336,7 +350,22 @@ SettingsPage::SettingsPage(EditorContext& context, QWidget* parent)
     layout->addLayout(right, 1);
 
     applyLabels(this, SettingsPageLabels, context.language);
+    nameUnlabelledControls();
     refresh();
+}
+
+// Controls whose text stands beside them rather than in a label of their own.
+void SettingsPage::nameUnlabelledControls() {
+    for (std::size_t i = 0; i < m_addresses.size(); ++i)
+        m_addresses[i]->nameAfterLabel(m_addressLabels[i]);
+    const QString active = nameFromLabel(m_activeKeyHeading->text());
+    for (std::size_t k = 0; k < m_keyLabels.size(); ++k)
+        m_activeKey.buttons[k]->setAccessibleName(nameFromLabel(m_keyLabels[k]->text()) +
+                                                  QLatin1Char(' ') + active);
+    const QString show = fromBytes(ShowCodesText);
+    m_showKeys->setAccessibleName(show + QLatin1Char(' ') + nameFromLabel(m_wep->text()));
+    m_showPassphrase->setAccessibleName(show + QLatin1Char(' ') +
+                                        nameFromLabel(m_passphraseLabel->text()));
 }
 
 QCheckBox* SettingsPage::checkBox(int id) {
@@ -417,7 +446,8 @@ QGroupBox* SettingsPage::buildIp() {
             },
             nullptr);
         setControlId(m_addresses[i], control);
-        form->addRow(idLabel(Labels[i]), m_addresses[i]);
+        m_addressLabels[i] = idLabel(Labels[i]);
+        form->addRow(m_addressLabels[i], m_addresses[i]);
     }
     m_port = edit(PortEdit, &SettingsPageModel::editPort);
     acceptTypedDigitsOnly(m_port);
@@ -496,13 +526,15 @@ QGroupBox* SettingsPage::buildSecurity() {
     keyLength->addWidget(m_showKeys);
     grid->addWidget(idLabel(1060, m_keyLength), row, 1);
     grid->addLayout(keyLength, row, 2);
-    grid->addWidget(idLabel(1065), row++, 3, Qt::AlignHCenter);
+    m_activeKeyHeading = idLabel(1065);
+    grid->addWidget(m_activeKeyHeading, row++, 3, Qt::AlignHCenter);
     // Room for a 128-bit key's thirteen labels.
     const int keyWidth = fontMetrics().horizontalAdvance(QString("00 ").repeated(13)) + 12;
     for (int k = 0; k < 4; ++k) {
         m_keys[std::size_t(k)] = gridField(FirstKeyField + k);
         m_keys[std::size_t(k)]->setMinimumWidth(keyWidth);
-        grid->addWidget(idLabel(1061 + k, m_keys[std::size_t(k)]), row, 1);
+        m_keyLabels[std::size_t(k)] = idLabel(1061 + k, m_keys[std::size_t(k)]);
+        grid->addWidget(m_keyLabels[std::size_t(k)], row, 1);
         grid->addWidget(m_keys[std::size_t(k)], row, 2);
         grid->addWidget(radio(m_activeKey, FirstActiveKeyRadio + k), row++, 3, Qt::AlignHCenter);
     }
@@ -513,7 +545,8 @@ QGroupBox* SettingsPage::buildSecurity() {
     m_passphrase = gridField(PassphraseField);
     m_showPassphrase = new QCheckBox(fromBytes(ShowCodesText));
     connect(m_showPassphrase, &QCheckBox::toggled, this, [this] { refresh(); });
-    grid->addWidget(idLabel(1066, m_passphrase), row, 1);
+    m_passphraseLabel = idLabel(1066, m_passphrase);
+    grid->addWidget(m_passphraseLabel, row, 1);
     grid->addWidget(m_passphrase, row, 2);
     grid->addWidget(m_showPassphrase, row++, 3);
 

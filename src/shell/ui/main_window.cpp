@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "download/ui/download_window.h"
@@ -22,6 +23,7 @@
 #include "shell/shell_texts.h"
 #include "shell/ui/preferences_dialog.h"
 #include "simulator/ui/artwork.h"
+#include "simulator/ui/keyboard_keys.h"
 #include "simulator/ui/simulator_window.h"
 
 namespace appgen {
@@ -38,8 +40,12 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     : m_session(std::make_unique<Session>()), m_qtDialogs(this),
       m_dialogs(dialogs ? *dialogs : m_qtDialogs), m_shell(*m_session, m_dialogs, *this) {
     m_fileGiven = m_shell.start(programDirectory, userConfigBase, file);
+    installAccessibleNames();
 
     setWindowTitle(QStringLiteral("Application Generator"));
+    setAccessibleDescription(QStringLiteral(
+        "Designs applications for the K451 terminal and tries them on the "
+        "pictured terminal. Its menu: the power key (F4), Shift+F10 or a right click."));
     setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(WindowSize);
@@ -73,6 +79,9 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     connect(m_simulatorWindow, &SimulatorWindow::popupMenuRequested, this,
             &MainWindow::showPopupMenu);
     connect(m_simulatorWindow, &SimulatorWindow::commandRequested, this, &MainWindow::runCommand);
+    // The keyboard works the pictured terminal.
+    setFocusProxy(m_simulatorWindow);
+    m_simulatorWindow->setFocus();
 
     buildPopupMenu();
     restartSimulator();
@@ -169,6 +178,8 @@ void MainWindow::showAbout() {
     auto* icon = new QLabel;
     icon->setPixmap(appIcon().pixmap(48, 48));
     auto* line = new QLabel(fromBytes(AboutLine));
+    auto* keyboard = new QLabel(keyboardHelpText());
+    keyboard->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     auto* row = new QHBoxLayout;
@@ -176,6 +187,7 @@ void MainWindow::showAbout() {
     row->addWidget(line, 1);
     auto* layout = new QVBoxLayout(&box);
     layout->addLayout(row);
+    layout->addWidget(keyboard);
     layout->addWidget(buttons);
     applyLabels(&box, AboutBoxLabels, m_session->language);
     box.setWindowTitle(fromBytes(AboutTitle));

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
@@ -36,10 +37,13 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     m_comPort->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
     m_comPort->setMaximumWidth(64);
+    // The arrows are the mouse's; the keyboard types the number.
     auto* up = new QToolButton;
     up->setArrowType(Qt::UpArrow);
+    up->setFocusPolicy(Qt::NoFocus);
     auto* down = new QToolButton;
     down->setArrowType(Qt::DownArrow);
+    down->setFocusPolicy(Qt::NoFocus);
     auto* comRow = new QHBoxLayout;
     comRow->addWidget(m_comPort);
     comRow->addWidget(up);
@@ -61,6 +65,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     m_refresh->setObjectName(QStringLiteral("refresh"));
     auto* portsLabel = new QLabel(tr("Serial &ports:"));
     portsLabel->setBuddy(m_ports);
+    m_ports->setAccessibleName(tr("Serial ports"));
     auto* portsHeader = new QHBoxLayout;
     portsHeader->addWidget(portsLabel);
     portsHeader->addStretch();
@@ -90,8 +95,9 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     m_languageLabel->setEnabled(packsFound);
 
     auto* form = new QFormLayout;
+    QLabel* comPortLabel = idLabel(902, m_comPort);
     form->addRow(idLabel(901, m_downloadVia), m_downloadVia);
-    form->addRow(idLabel(902, m_comPort), comRow);
+    form->addRow(comPortLabel, comRow);
     form->addRow(portsHeader);
     form->addRow(m_ports);
     form->addRow(idLabel(903, m_baud), m_baud);
@@ -106,6 +112,10 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     layout->addLayout(form);
     layout->addWidget(buttons);
     applyLabels(this, PreferencesDialogLabels, session.language);
+    const QString comPort = nameFromLabel(comPortLabel->text());
+    up->setAccessibleName(comPort + QStringLiteral(" up"));
+    down->setAccessibleName(comPort + QStringLiteral(" down"));
+    m_device->setAccessibleName(comPort + QStringLiteral(" device"));
 
     connect(m_downloadVia, &QComboBox::currentIndexChanged, this,
             [this](int i) { m_choice.downloadVia = static_cast<std::uint8_t>(std::max(i, 0)); });

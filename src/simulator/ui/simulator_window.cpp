@@ -1,6 +1,7 @@
 #include "simulator/ui/simulator_window.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -8,17 +9,25 @@
 #include <QScopedValueRollback>
 #include <QWindow>
 
+#include "base/ui/qt_dialogs.h"
 #include "simulator/simulator.h"
 #include "simulator/ui/artwork.h"
+#include "simulator/ui/keyboard_keys.h"
 #include "simulator/ui/lcd_painter.h"
+#include "simulator/ui/simulator_accessible.h"
 
 namespace appgen {
 
 SimulatorWindow::SimulatorWindow(Simulator& simulator, QWidget* parent)
     : QWidget(parent), m_simulator(simulator), m_lcdPainter(std::make_unique<LcdPainter>()) {
     setFixedSize(TerminalSize);
-    // The keypad is worked with the mouse only; the keyboard belongs to the shell's shortcuts.
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard works the keypad; keys with Ctrl or Alt stay the shell's shortcuts.
+    setFocusPolicy(Qt::StrongFocus);
+    installSimulatorAccessibility();
+    setAccessibleName(QStringLiteral("K451 terminal"));
+    setAccessibleDescription(
+        QStringLiteral("The pictured terminal: its LCD and 20 keys. Click the keys or type them; "
+                       "F2 is FN / ALPHA and F4 the power key, which opens the menu."));
     // A right press asks for the popup menu itself; the parent must not open a second one.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setCursor(Qt::ArrowCursor);
@@ -39,6 +48,12 @@ void SimulatorWindow::dispatchKey(KeyCode code) {
     callSimulator([this, code] { m_simulator.dispatchKey(code); });
 }
 
+void SimulatorWindow::clickKey(KeyCode code) {
+    if (code == KeyCode::None || code > KeyCode::RightEnter) return;
+    pressPicturedKey(code);
+    releasePicturedKey();
+}
+
 void SimulatorWindow::tick() {
     // A message box raised inside a key press runs its own event loop; the terminal must not
     // tick in the middle of that press.
@@ -57,6 +72,7 @@ void SimulatorWindow::callSimulator(Call&& call) {
     for (const Region& region : m_simulator.takeInvalidated())
         update(toRect(region));
     updateChanged(before, directDrawings());
+    notifyLcdChange();
     // Posted, so that a command such as New runs after this mouse or timer event is done.
     for (const int command : m_simulator.takeCommands())
         QMetaObject::invokeMethod(
@@ -86,6 +102,15 @@ void SimulatorWindow::updateChanged(const DirectDrawings& before, const DirectDr
     if (!cursorChanged) return;
     if (before.cursorShown) update(cursorCellRect(before.cursorRow, before.cursorColumn));
     if (after.cursorShown) update(cursorCellRect(after.cursorRow, after.cursorColumn));
+}
+
+void SimulatorWindow::notifyLcdChange() {
+    LcdText now = appgen::lcdText(m_simulator);
+    if (now == m_lcdText) return;
+    const bool textChanged = now.text != m_lcdText.text;
+    const QString before = fromBytes(m_lcdText.text);
+    m_lcdText = std::move(now);
+    if (textChanged) notifyLcdTextChanged(this, before, fromBytes(m_lcdText.text));
 }
 
 const SimulatorArtwork& SimulatorWindow::artworkFor(qreal devicePixelRatio) {
@@ -128,15 +153,12 @@ void SimulatorWindow::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton) return;
 
+    releaseKey(); // a key held on the keyboard goes up first
     const QPoint pos = event->position().toPoint();
+    const KeyCode code = hitTestKey(pos.x(), pos.y());
     m_leftPressed = true;
-    m_dragging = false;
-    m_lastKey = hitTestKey(pos.x(), pos.y());
-    if (m_lastKey != KeyCode::None) {
-        // A key acts on the press, once; holding the button repeats nothing.
-        m_pressedImagePending = m_lastKey;
-        update(keyImageRect(keyInfo(m_lastKey)));
-        callSimulator([this, code = m_lastKey] { m_simulator.pressKey(code); });
+    if (code != KeyCode::None) {
+        pressPicturedKey(code);
         return;
     }
 
@@ -158,6 +180,48 @@ void SimulatorWindow::mouseMoveEvent(QMouseEvent* event) {
 void SimulatorWindow::mouseReleaseEvent(QMouseEvent* event) {
     // A release without a press here (the end of a double click in a dialog) does nothing.
     if (event->button() != Qt::LeftButton || !m_leftPressed) return;
+    releasePicturedKey();
+}
+
+void SimulatorWindow::keyPressEvent(QKeyEvent* event) {
+    const KeyCode code = keyForKeyboard(*event);
+    if (code == KeyCode::None) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A held key acts once, as a held mouse button does: the keyboard's repeat is not a press.
+    if (event->isAutoRepeat()) return;
+    releaseKey();
+    m_keyboardKey = event->key();
+    pressPicturedKey(code);
+}
+
+void SimulatorWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (m_keyboardKey == 0 || event->key() != m_keyboardKey) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    releasePicturedKey();
+}
+
+void SimulatorWindow::focusOutEvent(QFocusEvent* event) {
+    // The release of a key held on the keyboard goes elsewhere now: the key goes up here.
+    if (m_keyboardKey != 0) releaseKey();
+    QWidget::focusOutEvent(event);
+}
+
+void SimulatorWindow::pressPicturedKey(KeyCode code) {
+    // A key acts on the press, once; holding it repeats nothing.
+    m_lastKey = code;
+    m_pressedImagePending = code;
+    update(keyImageRect(keyInfo(code)));
+    callSimulator([this, code] { m_simulator.pressKey(code); });
+}
+
+void SimulatorWindow::releasePicturedKey() {
     const KeyCode key = m_lastKey;
     releaseKey();
     if (key == KeyCode::Power) {
@@ -179,6 +243,7 @@ void SimulatorWindow::releaseKey() {
     }
     m_lastKey = KeyCode::None;
     m_leftPressed = false;
+    m_keyboardKey = 0;
     m_dragging = false;
 }
 

@@ -1,6 +1,7 @@
 // The pictured terminal: paints the body, the keys and the LCD, turns left clicks on the keys
-// into presses for the simulated terminal, drags the window from anywhere else and asks for
-// the popup menu. It keeps no state of the terminal; it only shows the Simulator.
+// and the keyboard's keys into presses for the simulated terminal, drags the window from
+// anywhere else and asks for the popup menu. It keeps no state of the terminal; it only shows
+// the Simulator.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include "simulator/keypad.h"
+#include "simulator/lcd_text.h"
 
 namespace appgen {
 
@@ -33,6 +35,12 @@ class SimulatorWindow : public QWidget {
     void restart();
     // A key code from outside the keypad, such as the editor's KeyCode::FormsChanged.
     void dispatchKey(KeyCode code);
+    // A click on the pictured key: pressed, then released (assistive technology's press).
+    void clickKey(KeyCode code);
+    // The key drawn pressed now, by the mouse or the keyboard; None when no key is down.
+    [[nodiscard]] KeyCode heldKey() const { return m_lastKey; }
+    // The display's text as assistive technology reads it.
+    [[nodiscard]] const LcdText& lcdText() const { return m_lcdText; }
 
   signals:
     // The popup menu, its top-left corner at `globalPos`.
@@ -45,6 +53,9 @@ class SimulatorWindow : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
@@ -66,7 +77,13 @@ class SimulatorWindow : public QWidget {
     void callSimulator(Call&& call);
     [[nodiscard]] DirectDrawings directDrawings() const;
     void updateChanged(const DirectDrawings& before, const DirectDrawings& after);
+    // The one path of a pictured key, for the mouse, the keyboard and assistive technology:
+    // the key is drawn pressed and acts on the press; its release draws it released and, for
+    // the power key, asks for the popup menu.
+    void pressPicturedKey(KeyCode code);
+    void releasePicturedKey();
     void releaseKey();
+    void notifyLcdChange();
     const SimulatorArtwork& artworkFor(qreal devicePixelRatio);
 
     Simulator& m_simulator;
@@ -75,12 +92,14 @@ class SimulatorWindow : public QWidget {
     QTimer m_timer;
     bool m_inSimulatorCall = false;
 
-    // Mouse state of the keypad, from a left press to its release.
+    // Keypad state, from a left press or a key press to its release.
     bool m_leftPressed = false;
+    int m_keyboardKey = 0; // the Qt::Key holding the pictured key down, 0 for none
     KeyCode m_lastKey = KeyCode::None;
     KeyCode m_pressedImagePending = KeyCode::None; // drawn by the next paint of the key
     bool m_dragging = false;
     QPoint m_dragOffset; // the pointer's global position minus the window's at the press
+    LcdText m_lcdText;
 };
 
 } // namespace appgen

@@ -1,0 +1,247 @@
+#include "simulator/ui/simulator_accessible.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+
+#include "base/ui/qt_dialogs.h"
+#include "simulator/lcd_text.h"
+#include "simulator/ui/artwork.h"
+#include "simulator/ui/keyboard_keys.h"
+#include "simulator/ui/lcd_painter.h"
+#include "simulator/ui/simulator_window.h"
+
+namespace appgen {
+
+namespace {
+
+// What the children share: the window they belong to, which may go before they do.
+class TerminalPart : public QAccessibleInterface {
+  public:
+    explicit TerminalPart(SimulatorWindow* window) : m_window(window) {}
+
+    bool isValid() const override { return m_window; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return m_window ? m_window->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_window);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!m_window || !m_window->isVisible()) s.invisible = true;
+        return s;
+    }
+
+  protected:
+    [[nodiscard]] QRect globalRect(const QRect& local) const {
+        if (!m_window) return {};
+        return {m_window->mapToGlobal(local.topLeft()), local.size()};
+    }
+
+    QPointer<SimulatorWindow> m_window;
+};
+
+class KeyAccessible : public TerminalPart, public QAccessibleActionInterface {
+  public:
+    KeyAccessible(SimulatorWindow* window, KeyCode code) : TerminalPart(window), m_code(code) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return keyName(m_code);
+        case QAccessible::Accelerator:
+            return keyboardKeyName(m_code);
+        default:
+            return {};
+        }
+    }
+    QRect rect() const override { return globalRect(keyImageRect(keyInfo(m_code))); }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State s = TerminalPart::state();
+        s.pressed = m_window && m_window->heldKey() == m_code;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    // Posted, as a button's click is: a message box the key opens must not hold up the caller.
+    void doAction(const QString& action) override {
+        if (action != pressAction() || !m_window) return;
+        QMetaObject::invokeMethod(
+            m_window, [w = m_window, code = m_code] { w->clickKey(code); }, Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action != pressAction()) return {};
+        return {keyboardKeyName(m_code)};
+    }
+
+  private:
+    KeyCode m_code;
+};
+
+class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
+  public:
+    using TerminalPart::TerminalPart;
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return QStringLiteral("LCD");
+        case QAccessible::Description:
+            return QStringLiteral("The terminal's display");
+        case QAccessible::Value:
+            return shown();
+        default:
+            return {};
+        }
+    }
+    QRect rect() const override { return globalRect(LcdRect); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State s = TerminalPart::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : nullptr;
+    }
+
+    // The highlighted row is the selection; the cursor is the form's cursor cell, else the
+    // start of the highlighted row.
+    void selection(int index, int* start, int* end) const override {
+        const LcdText t = model();
+        const bool any = index == 0 && t.highlightStart >= 0;
+        *start = any ? t.highlightStart : 0;
+        *end = any ? t.highlightEnd : 0;
+    }
+    int selectionCount() const override { return model().highlightStart >= 0 ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override {
+        const LcdText t = model();
+        if (t.cursor >= 0) return t.cursor;
+        return std::max(t.highlightStart, 0);
+    }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = shown();
+        if (end < 0 || end > all.size()) end = int(all.size());
+        start = std::clamp(start, 0, end);
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    // Each character's cell on the LCD, in screen coordinates.
+    QRect characterRect(int offset) const override {
+        const LcdText t = model();
+        if (offset < 0 || offset >= int(t.text.size())) return {};
+        int line = 0;
+        int lineStart = 0;
+        for (int i = 0; i < offset; ++i)
+            if (t.text[std::size_t(i)] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        if (line >= int(t.lineTops.size())) return {};
+        const int column = offset - lineStart;
+        return globalRect({lcd::TextLeft + lcd::CellWidth * column, t.lineTops[std::size_t(line)],
+                           lcd::CellWidth, t.lineHeight});
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const LcdText t = model();
+        for (int offset = 0; offset < int(t.text.size()); ++offset)
+            if (characterRect(offset).contains(point)) return offset;
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = offset;
+        *end = offset;
+        return {};
+    }
+
+  private:
+    [[nodiscard]] LcdText model() const { return m_window ? m_window->lcdText() : LcdText{}; }
+    [[nodiscard]] QString shown() const { return fromBytes(model().text); }
+};
+
+class TerminalAccessible : public QAccessibleWidget {
+  public:
+    explicit TerminalAccessible(SimulatorWindow* window)
+        : QAccessibleWidget(window, QAccessible::Grouping) {
+        m_parts[0] = new LcdAccessible(window);
+        for (std::size_t i = 0; i < Keys.size(); ++i)
+            m_parts[i + 1] = new KeyAccessible(window, Keys[i].code);
+        for (std::size_t i = 0; i < m_parts.size(); ++i)
+            m_ids[i] = QAccessible::registerAccessibleInterface(m_parts[i]);
+    }
+    ~TerminalAccessible() override {
+        for (const QAccessible::Id id : m_ids)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(m_parts.size()); }
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 && index < childCount() ? m_parts[std::size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < m_parts.size(); ++i)
+            if (m_parts[i] == child) return int(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+        if (LcdRect.contains(local)) return m_parts[0];
+        const KeyCode code = hitTestKey(local.x(), local.y());
+        return code == KeyCode::None ? nullptr : m_parts[std::size_t(code)];
+    }
+
+    [[nodiscard]] QAccessibleInterface* lcd() const { return m_parts[0]; }
+
+  private:
+    std::array<QAccessibleInterface*, Keys.size() + 1> m_parts{};
+    std::array<QAccessible::Id, Keys.size() + 1> m_ids{};
+};
+
+QAccessibleInterface* terminalFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(SimulatorWindow::staticMetaObject.className())) return nullptr;
+    auto* window = qobject_cast<SimulatorWindow*>(object);
+    return window ? new TerminalAccessible(window) : nullptr;
+}
+
+} // namespace
+
+void installSimulatorAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(terminalFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void notifyLcdTextChanged(SimulatorWindow* window, const QString& before, const QString& after) {
+    auto* terminal =
+        dynamic_cast<TerminalAccessible*>(QAccessible::queryAccessibleInterface(window));
+    if (!terminal) return;
+    QAccessibleTextUpdateEvent event(terminal->lcd(), 0, before, after);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace appgen

@@ -1,0 +1,63 @@
+// The LCD as assistive technology reads it: the visible rows, the highlighted row, the cursor
+// with its pending letter, and the main menu's clock without its blink.
+#include <gtest/gtest.h>
+
+#include "simulator/lcd_text.h"
+#include "simulator_rig.h"
+
+namespace appgen {
+namespace {
+
+using test::Line;
+using test::Rig;
+using test::setLine;
+
+void textForm(ApplicationTemplate& t) {
+    setLine(t, 1, 0, {LineDataType::Text, "Qty:", 5});
+    setLine(t, 1, 1, {LineDataType::Integer, "N:", 50, 2});
+}
+
+TEST(lcd_text, reads_the_screens_as_shown) {
+    struct Case {
+        std::string_view keys;
+        std::string text;
+        std::string highlighted; // the text between the highlight's offsets
+        int cursor;
+    };
+    const Case cases[] = {
+        // The main menu: six rows of the large pitch, then the clock with a steady colon.
+        {"", "IP:127.0.0.1\n\n1.Take data\n2.Utilities\n\n\nJAN03,2027 14:05", "1.Take data", -1},
+        {"tick:5", "IP:127.0.0.1\n\n1.Take data\n2.Utilities\n\n\nJAN03,2027 14:05", "1.Take data",
+         -1},
+        {"2 UP",
+         "1.Reader Test\n2.TCPIP Settings\n3.Backlight\n4.Battery Info\n5.Set Date/Time\n"
+         "6.Download Port\n7.Download Speed\n8.Load Program",
+         "8.Load Program", -1},
+        // A form: the cursor behind what was typed, the pending letter in its cell.
+        {"1 12", "Qty:12\nN:\n\n\n\n\n\n", "", 6},
+        {"1 ALPHA 222", "Qty:C\nN:\n\n\n\n\n\n", "", 4},
+        {"1 ENTER 5", "Qty:\nN:5\n\n\n\n\n\n", "", 8},
+        // A framed message: rows of 20 characters show their first 19.
+        {"1 ENTER 5 ENTER",
+         "Qty:\nN:5\n\n\n*******************\nData too short!!\nPress any key...\n"
+         "*******************",
+         "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Rig rig;
+        textForm(rig.tmpl);
+        rig.run(c.keys);
+        const LcdText t = lcdText(*rig.sim);
+        EXPECT_EQ(t.text, c.text);
+        const std::string highlighted =
+            t.highlightStart < 0 ? ""
+                                 : t.text.substr(std::size_t(t.highlightStart),
+                                                 std::size_t(t.highlightEnd - t.highlightStart));
+        EXPECT_EQ(highlighted, c.highlighted);
+        EXPECT_EQ(t.cursor, c.cursor);
+    }
+}
+
+} // namespace
+} // namespace appgen
