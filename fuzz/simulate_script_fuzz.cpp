@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int code = int(*key);
             if (code < 1 || (code > 20 && *key != appgen::KeyCode::FormsChanged)) std::abort();
             ++cost;
+        } else if (std::holds_alternative<appgen::cli::Scan>(step)) {
+            ++cost;
         } else {
             const int ticks = std::get<appgen::cli::Ticks>(step).count;
             if (ticks < 1 || ticks > appgen::cli::MaxTicksPerWord) std::abort();

@@ -33,8 +33,8 @@ bool writeAll(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     return false;
 }
 
-// Parses the arguments of `command`: nothing, with the usage error shown, when a flag is
-// unknown or the count of positional arguments is not `count`.
+} // namespace
+
 std::optional<Arguments> parseFor(const Streams& io, std::string_view command, Args args,
                                   std::span<const std::string_view> known, std::size_t count,
                                   std::string_view names) {
@@ -47,8 +47,6 @@ std::optional<Arguments> parseFor(const Streams& io, std::string_view command, A
     usageError(io.err, command, problem);
     return std::nullopt;
 }
-
-} // namespace
 
 // Every window's table of the control texts a language pack replaces.
 const std::span<const PackLabel> WindowLabels[] = {

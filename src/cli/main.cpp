@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/design_commands.h"
 #include "cli/download_commands.h"
 #include "cli/simulate_command.h"
 #include "cli/usage.h"
@@ -22,11 +23,13 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"build", appgen::cli::runBuild},     {"download", appgen::cli::runDownload},
-    {"dump", appgen::cli::runDump},       {"image", appgen::cli::runImage},
-    {"new", appgen::cli::runNew},         {"ports", appgen::cli::runPorts},
-    {"resave", appgen::cli::runResave},   {"simulate", appgen::cli::runSimulate},
-    {"strings", appgen::cli::runStrings}, {"terminal", appgen::cli::runTerminal},
+    {"build", appgen::cli::runBuild},       {"check", appgen::cli::runCheck},
+    {"diff", appgen::cli::runDiff},         {"download", appgen::cli::runDownload},
+    {"dump", appgen::cli::runDump},         {"image", appgen::cli::runImage},
+    {"new", appgen::cli::runNew},           {"ports", appgen::cli::runPorts},
+    {"report", appgen::cli::runReport},     {"resave", appgen::cli::runResave},
+    {"simulate", appgen::cli::runSimulate}, {"strings", appgen::cli::runStrings},
+    {"terminal", appgen::cli::runTerminal},
 };
 
 int printHelp(const std::string& text) {

@@ -16,6 +16,7 @@ std::optional<int> parseInt(std::string_view text, int low, int high) {
 
 std::optional<Step> parseStep(std::string_view word) {
     if (word == "tick") return Ticks{1};
+    if (word.substr(0, 5) == "scan:") return Scan{std::string(word.substr(5))};
     if (word.substr(0, 5) == "tick:") {
         const auto n = parseInt(word.substr(5), 1, MaxTicksPerWord);
         if (!n) return {};
@@ -80,7 +81,7 @@ std::optional<SimulateArguments> parseSimulateArguments(Args args, std::string& 
         } else if (const auto step = parseStep(arg)) {
             parsed.steps.push_back(*step);
         } else {
-            why = "not a key or tick: " + std::string(arg);
+            why = "not a key, tick or scan: " + std::string(arg);
             return std::nullopt;
         }
     }
@@ -107,6 +108,8 @@ void playSteps(Simulator& sim, std::span<const Step> steps,
                 sim.dispatchKey(*key);
             else
                 sim.pressKey(*key);
+        } else if (const auto* scan = std::get_if<Scan>(&step)) {
+            sim.scan(scan->data);
         } else {
             for (int n = std::get<Ticks>(step).count; n > 0; --n)
                 sim.simulatorTick();

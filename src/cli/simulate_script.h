@@ -25,9 +25,13 @@ inline constexpr int MaxTicksPerWord = 1000000;
 struct Ticks {
     int count;
 };
-using Step = std::variant<KeyCode, Ticks>;
+struct Scan {
+    std::string data;
+};
+using Step = std::variant<KeyCode, Ticks, Scan>;
 
-// "1" to "20" a pictured key, "51" the editor's redraw, "tick" or "tick:N" the timer.
+// "1" to "20" a pictured key, "51" the editor's redraw, "tick" or "tick:N" the timer,
+// "scan:DATA" a scan of DATA.
 [[nodiscard]] std::optional<Step> parseStep(std::string_view word);
 
 // YYYY-MM-DDTHH:MM:SS, a real date and time of day, with its weekday and day of the year.
@@ -57,7 +61,7 @@ class FixedClock : public Clock {
     std::tm m_local;
 };
 
-// Presses the keys and runs the ticks in order; `afterStep` runs after each step.
+// Presses the keys, runs the ticks and scans in order; `afterStep` runs after each step.
 void playSteps(Simulator& sim, std::span<const Step> steps, const std::function<void()>& afterStep);
 
 } // namespace appgen::cli

@@ -22,6 +22,29 @@ constexpr UsageItem BuildArguments[] = {
     {"OUT", "the template file to write"},
 };
 
+constexpr UsageItem CheckArguments[] = {
+    {"FILE", "the template file to check, as Open reads it"},
+};
+constexpr UsageItem CheckOptions[] = {
+    {"--json", "print the findings as a JSON array of objects with severity, where and text"},
+};
+constexpr ExitStatus CheckExits[] = {
+    {0, "no error (warnings are allowed)"},
+    {1, "an error in the design, or the file could not be read (the reason on standard "
+        "error)"},
+    {2, "bad usage"},
+};
+
+constexpr UsageItem DiffArguments[] = {
+    {"A", "the template file to compare from"},
+    {"B", "the template file to compare to"},
+};
+constexpr ExitStatus DiffExits[] = {
+    {0, "the files hold the same template"},
+    {1, "they differ: one line per field, PATH: OLD -> NEW, secrets as (changed)"},
+    {2, "bad usage, or a file could not be read or was refused"},
+};
+
 constexpr UsageItem DownloadArguments[] = {
     {"IN", "the template file to download"},
 };
@@ -66,10 +89,19 @@ constexpr ExitStatus PortsExits[] = {
     {2, "bad usage"},
 };
 
+constexpr UsageItem ReportArguments[] = {
+    {"FILE", "the template file to describe, as Open reads it"},
+};
+constexpr UsageItem ReportOptions[] = {
+    {"--html OUT", "write one self-contained HTML page to OUT instead of Markdown to standard "
+                   "output"},
+};
+
 constexpr UsageItem SimulateArguments[] = {
     {"IN", "the template file to run, or - for a new template"},
     {"KEY", "1 to 20 presses that pictured key, 51 is the editor's redraw, tick or tick:N "
-            "runs the 100 ms timer once or N times"},
+            "runs the 100 ms timer once or N times, scan:DATA reads DATA as one scan of the "
+            "scan key"},
 };
 constexpr UsageItem SimulateOptions[] = {
     {"--now YYYY-MM-DDTHH:MM:SS", "the time the terminal's clock shows (by default "
@@ -104,6 +136,15 @@ constexpr CommandUsage Commands[] = {
      BuildArguments,
      {},
      FileExits},
+    {"check", "check FILE [--json]",
+     "check a design: one finding per line, error: WHERE: TEXT or warning: WHERE: TEXT",
+     CheckArguments, CheckOptions, CheckExits},
+    {"diff",
+     "diff A B",
+     "list every field in which two template files differ, by the dump's names",
+     DiffArguments,
+     {},
+     DiffExits},
     {"download",
      "download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] "
      "[--retries N]",
@@ -121,6 +162,9 @@ constexpr CommandUsage Commands[] = {
      {},
      {},
      PortsExits},
+    {"report", "report FILE [--html OUT]",
+     "describe a designed application in Markdown, or as one HTML page", ReportArguments,
+     ReportOptions, FileExits},
     {"resave", "resave [--legacy] IN OUT",
      "read a template file as Open does and save it in the current format", InOutArguments,
      LegacyOption, FileExits},

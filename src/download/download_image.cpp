@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -69,38 +70,47 @@ std::size_t formOffset(std::size_t form) {
     return ImageForms.offset + form * sizeof(FormRecord);
 }
 
-// Replaces a string of decimal numbers separated by blanks ("13 10") by the bytes they name,
-// dropping zeros, then a zero byte. Any other character, or a number above 255, leaves the
-// field as it is. Only the field is read: one without a zero holds Capacity characters.
+// Replaces a decimal code string by the bytes it names, then a zero byte; a string that stays
+// text leaves the field as it is. Only the field is read: one without a zero holds Capacity
+// characters.
 void convertCodeString(std::span<std::uint8_t, CodeField::Capacity> field) {
     const auto length =
         static_cast<std::size_t>(std::find(field.begin(), field.end(), 0) - field.begin());
-    std::array<std::uint8_t, CodeField::Capacity> codes{};
-    std::size_t count = 0;
+    const std::string text(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(length));
+    const auto codes = decodeCodeString(text);
+    if (!codes) return;
+    // Each number takes at least one character and a blank between, so the bytes and their
+    // zero always fit in the field.
+    std::copy(codes->bytes.begin(), codes->bytes.end(), field.begin());
+    field[codes->bytes.size()] = 0;
+}
+
+} // namespace
+
+std::optional<CodeBytes> decodeCodeString(std::string_view text) {
+    CodeBytes codes;
     unsigned number = 0; // held at 256 once above 255, so no digit count overflows it
     bool inNumber = false;
-    for (std::size_t i = 0; i <= length; ++i) {
-        const std::uint8_t c = i < length ? field[i] : std::uint8_t{' '};
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
         if (c == ' ') {
             if (!inNumber) continue;
-            if (number > 255) return;
-            if (number != 0) codes[count++] = static_cast<std::uint8_t>(number);
+            if (number > 255) return std::nullopt;
+            if (number != 0)
+                codes.bytes.push_back(static_cast<std::uint8_t>(number));
+            else
+                codes.zeroDropped = true;
             number = 0;
             inNumber = false;
         } else if (c >= '0' && c <= '9') {
             number = std::min(number * 10 + static_cast<unsigned>(c - '0'), 256u);
             inNumber = true;
         } else {
-            return;
+            return std::nullopt;
         }
     }
-    // Each number takes at least one character and a blank between, so the bytes and their
-    // zero always fit in the field.
-    std::copy_n(codes.begin(), count, field.begin());
-    field[count] = 0;
+    return codes;
 }
-
-} // namespace
 
 void buildDownloadImage(DownloadImage& image, const ApplicationTemplate& tmpl) {
     image.bytes.fill(0);

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "template/application_template.h"
 
@@ -98,6 +101,15 @@ static_assert(ImageUsedSize <= DownloadImageSize);
 // Fills the whole image from the template as it is: version byte, start code, the records
 // copied as stored, the first group of message tables as padded entries, the rest zero.
 void buildDownloadImage(DownloadImage& image, const ApplicationTemplate& tmpl);
+
+// The bytes a code string of decimal numbers separated by blanks ("13 10") names, each number
+// one byte and a 0 dropped; nothing when the string stays text (another character, or a
+// number above 255).
+struct CodeBytes {
+    std::vector<std::uint8_t> bytes;
+    bool zeroDropped = false;
+};
+[[nodiscard]] std::optional<CodeBytes> decodeCodeString(std::string_view text);
 
 // Replaces the decimal prefix and suffix code strings of the image's form lines (those whose
 // flag is set) by the bytes they name; a string that is not purely decimal stays as text.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/language_pack.h"
+#include "shell/design_check.h"
 #include "template/template_file.h"
 
 namespace appgen {
@@ -63,6 +64,38 @@ bool Shell::mayClose() {
     return mayDiscard();
 }
 
+namespace {
+
+std::string findingLines(const std::vector<Finding>& findings, bool errorsOnly) {
+    std::string text;
+    for (const Finding& f : findings) {
+        if (errorsOnly && f.severity != Severity::Error) continue;
+        if (!text.empty()) text += '\n';
+        text += formatFinding(f);
+    }
+    return text;
+}
+
+} // namespace
+
+void Shell::showDesignCheck() {
+    const auto findings = checkDesign(m_session.tmpl);
+    const std::string text =
+        findings.empty() ? std::string(NoFindingsText) : findingLines(findings, false);
+    m_dialogs.message(CheckCaption, text,
+                      hasErrors(findings) ? MessageIcon::Exclamation : MessageIcon::Information,
+                      MessageButtons::Ok);
+}
+
+bool Shell::mayDownload() {
+    const auto findings = checkDesign(m_session.tmpl);
+    if (!hasErrors(findings)) return true;
+    const std::string text =
+        findingLines(findings, true) + "\n\n" + std::string(DownloadAnywayText);
+    return m_dialogs.message(CheckCaption, text, MessageIcon::Question, MessageButtons::YesNo) ==
+           Answer::Yes;
+}
+
 void Shell::resetAll() {
     resetBarcodeSettings(m_session.tmpl);
     resetTemplate(m_session.tmpl, m_session.defaults);
@@ -102,7 +135,11 @@ void Shell::run(int command) {
         m_host.runPreferencesDialog();
         m_host.applyAlwaysOnTop();
         return;
+    case CmdCheck:
+        showDesignCheck();
+        return;
     case CmdDownload:
+        if (!mayDownload()) return;
         if (m_session.preferences.downloadVia == 0) m_host.download(true);
         if (m_session.preferences.downloadVia == 1) m_host.download(false);
         return;

@@ -20,6 +20,7 @@ enum Command : int {
     CmdSaveAs = 1040,
     CmdEdit = 2000,
     CmdPreferences = 2100,
+    CmdCheck = 3010,
     CmdDownload = 3020,
     CmdRecentFirst = 3300, // 3300 + k opens recent file k (0 the most recent)
     CmdRecentLast = 3309,
@@ -65,6 +66,11 @@ class Shell {
     // Before unsaved work is replaced: true to go on. A Yes whose save fails or is
     // cancelled stops, so the work is never lost.
     bool mayDiscard();
+    // The design check in a message box: every finding, or that there is none.
+    void showDesignCheck();
+    // Before a download: true to go on; errors of the check are shown with the question
+    // whether to download anyway. The check never changes what is sent.
+    bool mayDownload();
     // Reads `file` into a fresh record; only a file read whole replaces the template and
     // its name, so a refused file leaves both as they were.
     bool openGivenFile(const std::filesystem::path& file);
@@ -79,5 +85,10 @@ class Shell {
 // The caption of the "Save current program?" question: the pack's text 1, or the built-in
 // title.
 inline constexpr std::string_view SaveQuestionCaption = "Orvane's K4Y1 RF Application Generator";
+
+// The design check's message box.
+inline constexpr std::string_view CheckCaption = "Check Design";
+inline constexpr std::string_view NoFindingsText = "The design check found nothing to report.";
+inline constexpr std::string_view DownloadAnywayText = "Download anyway?";
 
 } // namespace appgen

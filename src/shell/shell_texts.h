@@ -45,13 +45,19 @@ inline constexpr std::array<PackLabel, 9> PopupMenuLabels{{
     {1090, 989, "E&xit\tAlt+F4"},
 }};
 
+// The design check's item, after Download Application. No language pack relabels it: a pack
+// made before it existed would leave it empty.
+inline constexpr int CheckDesignCommand = 3010;
+inline constexpr std::string_view CheckDesignItemText = "Chec&k Design...";
+
 struct MenuItem {
     int command = 0; // 0 for a separator
     std::string text;
 };
 
-// The popup menu as it is built: the nine commands (relabelled by an active pack), the
-// separators, and the recent files inserted at position 10 followed by a separator.
+// The popup menu as it is built: the nine commands (relabelled by an active pack) and the
+// design check, the separators, and the recent files inserted at position 11 followed by a
+// separator.
 [[nodiscard]] std::vector<MenuItem> popupMenuItems(const Preferences& prefs,
                                                    const LanguageState& language);
 

@@ -13,10 +13,6 @@ namespace {
     return static_cast<std::size_t>(i);
 }
 
-[[nodiscard]] int menuColumns(const UserMenu& menu) {
-    return columnsFor(menu.fontSize);
-}
-
 // itemCount, itemTarget and currentItem come from files too: never index past the eight.
 [[nodiscard]] int itemCount(const UserMenu& menu) {
     return std::min<int>(menu.itemCount, MenuItemCount);
@@ -25,16 +21,7 @@ namespace {
 } // namespace
 
 void Simulator::prepareTakeData() {
-    UserMenu& menu = m_tmpl.userMenu;
-    const std::size_t visible = at(menuColumns(menu));
-    int count = 0;
-    for (const auto& item : menu.itemText) {
-        const std::string_view text = item.view().substr(0, visible);
-        if (std::any_of(text.begin(), text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) > ' '; }))
-            ++count;
-    }
-    menu.itemCount = static_cast<std::uint8_t>(count);
+    m_tmpl.userMenu.itemCount = static_cast<std::uint8_t>(visibleItemCount(m_tmpl.userMenu));
 
     for (FormRecord& f : m_tmpl.forms) {
         int last = 0;

@@ -71,4 +71,15 @@ inline constexpr std::array<KeyInfo, 20> Keys{{
 // The key under (x, y), tested band by band; KeyCode::None off the keys.
 [[nodiscard]] KeyCode hitTestKey(int x, int y);
 
+// The large scan key between the side keys. It sends no key code: a press opens the input
+// of barcode data that the simulator reads as one scan.
+struct HitRange {
+    int left, right, top, bottom; // inclusive
+};
+inline constexpr HitRange ScanKeyHit{70, 140, 198, 240};
+[[nodiscard]] constexpr bool hitTestScanKey(int x, int y) {
+    return x >= ScanKeyHit.left && x <= ScanKeyHit.right && y >= ScanKeyHit.top &&
+           y <= ScanKeyHit.bottom;
+}
+
 } // namespace appgen

@@ -31,20 +31,31 @@ void Simulator::enterCharacter(char ch) {
 
     LineEntry& e = m_lines[at(b)];
     // The first character typed on a filled field replaces it, with its extension lines.
-    if (!e.input.empty() && m_screen.cursorColumn == e.fieldStart) {
-        clearField(b);
-        for (int i = b + 1; i <= std::min(b + LinesClearedBelow, LcdRows - 1); ++i) {
-            if (f.dataType[i] != LineDataType::Extension) break;
-            LineEntry& below = m_lines[at(i)];
-            below.input.clear();
-            below.position = below.fieldStart;
-            below.scroll = 0;
-            setRow(i, "");
-        }
-        m_screen.cursorColumn = e.fieldStart;
-        invalidateScreen();
-    }
+    if (!e.input.empty() && m_screen.cursorColumn == e.fieldStart) emptyField(b);
+    storeCharacter(ch);
+}
 
+void Simulator::emptyField(int line) {
+    const FormRecord& f = form();
+    clearField(line);
+    for (int i = line + 1; i <= std::min(line + LinesClearedBelow, LcdRows - 1); ++i) {
+        if (f.dataType[i] != LineDataType::Extension) break;
+        LineEntry& below = m_lines[at(i)];
+        below.input.clear();
+        below.position = below.fieldStart;
+        below.scroll = 0;
+        setRow(i, "");
+    }
+    m_screen.cursorColumn = m_lines[at(line)].fieldStart;
+    invalidateScreen();
+}
+
+void Simulator::storeCharacter(char ch) {
+    const int b = currentLine();
+    FormRecord& f = form();
+    const int maxLength = std::min<int>(f.maxLength[b], MaxInputLength);
+    if (maxLength == 0) return;
+    LineEntry& e = m_lines[at(b)];
     const int s = e.fieldStart;
     const int p = e.position;
     const int last = s + maxLength - 1;

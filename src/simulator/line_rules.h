@@ -2,6 +2,10 @@
 // which characters each data type accepts, how wide a form's rows are.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "template/application_template.h"
 
 namespace appgen {
@@ -68,5 +72,28 @@ namespace appgen {
 
 // The most a line stores: its maxLength, never more than the 50 characters of an entry.
 inline constexpr int MaxInputLength = 50;
+
+// The user-menu items Take data counts: those with a character above the blank within the
+// menu's columns.
+[[nodiscard]] constexpr int visibleItemCount(const UserMenu& menu) {
+    const auto visible = static_cast<std::size_t>(columnsFor(menu.fontSize));
+    int count = 0;
+    for (const auto& item : menu.itemText) {
+        const std::string_view text = item.view().substr(0, visible);
+        if (std::any_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) > ' '; }))
+            ++count;
+    }
+    return count;
+}
+
+// Whether Take data has something to run: form 1 with an input line when the program starts
+// from form 1, a user menu with an item when it starts from the user menu.
+[[nodiscard]] constexpr bool hasProgramToRun(const ApplicationTemplate& tmpl) {
+    if (tmpl.startFrom != 0) return visibleItemCount(tmpl.userMenu) != 0;
+    const FormRecord& first = tmpl.forms[0];
+    return std::any_of(std::begin(first.dataType), std::end(first.dataType),
+                       [](LineDataType t) { return isInputLine(t); });
+}
 
 } // namespace appgen

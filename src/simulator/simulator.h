@@ -55,6 +55,9 @@ class Simulator {
     void pressKey(KeyCode code);
     void dispatchKey(KeyCode code);
     void simulatorTick(); // every 100 ms
+    // Barcode data read by the scan key, as one scan on the current line of a form; ignored
+    // in every other state.
+    void scan(std::string_view data);
 
     [[nodiscard]] const LcdScreen& screen() const;
     [[nodiscard]] SimulatorState state() const;
@@ -98,6 +101,10 @@ class Simulator {
 
     // Line entry on the current line.
     void enterCharacter(char ch);
+    // Stores and shows a character accepted for the current line, at the cursor.
+    void storeCharacter(char ch);
+    // Empties the current line's field and the extension lines that continue it.
+    void emptyField(int line);
     void clearField(int line);
     void deleteCharacter();
     void tapLetter(char base);

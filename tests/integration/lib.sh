@@ -58,3 +58,17 @@ type_at() { echo $(($(form_at "${2:-1}") + 12 + $1)); }
 prompt_at() { echo $(($(form_at "${2:-1}") + 20 + 21 * $1)); }
 min_at() { echo $(($(form_at "${2:-1}") + 196 + $1)); }
 max_at() { echo $(($(form_at "${2:-1}") + 204 + $1)); }
+source_at() { echo $(($(form_at "${2:-1}") + 188 + $1)); }
+partial_at() { echo $(($(form_at "${2:-1}") + 476 + $1)); }
+partial_start_at() { echo $(($(form_at "${2:-1}") + 484 + $1)); }
+partial_length_at() { echo $(($(form_at "${2:-1}") + 492 + $1)); }
+lead_flag_at() { echo $(($(form_at "${2:-1}") + 500 + $1)); }
+lead_at() { echo $(($(form_at "${2:-1}") + 508 + 6 * $1)); }
+auto_enter_at() { echo $(($(form_at "${2:-1}") + 556 + $1)); }
+
+# The terminal settings' part B and some of its fields.
+TERMINAL_B=4794
+TERMINAL_IP=$((TERMINAL_B + 4))
+SECURITY_FLAGS=$((TERMINAL_B + 55))
+EAP_PASSWORD=$((TERMINAL_B + 148))
+WPA_PASSPHRASE=$((TERMINAL_B + 181))

@@ -68,9 +68,10 @@ class MainWindowTest : public QObject {
         test::FakeDialogs dialogs;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
         QStringList texts = menuTexts(w.popupMenu());
-        QCOMPARE(texts.size(), 12);
+        QCOMPARE(texts.size(), 13);
         QCOMPARE(texts[0], QStringLiteral("&New\tCtrl+N"));
-        QCOMPARE(texts[10], QStringLiteral("About..."));
+        QCOMPARE(texts[9], QStringLiteral("Chec&k Design..."));
+        QCOMPARE(texts[11], QStringLiteral("About..."));
 
         dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "a"};
         w.show();
@@ -80,11 +81,24 @@ class MainWindowTest : public QObject {
         QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
         QTest::qWait(0);
         texts = menuTexts(w.popupMenu());
-        QCOMPARE(texts.size(), 14);
-        QCOMPARE(texts[10], QStringLiteral("&1:  ") + dir.path() + "/a.ATF");
-        QCOMPARE(w.popupMenu()->actions()[10]->data().toInt(), 3300);
-        QCOMPARE(texts[11], QStringLiteral("-"));
-        QCOMPARE(texts[12], QStringLiteral("About..."));
+        QCOMPARE(texts.size(), 15);
+        QCOMPARE(texts[11], QStringLiteral("&1:  ") + dir.path() + "/a.ATF");
+        QCOMPARE(w.popupMenu()->actions()[11]->data().toInt(), 3300);
+        QCOMPARE(texts[12], QStringLiteral("-"));
+        QCOMPARE(texts[13], QStringLiteral("About..."));
+    }
+
+    void the_menu_runs_the_design_check() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        QAction* check = w.popupMenu()->actions()[9];
+        QCOMPARE(check->data().toInt(), int(CmdCheck));
+        check->trigger();
+        QCOMPARE(dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(dialogs.messages[0]),
+                 QStringLiteral("Check Design: error: start: Take data would show \"Please "
+                                "define your program!\": form 1 has no input line"));
     }
 
     void a_language_pack_relabels_the_menu() {
@@ -97,7 +111,7 @@ class MainWindowTest : public QObject {
         w.preferencesAccepted(choice);
         const QStringList texts = menuTexts(w.popupMenu());
         QCOMPARE(texts[0], QStringLiteral("&Neu"));
-        QCOMPARE(texts[10], QStringLiteral("Info..."));
+        QCOMPARE(texts[11], QStringLiteral("Info..."));
     }
 
     void preferences_dialog_corrects_the_com_port() {
@@ -271,12 +285,17 @@ class MainWindowTest : public QObject {
         QVERIFY(terminal.waitForStarted());
         QTRY_VERIFY(QFileInfo(link).isSymLink());
         w.show();
+        dialogs.answers = {Answer::Yes}; // a new template has the check's one error
         w.shell().run(CmdDownload);
         // The terminal may have ended already while the download's window was open.
         QVERIFY2(terminal.state() == QProcess::NotRunning || terminal.waitForFinished(30000),
                  terminal.readAllStandardError().constData());
         QCOMPARE(terminal.exitCode(), 0);
-        QCOMPARE(dialogs.messages, std::vector<std::string>{"Download: Downloaded completely!"});
+        QCOMPARE(dialogs.messages,
+                 (std::vector<std::string>{
+                     "Check Design: error: start: Take data would show \"Please define your "
+                     "program!\": form 1 has no input line\n\nDownload anyway?",
+                     "Download: Downloaded completely!"}));
         const DownloadImage sent = makeDownloadImage(w.session().tmpl);
         QFile file(received);
         QVERIFY(file.open(QIODevice::ReadOnly));

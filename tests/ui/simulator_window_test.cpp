@@ -11,7 +11,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QLineEdit>
+#include <QListWidget>
+
 #include "simulator/ui/keyboard_keys.h"
+#include "simulator/ui/scan_dialog.h"
 #include "simulator/ui/simulator_window.h"
 #include "simulator_fixture.h"
 
@@ -97,10 +101,19 @@ QByteArray shownScreen(const Rig& rig) {
     return out;
 }
 
-// Points of the picture that are no key: the LCD, the large key between the side keys, the
-// gap between the arrows, the body's corner and foot, the gaps beside the digit keys.
-const QPoint OffKeyPoints[] = {{100, 90},  {105, 218}, {100, 278}, {5, 5},
-                               {105, 452}, {80, 323},  {130, 354}, {105, 190}};
+// Points of the picture that are no key: the LCD, the gap between the arrows, the body's
+// corner and foot, the gaps beside the digit keys, the body above the scan key.
+const QPoint OffKeyPoints[] = {{100, 90}, {100, 278}, {5, 5},    {105, 452},
+                               {80, 323}, {130, 354}, {105, 190}};
+
+// The large scan key between the side keys.
+constexpr QPoint ScanKeyPoint{105, 218};
+
+ScanDialog* scanInput(const Rig& rig) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto open = rig.window.findChildren<ScanDialog*>();
+    return open.size() == 1 && open[0]->isVisible() ? open[0] : nullptr;
+}
 
 } // namespace
 
@@ -253,6 +266,52 @@ class SimulatorWindowTest : public QObject {
         QTest::mouseRelease(&rig.window, Qt::LeftButton, Qt::NoModifier, QPoint(130, 110));
         QCOMPARE(rig.window.pos(), QPoint(330, 70));
         QCOMPARE(rig.state(), SimulatorState::UtilityMenu);
+    }
+
+    void the_scan_key_and_f3_open_the_scan_input_whose_ok_feeds_one_scan() {
+        Rig rig;
+        FormRecord& form = rig.terminal.session.tmpl.forms[0];
+        form.dataType[0] = LineDataType::Text;
+        form.prompt[0].assign("Code:");
+        form.maxLength[0] = 8;
+        form.autoEnter[0] = 0;
+        rig.window.activateWindow(); // F3 is a shortcut of the active window
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        click(rig, 1);
+        const auto row0 = [&] { return rig.terminal.simulator.screen().rows[0]; };
+
+        QTest::mouseClick(&rig.window, Qt::LeftButton, Qt::NoModifier, ScanKeyPoint);
+        ScanDialog* input = scanInput(rig);
+        QVERIFY(input);
+        QCOMPARE(input->windowTitle(), QStringLiteral("Scan"));
+        QCOMPARE(input->recentList()->count(), 0);
+        QTest::keyClicks(input->dataEdit(), "AB12");
+        QCOMPARE(row0(), "Code:");
+        QTest::keyClick(input->dataEdit(), Qt::Key_Return);
+        QCOMPARE(row0(), "Code:AB12");
+        QVERIFY(!scanInput(rig));
+
+        // Cancel feeds nothing; the list offers the scans fed before.
+        click(rig, 9);
+        QTest::keyClick(&rig.window, Qt::Key_F3);
+        input = scanInput(rig);
+        QVERIFY(input);
+        QTest::keyClicks(input->dataEdit(), "XY");
+        QTest::keyClick(input->dataEdit(), Qt::Key_Escape);
+        QVERIFY(!scanInput(rig));
+        QCOMPARE(row0(), "Code:AB129");
+
+        QTest::keyClick(&rig.window, Qt::Key_F3);
+        input = scanInput(rig);
+        QVERIFY(input);
+        QCOMPARE(input->recentList()->count(), 1);
+        QCOMPARE(input->recentList()->item(0)->text(), QStringLiteral("AB12"));
+        QTest::keyClick(input->recentList(), Qt::Key_Down);
+        QCOMPARE(input->dataEdit()->text(), QStringLiteral("AB12"));
+        QTest::keyClick(input->recentList(), Qt::Key_Return);
+        QCOMPARE(row0(), "Code:AB12");
+        QCOMPARE(rig.state(), SimulatorState::FormEntry);
+        QVERIFY(rig.terminal.dialogs.messages.empty());
     }
 
     void keyboard_keys_press_the_pictured_keys() {

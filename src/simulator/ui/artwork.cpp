@@ -142,7 +142,7 @@ void drawBareBody(QPainter& p) {
     p.setBrush(plateShade);
     p.drawRoundedRect(KeypadPlateRect, 14, 14);
 
-    // The large scan key between the side keys; it is part of the body, not a hit target.
+    // The large scan key between the side keys (its hit range is ScanKeyHit).
     p.setBrush(QColor(0, 0, 0, 120));
     p.drawRoundedRect(ScanKeyRect.translated(0, 1.5), 13, 13);
     QLinearGradient scanKey(ScanKeyRect.topLeft(), ScanKeyRect.bottomLeft());

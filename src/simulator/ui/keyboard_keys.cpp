@@ -11,7 +11,7 @@ struct HelpRow {
     const char* pictured;
 };
 
-constexpr std::array<HelpRow, 11> HelpRows{{
+constexpr std::array<HelpRow, 12> HelpRows{{
     {"1 to 9", "1 SP to 9 WXYZ"},
     {"0 and *", "0 / *"},
     {"- and +", "- +$"},
@@ -21,6 +21,7 @@ constexpr std::array<HelpRow, 11> HelpRows{{
     {"Backspace", "BS"},
     {"Up and Down", "the arrows"},
     {"F2", "FN / ALPHA"},
+    {"F3", "the scan key (the Scan input)"},
     {"F4", "Power (the menu)"},
     {"Ctrl+N, O, S, E", "New, Open, Save, Edit"},
 }};

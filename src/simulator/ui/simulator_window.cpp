@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QWindow>
 
 #include "base/ui/qt_dialogs.h"
@@ -14,6 +15,7 @@
 #include "simulator/ui/artwork.h"
 #include "simulator/ui/keyboard_keys.h"
 #include "simulator/ui/lcd_painter.h"
+#include "simulator/ui/scan_dialog.h"
 #include "simulator/ui/simulator_accessible.h"
 
 namespace appgen {
@@ -25,12 +27,16 @@ SimulatorWindow::SimulatorWindow(Simulator& simulator, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     installSimulatorAccessibility();
     setAccessibleName(QStringLiteral("K451 terminal"));
-    setAccessibleDescription(
-        QStringLiteral("The pictured terminal: its LCD and 20 keys. Click the keys or type them; "
-                       "F2 is FN / ALPHA and F4 the power key, which opens the menu."));
+    setAccessibleDescription(QStringLiteral(
+        "The pictured terminal: its LCD and 20 keys. Click the keys or type them; "
+        "F2 is FN / ALPHA, F3 the scan key, which opens the Scan input, and F4 the power "
+        "key, which opens the menu."));
     // A right press asks for the popup menu itself; the parent must not open a second one.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setCursor(Qt::ArrowCursor);
+
+    auto* scanKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(scanKey, &QShortcut::activated, this, &SimulatorWindow::openScanInput);
 
     m_timer.setInterval(TickIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &SimulatorWindow::tick);
@@ -46,6 +52,17 @@ void SimulatorWindow::restart() {
 
 void SimulatorWindow::dispatchKey(KeyCode code) {
     callSimulator([this, code] { m_simulator.dispatchKey(code); });
+}
+
+void SimulatorWindow::openScanInput() {
+    auto* dialog = new ScanDialog(m_scans, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &ScanDialog::scanned, this, &SimulatorWindow::scan);
+    dialog->open();
+}
+
+void SimulatorWindow::scan(const std::string& bytes) {
+    callSimulator([this, &bytes] { m_simulator.scan(bytes); });
 }
 
 void SimulatorWindow::clickKey(KeyCode code) {
@@ -159,6 +176,11 @@ void SimulatorWindow::mousePressEvent(QMouseEvent* event) {
     m_leftPressed = true;
     if (code != KeyCode::None) {
         pressPicturedKey(code);
+        return;
+    }
+    if (hitTestScanKey(pos.x(), pos.y())) {
+        m_leftPressed = false;
+        openScanInput();
         return;
     }
 

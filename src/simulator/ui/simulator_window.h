@@ -14,6 +14,7 @@
 
 #include "simulator/keypad.h"
 #include "simulator/lcd_text.h"
+#include "simulator/scan_dialog_model.h"
 
 namespace appgen {
 
@@ -35,6 +36,9 @@ class SimulatorWindow : public QWidget {
     void restart();
     // A key code from outside the keypad, such as the editor's KeyCode::FormsChanged.
     void dispatchKey(KeyCode code);
+    // Opens the "Scan" input (the scan key, or F3); its OK feeds the data as one scan.
+    void openScanInput();
+    void scan(const std::string& bytes);
     // A click on the pictured key: pressed, then released (assistive technology's press).
     void clickKey(KeyCode code);
     // The key drawn pressed now, by the mouse or the keyboard; None when no key is down.
@@ -100,6 +104,8 @@ class SimulatorWindow : public QWidget {
     bool m_dragging = false;
     QPoint m_dragOffset; // the pointer's global position minus the window's at the press
     LcdText m_lcdText;
+
+    ScanDialogModel m_scans; // the last ten scans, kept while the window lives
 };
 
 } // namespace appgen

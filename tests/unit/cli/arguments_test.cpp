@@ -76,17 +76,19 @@ TEST(com_port_number, names_ports_1_to_255_in_any_case) {
 
 TEST(simulate_arguments, reads_keys_ticks_and_the_moment) {
     std::string why;
-    const Words words{"-", "1", "--now", "2024-02-29T23:59:58", "tick:3", "51", "tick"};
+    const Words words{"-",      "1",  "--now", "2024-02-29T23:59:58",
+                      "tick:3", "51", "tick",  "scan:4711 x"};
     const auto parsed = parseSimulateArguments(words, why);
     ASSERT_TRUE(parsed) << why;
     EXPECT_EQ(parsed->in, "-");
     EXPECT_EQ(parsed->now.tm_wday, 4); // a Thursday
     EXPECT_EQ(parsed->now.tm_yday, 59);
-    ASSERT_EQ(parsed->steps.size(), 4u);
+    ASSERT_EQ(parsed->steps.size(), 5u);
     EXPECT_EQ(std::get<KeyCode>(parsed->steps[0]), KeyCode(1));
     EXPECT_EQ(std::get<Ticks>(parsed->steps[1]).count, 3);
     EXPECT_EQ(std::get<KeyCode>(parsed->steps[2]), KeyCode::FormsChanged);
     EXPECT_EQ(std::get<Ticks>(parsed->steps[3]).count, 1);
+    EXPECT_EQ(std::get<Scan>(parsed->steps[4]).data, "4711 x");
 }
 
 TEST(simulate_arguments, refuses_with_the_reason) {
@@ -96,9 +98,9 @@ TEST(simulate_arguments, refuses_with_the_reason) {
     };
     const Case cases[] = {
         {{}, "no template given"},
-        {{"-", "21"}, "not a key or tick: 21"},
-        {{"-", "01"}, "not a key or tick: 01"},
-        {{"-", "tick:0"}, "not a key or tick: tick:0"},
+        {{"-", "21"}, "not a key, tick or scan: 21"},
+        {{"-", "01"}, "not a key, tick or scan: 01"},
+        {{"-", "tick:0"}, "not a key, tick or scan: tick:0"},
         {{"-", "--now"}, "--now needs a date and time"},
         {{"-", "--now", "2023-02-29T00:00:00"}, "not a date and time: 2023-02-29T00:00:00"},
         {{"-", "--now", "2024-01-01T24:00:00"}, "not a date and time: 2024-01-01T24:00:00"},

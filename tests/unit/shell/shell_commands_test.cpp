@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -343,8 +345,65 @@ TEST(shell_commands, dispatch_to_the_host) {
         SCOPED_TRACE(c.command);
         auto f = fixture();
         f->session.preferences.downloadVia = static_cast<std::uint8_t>(c.downloadVia);
+        f->dialogs.answers = {Answer::Yes}; // download a new template despite its error
         f->shell.run(c.command);
         EXPECT_EQ(f->host.calls, c.calls);
+    }
+}
+
+constexpr const char* NoProgram = "error: start: Take data would show \"Please define your "
+                                  "program!\": form 1 has no input line";
+
+TEST(shell_check, shows_every_finding_or_that_there_is_none) {
+    auto f = fixture();
+    f->shell.run(CmdCheck);
+    f->session.tmpl.forms[0].dataType[0] = LineDataType::Text;
+    f->session.tmpl.forms[0].hasInitialValue[0] = 1;
+    f->session.tmpl.forms[0].initialValue[0].assign("12");
+    f->session.tmpl.forms[0].minLength[0] = 3;
+    f->shell.run(CmdCheck);
+    f->session.tmpl.forms[0].minLength[0] = 0;
+    f->shell.run(CmdCheck);
+    EXPECT_EQ(f->dialogs.messages,
+              (std::vector<std::string>{
+                  std::string("Check Design: ") + NoProgram,
+                  "Check Design: warning: form 1 line 1: initial value \"12\" is shorter than "
+                  "the minimum length 3: Enter refuses it",
+                  "Check Design: The design check found nothing to report."}));
+    EXPECT_TRUE(f->host.calls.empty());
+}
+
+TEST(shell_download, asks_before_sending_a_design_with_errors) {
+    struct Case {
+        bool error;
+        std::deque<Answer> answers;
+        std::size_t questions;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {true, {Answer::No}, 1, {}},
+        {true, {Answer::Yes}, 1, {"cradle"}},
+        {false, {}, 0, {"cradle"}}, // warnings alone ask nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        auto f = fixture();
+        FormRecord& form = f->session.tmpl.forms[0];
+        form.dataType[0] = LineDataType::Text;
+        form.maxLength[0] = 70; // a warning
+        if (!c.error) form.dataType[1] = LineDataType::Integer;
+        if (c.error) form.dataType[0] = LineDataType::Nil;
+        const ApplicationTemplate before = f->session.tmpl;
+        f->dialogs.answers = c.answers;
+        f->shell.run(CmdDownload);
+        EXPECT_EQ(f->dialogs.messages.size(), c.questions);
+        if (c.questions == 1) {
+            EXPECT_EQ(f->dialogs.messages[0],
+                      std::string("Check Design: ") + NoProgram + "\n\nDownload anyway?");
+        }
+        EXPECT_EQ(f->host.calls, c.calls);
+        EXPECT_EQ(std::memcmp(&before, &f->session.tmpl, sizeof before), 0)
+            << "the check changes nothing that a download sends";
     }
 }
 
@@ -363,10 +422,12 @@ TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
     LanguageState language;
     Preferences prefs;
     auto items = popupMenuItems(prefs, language);
-    ASSERT_EQ(items.size(), 12u);
+    ASSERT_EQ(items.size(), 13u);
     EXPECT_EQ(items[0].text, "&New\tCtrl+N");
     EXPECT_EQ(items[4].command, 0);
-    EXPECT_EQ(items[10].command, CmdAbout);
+    EXPECT_EQ(items[9].command, CmdCheck);
+    EXPECT_EQ(items[9].text, "Chec&k Design...");
+    EXPECT_EQ(items[11].command, CmdAbout);
 
     prefs.recentCount = 2;
     prefs.recentFiles[0].assign("/b.ATF");
@@ -374,14 +435,15 @@ TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
     language.languageActive = true;
     language.table.entries[981].assign("&Neu");
     items = popupMenuItems(prefs, language);
-    ASSERT_EQ(items.size(), 15u);
+    ASSERT_EQ(items.size(), 16u);
     EXPECT_EQ(items[0].text, "&Neu");
     EXPECT_EQ(items[1].text, "") << "a pack without the id gives an empty text";
-    EXPECT_EQ(items[10].text, "&1:  /b.ATF");
-    EXPECT_EQ(items[10].command, 3300);
-    EXPECT_EQ(items[11].command, 3301);
-    EXPECT_EQ(items[12].command, 0);
-    EXPECT_EQ(items[13].command, CmdAbout);
+    EXPECT_EQ(items[9].text, "Chec&k Design...") << "no pack relabels the check";
+    EXPECT_EQ(items[11].text, "&1:  /b.ATF");
+    EXPECT_EQ(items[11].command, 3300);
+    EXPECT_EQ(items[12].command, 3301);
+    EXPECT_EQ(items[13].command, 0);
+    EXPECT_EQ(items[14].command, CmdAbout);
 }
 
 TEST(preferences_dialog, corrects_the_com_port_as_it_is_typed) {

@@ -53,7 +53,7 @@ struct Rig : DefaultTemplate {
     // Runs a script of words separated by blanks. A word of digits, "-" and "." presses
     // those keys one after another ("0" is the 0 / * key); the other words are ALPHA, UP,
     // DOWN, ESC, BS, ENTER (the left side key), RENTER (the right one), POWER, COMMIT (the
-    // editor's code 51, not a key press), tick and tick:N.
+    // editor's code 51, not a key press), tick, tick:N and scan:DATA (DATA read as one scan).
     void run(std::string_view script) {
         std::istringstream words{std::string(script)};
         std::string w;
@@ -76,6 +76,8 @@ struct Rig : DefaultTemplate {
                 sim->pressKey(KeyCode::Power);
             else if (w == "COMMIT")
                 sim->dispatchKey(KeyCode::FormsChanged);
+            else if (w.rfind("scan:", 0) == 0)
+                sim->scan(w.substr(5));
             else if (w == "tick")
                 sim->simulatorTick();
             else if (w.rfind("tick:", 0) == 0)

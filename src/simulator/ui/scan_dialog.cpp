@@ -1,0 +1,54 @@
+#include "simulator/ui/scan_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "base/ui/qt_dialogs.h"
+
+namespace appgen {
+
+ScanDialog::ScanDialog(ScanDialogModel& model, QWidget* parent)
+    : QDialog(parent), m_model(model), m_data(new QLineEdit), m_recent(new QListWidget) {
+    setWindowTitle(QStringLiteral("Scan"));
+    setObjectName(QStringLiteral("scanDialog"));
+    m_data->setObjectName(QStringLiteral("scanData"));
+    m_recent->setObjectName(QStringLiteral("recentScans"));
+    // The terminal's characters are single bytes: anything else cannot be scanned.
+    m_data->setMaxLength(255);
+
+    auto* dataLabel = new QLabel(QStringLiteral("&Barcode data:"));
+    dataLabel->setBuddy(m_data);
+    auto* recentLabel = new QLabel(QStringLiteral("&Last scans:"));
+    recentLabel->setBuddy(m_recent);
+    for (const std::string& scan : m_model.recent())
+        m_recent->addItem(fromBytes(scan));
+    m_recent->setAccessibleName(QStringLiteral("Last scans"));
+    m_data->setAccessibleName(QStringLiteral("Barcode data"));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dataLabel);
+    layout->addWidget(m_data);
+    layout->addWidget(recentLabel);
+    layout->addWidget(m_recent);
+    layout->addWidget(buttons);
+
+    connect(m_recent, &QListWidget::currentTextChanged, m_data, &QLineEdit::setText);
+    connect(m_recent, &QListWidget::itemActivated, this, [this] { accept(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(this, &QDialog::accepted, this, &ScanDialog::feed);
+    m_data->setFocus();
+}
+
+void ScanDialog::feed() {
+    // Characters beyond Latin-1 have no byte on the terminal; they become "?".
+    const std::string bytes = toBytes(m_data->text());
+    m_model.remember(bytes);
+    emit scanned(bytes);
+}
+
+} // namespace appgen

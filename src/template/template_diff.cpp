@@ -1,0 +1,224 @@
+#include "template/template_diff.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <type_traits>
+
+#include "template/template_fields.h"
+
+namespace appgen {
+
+namespace {
+
+template <class T>
+inline constexpr bool IsText = false;
+template <std::size_t N>
+inline constexpr bool IsText<Text<N>> = true;
+
+template <class T>
+inline constexpr bool IsPerLine = false;
+template <class T, std::size_t N>
+inline constexpr bool IsPerLine<PerLine<T, N>> = true;
+
+template <class T>
+inline constexpr bool IsReserved = false;
+template <class B, std::size_t N>
+inline constexpr bool IsReserved<ReservedBytes<B, N>> = true;
+
+// The secrets, each compared as a whole: the EAP password, the WPA passphrase, each WEP key.
+[[nodiscard]] bool isSecret(std::string_view path) {
+    return path == "terminal.b.eapPassword" || path == "terminal.b.wpaPassphrase" ||
+           path.substr(0, 19) == "terminal.b.wepKeys[";
+}
+
+// A text as the dump writes it: printable ASCII as it is, other bytes as \u00XX.
+[[nodiscard]] std::string quote(std::string_view text) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 0x20 && u < 0x7F) {
+            out += c;
+        } else {
+            out += "\\u00";
+            out += Hex[u >> 4];
+            out += Hex[u & 0xF];
+        }
+    }
+    return out + '"';
+}
+
+[[nodiscard]] std::string dotted(const Ipv4Address& a) {
+    std::string s;
+    for (const std::uint8_t octet : a.octets()) {
+        if (!s.empty()) s += '.';
+        s += std::to_string(octet);
+    }
+    return s;
+}
+
+[[nodiscard]] std::string indexed(const std::string& path, std::size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
+
+[[nodiscard]] std::string member(const std::string& path, std::string_view name) {
+    return path.empty() ? std::string(name) : path + "." + std::string(name);
+}
+
+template <class T>
+[[nodiscard]] bool sameBytes(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+class Differ {
+  public:
+    std::vector<std::string> lines;
+
+    template <class T>
+    void value(const std::string& path, const T& a, const T& b) {
+        if (sameBytes(a, b)) return;
+        if (isSecret(path)) {
+            lines.push_back(path + ": (changed)");
+        } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+            change(path, std::to_string(a), std::to_string(b));
+        } else if constexpr (std::is_enum_v<T>) {
+            change(path, std::to_string(static_cast<unsigned>(a)),
+                   std::to_string(static_cast<unsigned>(b)));
+        } else if constexpr (std::is_same_v<T, LeU16>) {
+            change(path, std::to_string(a.get()), std::to_string(b.get()));
+        } else if constexpr (std::is_same_v<T, Ipv4Address>) {
+            change(path, quote(dotted(a)), quote(dotted(b)));
+        } else if constexpr (IsText<T>) {
+            text(path, a.span(), b.span());
+        } else if constexpr (std::is_same_v<T, BarcodeSettings>) {
+            barcode(path, a, b);
+        } else if constexpr (std::is_same_v<T, MessageTables>) {
+            messages(path, a, b);
+        } else if constexpr (HasFieldList<const T>) {
+            record(path, a, b);
+        } else if constexpr (std::is_array_v<T>) {
+            for (std::size_t i = 0; i < std::extent_v<T>; ++i)
+                value(indexed(path, i), a[i], b[i]);
+        } else if constexpr (requires { std::tuple_size<T>::value; }) {
+            for (std::size_t i = 0; i < a.size(); ++i)
+                value(indexed(path, i), a[i], b[i]);
+        } else {
+            static_assert(sizeof(T) == 0, "a field type the comparison does not know");
+        }
+    }
+
+  private:
+    void change(const std::string& path, const std::string& a, const std::string& b) {
+        lines.push_back(path + ": " + a + " -> " + b);
+    }
+
+    // The text when it differs, else each differing byte behind its zero.
+    void text(const std::string& path, std::span<const char> a, std::span<const char> b) {
+        if (textView(a) != textView(b)) {
+            change(path, quote(textView(a)), quote(textView(b)));
+            return;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                change(indexed(path + ".bytes", i),
+                       std::to_string(static_cast<unsigned char>(a[i])),
+                       std::to_string(static_cast<unsigned char>(b[i])));
+    }
+
+    // The named fields, then the bits that no field names, by byte.
+    void barcode(const std::string& path, const BarcodeSettings& a, const BarcodeSettings& b) {
+        std::array<std::uint8_t, 24> named{};
+        for (const BarcodeField& f : BarcodeFields) {
+            named[f.byte] = static_cast<std::uint8_t>(named[f.byte] | f.mask());
+            if (a.field(f) != b.field(f))
+                change(member(path, f.name), std::to_string(a.field(f)),
+                       std::to_string(b.field(f)));
+        }
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            const unsigned ra = a.bytes[i] & ~named[i] & 0xFFu;
+            const unsigned rb = b.bytes[i] & ~named[i] & 0xFFu;
+            if (ra != rb)
+                change(indexed(member(path, "reserved"), i), std::to_string(ra),
+                       std::to_string(rb));
+        }
+    }
+
+    // The tables by their names, tcpipMenu as one table of eight, then the wireless tail.
+    void messages(const std::string& path, const MessageTables& a, const MessageTables& b) {
+        for (std::size_t t = 0; t < MessageTableCount; ++t) {
+            const auto id = static_cast<MessageTableId>(t);
+            for (std::size_t e = 0; e < tableInfo(id).entries; ++e)
+                text(indexed(member(path, tableInfo(id).name), e), messageEntry(a, id, e),
+                     messageEntry(b, id, e));
+        }
+        value(member(path, "wirelessReserved"), a.wireless.reserved, b.wireless.reserved);
+    }
+
+    // The fields of a record in order, the per-line ones as "lines" or "fields" rows at the
+    // place of the first of them.
+    template <class R>
+    void record(const std::string& path, const R& a, const R& b) {
+        bool rowsDone = false;
+        forEachField(a, [&](std::string_view name, auto&& fa) {
+            using F = std::remove_cvref_t<decltype(fa)>;
+            if constexpr (IsPerLine<F>) {
+                if (rowsDone) return;
+                rowsDone = true;
+                const std::string rows =
+                    member(path, std::is_same_v<R, FormRecord> ? "lines" : "fields");
+                for (std::size_t i = 0; i < F::Count; ++i) {
+                    forEachField(a, [&](std::string_view lineField, auto&& ga) {
+                        using G = std::remove_cvref_t<decltype(ga)>;
+                        if constexpr (IsPerLine<G>)
+                            value(member(indexed(rows, i), lineField), ga.items[i],
+                                  matchingView<G>(b, lineField).items[i]);
+                    });
+                }
+            } else if constexpr (IsReserved<F>) {
+                const F fb = matchingView<F>(b, name);
+                for (std::size_t i = 0; i < F::Count; ++i)
+                    value(indexed(member(path, name), i), fa.bytes[i], fb.bytes[i]);
+            } else {
+                value(member(path, name), fa, matching<F>(b, name));
+            }
+        });
+    }
+
+    // The field of `r` named `name`, of the type the other record's field has: a member, or
+    // one of the views (per-line, reserved) that the field list makes of members.
+    template <class F, class R>
+    static const F& matching(const R& r, std::string_view name) {
+        const F* found = nullptr;
+        forEachField(r, [&](std::string_view n, auto&& f) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, F>)
+                if (n == name) found = &f;
+        });
+        return *found;
+    }
+    template <class F, class R>
+    static F matchingView(const R& r, std::string_view name) {
+        std::optional<F> found;
+        forEachField(r, [&](std::string_view n, auto&& f) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, F>)
+                if (n == name) found.emplace(f);
+        });
+        return *found;
+    }
+};
+
+} // namespace
+
+std::vector<std::string> templateDifferences(const ApplicationTemplate& before,
+                                             const ApplicationTemplate& after) {
+    Differ d;
+    d.value("", before, after);
+    return std::move(d.lines);
+}
+
+} // namespace appgen

@@ -1,0 +1,348 @@
+// The design check: a clean working design has no findings, and each small mistake gives
+// exactly its finding lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/design_check.h"
+#include "support/default_template.h"
+
+namespace appgen {
+namespace {
+
+using LT = LineDataType;
+
+ApplicationTemplate freshTemplate() {
+    return test::DefaultTemplate().tmpl;
+}
+
+// Form 1 looks up an item in the 1st lookup file and counts it, form 2 takes a name with a
+// carriage return and line feed behind it and leads to the user menu, which leads back to
+// form 1. The terminal joins a WPA network with a fixed address.
+ApplicationTemplate cleanDesign() {
+    ApplicationTemplate t = freshTemplate();
+    FormRecord& f1 = t.forms[0];
+    f1.dataType[0] = LT::Text;
+    f1.prompt[0].assign("Item:");
+    f1.maxLength[0] = 13;
+    f1.lookupLink[0] = 1;
+    f1.inputSource[0] = InputSource::Reader;
+    f1.readPartial[0] = 1;
+    f1.partialStart[0] = 2;
+    f1.partialLength[0] = 13;
+    f1.dataType[1] = LT::Integer;
+    f1.prompt[1].assign("Qty:");
+    f1.minLength[1] = 1;
+    f1.maxLength[1] = 5;
+    f1.hasInitialValue[1] = 1;
+    f1.initialValue[1].assign("1");
+    f1.lookupLink[1] = 18; // "+field 2"
+    f1.nextTarget = 2;
+    FormRecord& f2 = t.forms[1];
+    f2.dataType[0] = LT::Letter;
+    f2.prompt[0].assign("Name:");
+    f2.hasPrefix[0] = 1;
+    f2.prefixCodes[0].assign("13 10");
+    f2.checkLeadCode[0] = 1;
+    f2.leadCode[0] = {'N', 'M', 0, 0, 0, 0};
+    f2.escTarget = 1;
+    f2.nextTarget = TargetUserMenu;
+    LookupRecord& items = t.lookups[0];
+    items.fieldCount = 2;
+    items.fieldName[0].assign("CODE");
+    items.fieldLength[0] = 13;
+    items.fieldName[1].assign("STOCK");
+    items.fieldLength[1] = 6;
+    items.fieldType[1] = LookupFieldType::Integer;
+    t.userMenu.itemText[0].assign("Count");
+    t.userMenu.itemTarget[0] = 1;
+    TerminalSettingsB& b = t.terminal.b;
+    b.setWpaEnabled(true);
+    const char passphrase[] = "warehouse-7";
+    std::memcpy(b.wpaPassphrase.data(), passphrase, sizeof passphrase - 1);
+    b.dhcpEnabled = 0;
+    b.terminalIp.set(0x0A000005);
+    return t;
+}
+
+std::vector<std::string> lines(const ApplicationTemplate& t) {
+    std::vector<std::string> out;
+    for (const Finding& f : checkDesign(t))
+        out.push_back(formatFinding(f));
+    return out;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(design_check, a_new_template_has_only_the_undefined_program) {
+    const auto findings = checkDesign(freshTemplate());
+    EXPECT_EQ(lines(freshTemplate()),
+              Strings{"error: start: Take data would show \"Please define your program!\": "
+                      "form 1 has no input line"});
+    EXPECT_TRUE(hasErrors(findings));
+}
+
+TEST(design_check, a_clean_working_design_has_no_finding) {
+    EXPECT_EQ(lines(cleanDesign()), Strings{});
+}
+
+TEST(design_check, each_mistake_gives_its_findings) {
+    struct Case {
+        const char* name;
+        std::function<void(ApplicationTemplate&)> poke;
+        Strings findings;
+    };
+    const auto wpaPassphrase = [](ApplicationTemplate& t, std::string_view text) {
+        t.terminal.b.wpaPassphrase.fill(0);
+        std::memcpy(t.terminal.b.wpaPassphrase.data(), text.data(), text.size());
+    };
+    const Case cases[] = {
+        {"a user menu without items",
+         [](auto& t) {
+             t.startFrom = 1;
+             t.userMenu.itemText[0].assign("   ");
+         },
+         {"warning: form 1: no path of targets leads to this form from the start",
+          "warning: form 2: no path of targets leads to this form from the start",
+          "error: start: Take data would show \"Please define your program!\": the user menu "
+          "has no item"}},
+        {"a link on a form without a lookup file",
+         [](auto& t) { t.forms[0].lookupFile = LookupFileChoice::None; },
+         {"error: form 1 line 1: links to field 1, but the form has no lookup file",
+          "error: form 1 line 2: links to field 2, but the form has no lookup file"}},
+        {"a link beyond the fields",
+         [](auto& t) { t.forms[0].lookupLink[0] = 3; },
+         {"error: form 1 line 1: links to field 3 of the 1st lookup file, which defines 2 "
+          "fields"}},
+        {"a signed link on a text line",
+         [](auto& t) { t.forms[0].lookupLink[0] = 9; },
+         {"error: form 1 line 1: a \"-field\" link needs an auto(+/-) or integer line"}},
+        {"a link that is no link",
+         [](auto& t) { t.forms[0].lookupLink[1] = 25; },
+         {"error: form 1 line 2: lookup link 25 is not a valid link"}},
+        {"a link on a nil line is cleared, not checked",
+         [](auto& t) { t.forms[0].lookupLink[5] = 7; },
+         {}},
+        {"an initial value the type refuses",
+         [](auto& t) { t.forms[0].initialValue[1].assign("1x"); },
+         {"error: form 1 line 2: initial value \"1x\" holds a character that an integer line "
+          "refuses"}},
+        {"an initial value longer than the line",
+         [](auto& t) { t.forms[0].initialValue[1].assign("123456"); },
+         {"error: form 1 line 2: initial value \"123456\" is longer than the maximum length 5"}},
+        {"an initial value shorter than the minimum",
+         [](auto& t) { t.forms[0].initialValue[1].clear(); },
+         {"warning: form 1 line 2: initial value \"\" is shorter than the minimum length 1: "
+          "Enter refuses it"}},
+        {"minimum above maximum",
+         [](auto& t) { t.forms[0].minLength[1] = 9; },
+         {"error: form 1 line 2: minimum length 9 is above the maximum length 5",
+          "warning: form 1 line 2: initial value \"1\" is shorter than the minimum length 9: "
+          "Enter refuses it"}},
+        {"a maximum above 50",
+         [](auto& t) { t.forms[0].maxLength[0] = 70; },
+         {"warning: form 1 line 1: maximum length 70 is cut to 50"}},
+        {"a maximum of 0",
+         [](auto& t) { t.forms[0].maxLength[0] = 0; },
+         {"warning: form 1 line 1: maximum length 0: the line takes no input"}},
+        {"prefix codes with a comma",
+         [](auto& t) { t.forms[1].prefixCodes[0].assign("13,10"); },
+         {"warning: form 2 line 1: prefix codes \"13,10\" go out as text: only numbers up to "
+          "255 separated by blanks become bytes"}},
+        {"suffix codes above 255",
+         [](auto& t) {
+             t.forms[1].hasSuffix[0] = 1;
+             t.forms[1].suffixCodes[0].assign("300 13");
+         },
+         {"warning: form 2 line 1: suffix codes \"300 13\" go out as text: only numbers up to "
+          "255 separated by blanks become bytes"}},
+        {"prefix codes with a 0",
+         [](auto& t) { t.forms[1].prefixCodes[0].assign("0 65"); },
+         {"warning: form 2 line 1: prefix codes \"0 65\" hold a 0, which is dropped"}},
+        {"prefix codes on an integer line are cleared, not checked",
+         [](auto& t) {
+             t.forms[0].hasPrefix[1] = 1;
+             t.forms[0].prefixCodes[1].assign("x");
+         },
+         {}},
+        {"an empty leading code",
+         [](auto& t) { t.forms[1].leadCode[0] = {}; },
+         {"warning: form 2 line 1: \"Check leading code\" with an empty code lets every scan "
+          "pass"}},
+        {"a partial read beyond 50",
+         [](auto& t) { t.forms[0].partialStart[0] = 60; },
+         {"warning: form 1 line 1: the partial read starts at 60, beyond the 50 characters a "
+          "line holds"}},
+        {"a lookup file without fields",
+         [](auto& t) { t.lookups[0].fieldCount = 0; },
+         {"error: form 1 line 1: links to field 1 of the 1st lookup file, which defines 0 "
+          "fields",
+          "error: form 1 line 2: links to field 2 of the 1st lookup file, which defines 0 "
+          "fields",
+          "error: lookup file 1: used by form 1, but defines no fields"}},
+        {"a lookup line on a file without fields",
+         [](auto& t) {
+             t.forms[2].dataType[0] = LT::Lookup;
+             t.forms[2].lookupFile = LookupFileChoice::Second;
+         },
+         {"error: lookup file 2: used by form 3, but defines no fields"}},
+        {"a key field beyond the fields",
+         [](auto& t) { t.lookups[0].keyField = 2; },
+         {"error: lookup file 1: key field 3 lies beyond the 2 fields"}},
+        {"more than eight fields",
+         [](auto& t) { t.lookups[1].fieldCount = 9; },
+         {"error: lookup file 2: number of fields 9 is above 8"}},
+        {"a field without a name",
+         [](auto& t) { t.lookups[0].fieldName[1].clear(); },
+         {"warning: lookup file 1 field 2: has no name"}},
+        {"a fixed-length field of length 0",
+         [](auto& t) {
+             t.lookups[0].delimiter = 0;
+             t.lookups[0].fieldLength[0] = 0;
+         },
+         {"warning: lookup file 1 field 1: has length 0 in a file of fixed-length fields"}},
+        {"a short WPA passphrase",
+         [&](auto& t) { wpaPassphrase(t, "1234567"); },
+         {"error: settings: the WPA passphrase has 7 characters; WPA takes 8 to 63"}},
+        {"a WPA passphrase of 64",
+         [&](auto& t) { wpaPassphrase(t, std::string(64, 'a')); },
+         {"error: settings: the WPA passphrase has 64 characters; WPA takes 8 to 63"}},
+        {"a WPA passphrase with a control",
+         [&](auto& t) { wpaPassphrase(t, "abcd\tefgh"); },
+         {"error: settings: the WPA passphrase holds a character outside printable ASCII"}},
+        {"WEP with an empty active key",
+         [](auto& t) {
+             t.terminal.b.setWpaEnabled(false);
+             t.terminal.b.setWepEnabled(true);
+             t.terminal.b.wepActiveKey = 2;
+             t.terminal.b.wepKeys[0].fill('k');
+         },
+         {"error: settings: WEP is on and its active key, key 3, is empty"}},
+        {"EAP and WPA at once",
+         [](auto& t) { t.terminal.b.setEapEnabled(true); },
+         {"error: settings: more than one of EAP, WEP and WPA is on"}},
+        {"no DHCP and no address",
+         [](auto& t) { t.terminal.b.terminalIp.set(0); },
+         {"error: settings: DHCP is off and the terminal IP address is 0.0.0.0"}},
+        {"a backlight idle time of 0",
+         [](auto& t) { t.terminal.a.backlightIdle = '0'; },
+         {"error: settings: the backlight idle time is not a digit 1 to 9"}},
+        {"a reader-only line without symbologies",
+         [](auto& t) {
+             for (const auto& f : BarcodeFields)
+                 t.barcode.setField(f, 0);
+             t.barcode.setReadTimeout(3);
+         },
+         {"error: barcode: form 1 line 1 reads from the reader only, but no symbology is "
+          "enabled"}},
+        {"a read time-out of 0",
+         [](auto& t) { t.barcode.setReadTimeout(0); },
+         {"error: barcode: read time-out 0: the reader takes 1 to 255"}},
+        {"a form that nothing leads to",
+         [](auto& t) { t.forms[3].dataType[2] = LT::Real; },
+         {"warning: form 4: no path of targets leads to this form from the start"}},
+        {"a form reached only through an unoffered item",
+         [](auto& t) {
+             t.forms[3].dataType[0] = LT::Real;
+             t.userMenu.itemText[2].assign("Hidden");
+             t.userMenu.itemTarget[2] = 4;
+         },
+         {"warning: form 4: no path of targets leads to this form from the start",
+          "warning: menu item 2: blank item between items: it still counts and shows as an "
+          "empty row",
+          "warning: menu item 3: not offered: the menu offers its first 2 items, as many as "
+          "are not blank"}},
+        {"a menu item with an invalid target",
+         [](auto& t) { t.userMenu.itemTarget[0] = 9; },
+         {"error: menu item 1: target 9 is not a valid target"}},
+        {"a fourth item under a large-font caption",
+         [](auto& t) {
+             t.userMenu.fontSize = FontSize::Large;
+             t.userMenu.hasCaption = 1;
+             for (int i = 1; i < 4; ++i)
+                 t.userMenu.itemText[i].assign("More");
+         },
+         {"warning: menu item 4: has no row on the screen: the menu shows 3 items"}},
+        {"invalid form targets",
+         [](auto& t) {
+             t.forms[1].escTarget = 7;
+             t.forms[1].nextTarget = 8;
+         },
+         {"error: form 2: Esc target 7 is not a valid target",
+          "error: form 2: Next target 8 is not a valid target"}},
+        {"a pass-down to a form with another lookup file",
+         [](auto& t) {
+             t.passDown[0].passDownSend = RecordAction::PassDown;
+             t.passDown[0].passDownTarget = 2;
+             t.passDown[1].passDownReceive = 1;
+             t.forms[1].lookupFile = LookupFileChoice::Third;
+         },
+         {"error: form 1: passes its record down to form 2, which uses another lookup file"}},
+        {"a pass-down that Next does not follow",
+         [](auto& t) {
+             t.passDown[0].passDownSend = RecordAction::PassDown;
+             t.passDown[0].passDownTarget = 3;
+         },
+         {"error: form 1: passes its record down, but its Next target is not the other form "
+          "that receives it"}},
+        {"lines 5 to 8 on a large-font form",
+         [](auto& t) {
+             t.forms[1].fontSize = FontSize::Large;
+             t.forms[1].dataType[4] = LT::Prompt;
+         },
+         {"warning: form 2 line 5: a large-font form shows lines 1 to 4 only"}},
+        {"a prompt wider than the form",
+         [](auto& t) {
+             t.forms[1].fontSize = FontSize::Large;
+             t.forms[1].prompt[0].assign("Name of item:");
+         },
+         {"warning: form 2 line 1: prompt \"Name of item:\" is longer than the 12 columns of "
+          "the form"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationTemplate t = cleanDesign();
+        c.poke(t);
+        EXPECT_EQ(lines(t), c.findings);
+    }
+}
+
+TEST(design_check, sorts_by_place_and_keeps_the_template) {
+    ApplicationTemplate t = cleanDesign();
+    t.terminal.b.terminalIp.set(0);
+    t.forms[1].prefixCodes[0].assign("0");
+    t.barcode.setReadTimeout(0);
+    t.startFrom = 1;
+    t.userMenu.itemText[0].clear();
+    const ApplicationTemplate before = t;
+    EXPECT_EQ(lines(t),
+              (Strings{"error: barcode: read time-out 0: the reader takes 1 to 255",
+                       "warning: form 1: no path of targets leads to this form from the start",
+                       "warning: form 2: no path of targets leads to this form from the start",
+                       "warning: form 2 line 1: prefix codes \"0\" hold a 0, which is dropped",
+                       "error: settings: DHCP is off and the terminal IP address is 0.0.0.0",
+                       "error: start: Take data would show \"Please define your program!\": "
+                       "the user menu has no item"}));
+    EXPECT_EQ(std::memcmp(&before, &t, sizeof t), 0);
+}
+
+TEST(design_check, json_holds_the_same_findings) {
+    ApplicationTemplate t = cleanDesign();
+    EXPECT_EQ(findingsToJson(checkDesign(t)), "[]\n");
+    t.forms[1].prefixCodes[0].assign("1\"\x7F");
+    t.barcode.setReadTimeout(0);
+    EXPECT_EQ(findingsToJson(checkDesign(t)),
+              "[\n"
+              "  {\"severity\": \"error\", \"where\": \"barcode\", \"text\": \"read time-out 0: "
+              "the reader takes 1 to 255\"},\n"
+              "  {\"severity\": \"warning\", \"where\": \"form 2 line 1\", \"text\": \"prefix "
+              "codes \\\"1\\\\x22\\\\x7F\\\" go out as text: only numbers up to 255 separated "
+              "by blanks become bytes\"}\n"
+              "]\n");
+}
+
+} // namespace
+} // namespace appgen

@@ -1,0 +1,119 @@
+// The report of a designed application: every form's prompts, the settings, the changed
+// messages, and never a secret; the HTML page escapes every text of the template.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "shell/design_report.h"
+#include "support/default_template.h"
+
+namespace appgen {
+namespace {
+
+using LT = LineDataType;
+
+struct Design : test::DefaultTemplate {
+    Design() {
+        const char* prompts[][2] = {{"Item:", "Qty:"},
+                                    {"Bin:", "Count:"},
+                                    {"From:", "To:"},
+                                    {"Order:", "Lines:"},
+                                    {"User:", "Pin:"}};
+        for (int f = 0; f < FormCount; ++f) {
+            tmpl.forms[f].dataType[0] = LT::Text;
+            tmpl.forms[f].prompt[0].assign(prompts[f][0]);
+            tmpl.forms[f].dataType[1] = LT::Integer;
+            tmpl.forms[f].prompt[1].assign(prompts[f][1]);
+        }
+        tmpl.forms[0].hasPrefix[0] = 1;
+        tmpl.forms[0].prefixCodes[0].assign("13 10");
+        tmpl.lookups[0].fieldCount = 1;
+        tmpl.lookups[0].fieldName[0].assign("CODE");
+        tmpl.userMenu.itemText[0].assign("Receive");
+        tmpl.userMenu.itemTarget[0] = 2;
+        TerminalSettingsB& b = tmpl.terminal.b;
+        b.ssid.assign("DEPOT");
+        b.eapIdentity.assign("scanner1");
+        b.eapPassword.assign("EapSecret9");
+        const char passphrase[] = "WpaSecret42";
+        std::memcpy(b.wpaPassphrase.data(), passphrase, sizeof passphrase - 1);
+        for (auto& c : b.wepKeys[1])
+            c = 'Q';
+        messageEntry(tmpl.messages, MessageTableId::ErrorMessages, 3)[0] = 'X';
+    }
+};
+
+TEST(design_report, holds_every_prompt_and_no_secret) {
+    Design d;
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html);
+        const std::string report =
+            html ? designReportHtml(d.tmpl, d.defaults, d.strings, "depot.ATF")
+                 : designReportMarkdown(d.tmpl, d.defaults, d.strings, "depot.ATF");
+        for (const char* prompt :
+             {"Item:", "Qty:", "Bin:", "Count:", "From:", "To:", "Order:", "Lines:", "User:",
+              "Pin:", "Receive", "CODE", "DEPOT", "scanner1", "13 10", "Xrong Lead Code!"})
+            EXPECT_NE(report.find(prompt), std::string::npos) << prompt;
+        for (const char* secret : {"EapSecret9", "WpaSecret42", "QQQQQ"})
+            EXPECT_EQ(report.find(secret), std::string::npos) << secret;
+        EXPECT_NE(report.find("EAP password: set"), std::string::npos);
+        EXPECT_NE(report.find("WEP key 1: not set"), std::string::npos);
+        EXPECT_NE(report.find("WEP key 2: set"), std::string::npos);
+        EXPECT_NE(report.find("WPA passphrase: set"), std::string::npos);
+    }
+}
+
+TEST(design_report, shows_a_form_as_a_table_of_its_lines) {
+    Design d;
+    d.tmpl.forms[0].hasInitialValue[1] = 1;
+    d.tmpl.forms[0].initialValue[1].assign("1");
+    d.tmpl.forms[0].minLength[1] = 1;
+    d.tmpl.forms[0].maxLength[1] = 4;
+    d.tmpl.forms[0].lookupLink[1] = 17;
+    const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, "depot.ATF");
+    EXPECT_NE(md.find("## Form 1\n\n"
+                      "- Font size: small\n"
+                      "- Esc: Main menu\n"
+                      "- Next: form1\n"
+                      "- Lookup file: 1st lookup file\n"
+                      "- Record: update lookup\n"
+                      "- No match action: insert to lookup file\n\n"
+                      "| Line | Type | Prompt | Source | Min | Max | Lookup | Properties |\n"
+                      "|---|---|---|---|---|---|---|---|\n"
+                      "| 1 | text | `Item:` | both | 0 | 50 | nil | prefix `13 10`; Auto ENTER |\n"
+                      "| 2 | integer | `Qty:` | both | 1 | 4 | +field 1 | initial value `1`; "
+                      "Auto ENTER |\n\n"),
+              std::string::npos)
+        << md;
+    EXPECT_NE(md.find("| errorMessages | 4 | `Xrong Lead Code!` | `Wrong Lead Code!` |"),
+              std::string::npos);
+}
+
+TEST(design_report, names_a_code_outside_its_list_by_its_number) {
+    Design d;
+    d.tmpl.terminal.a.downloadInterface = TerminalDownloadInterface{0};
+    d.tmpl.terminal.a.downloadSpeed = TerminalDownloadSpeed{2};
+    d.tmpl.forms[0].dataType[2] = LineDataType{40};
+    const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, "x.ATF");
+    EXPECT_NE(md.find("- Download interface: code 0\n- Download speed: 57600 bps\n"),
+              std::string::npos);
+    EXPECT_NE(md.find("| 3 | code 40 | *(empty)* |"), std::string::npos) << md;
+}
+
+TEST(design_report, escapes_the_template_texts) {
+    Design d;
+    d.tmpl.forms[0].prompt[0].assign("<b>&|`");
+    d.tmpl.forms[0].prompt[1].assign("\xE9\x01");
+    const std::string html = designReportHtml(d.tmpl, d.defaults, d.strings, "<x>.ATF");
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_NE(html.find("<code>&lt;b&gt;&amp;|`</code>"), std::string::npos);
+    EXPECT_NE(html.find("<code>\xC3\xA9\\x01</code>"), std::string::npos);
+    EXPECT_NE(html.find("<title>Application &lt;x&gt;.ATF</title>"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, "x.ATF");
+    EXPECT_NE(md.find("| 1 | text | `` <b>&\\|` `` |"), std::string::npos) << md;
+}
+
+} // namespace
+} // namespace appgen
