@@ -4,14 +4,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <system_error>
 
 #if defined(_WIN32)
+#include <fstream>
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -19,84 +20,240 @@ namespace appgen {
 
 namespace {
 
-bool flushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) return false;
-#if defined(_WIN32)
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
+namespace fs = std::filesystem;
 
-// Makes the rename itself durable; a failure here loses nothing, so it is not reported.
-void syncDirectory([[maybe_unused]] const std::filesystem::path& dir) {
-#if !defined(_WIN32)
-    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-#endif
-}
+constexpr const char* NotRegularFile = "not a regular file";
+constexpr const char* ReadOnlyFile = "the file is read-only";
+// Deeper chains of symbolic links than this are taken for a loop, as the system does.
+constexpr int MaxLinkDepth = 40;
 
 std::string describe(int code) {
     return std::strerror(code);
 }
 
-} // namespace
-
-std::string readFilePrefix(const std::filesystem::path& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string bytes(limit, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
+// The file that `target` names once every symbolic link is followed; it need not exist.
+bool followLinks(const fs::path& target, fs::path& real, std::string& error) {
+    real = target;
+    for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(real, ec))) return true;
+        const fs::path next = fs::read_symlink(real, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        real = next.is_absolute() ? next : real.parent_path() / next;
+    }
+    error = describe(ELOOP);
+    return false;
 }
 
-bool writeFileAtomically(const std::filesystem::path& target, std::span<const char> bytes,
-                         std::string& error) {
+// Short enough to fit beside any name the file system allows, and hidden in a listing.
+fs::path temporaryName(std::random_device& random) {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".atf-";
+    for (int i = 0; i < 8; ++i)
+        name += Letters[random() % (sizeof Letters - 1)];
+    return name;
+}
+
+#if defined(_WIN32)
+
+bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error) {
     std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) {
-        error = describe(EISDIR);
+    const auto status = fs::status(path, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = fs::is_directory(status) ? describe(EISDIR) : NotRegularFile;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = describe(errno);
+        return false;
+    }
+    bytes.assign(limit, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    if (in.bad()) {
+        error = describe(EIO);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return true;
+}
+
+bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string& error) {
+    std::error_code ec;
+    const auto status = fs::status(real, ec);
+    const bool exists = fs::exists(status);
+    if (exists && !fs::is_regular_file(status)) {
+        error = fs::is_directory(status) ? describe(EISDIR) : NotRegularFile;
+        return false;
+    }
+    if (exists && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        error = ReadOnlyFile;
         return false;
     }
     std::random_device random;
-    const auto temporary = std::filesystem::path(target).concat(".tmp" + std::to_string(random()));
+    const fs::path temporary = real.parent_path() / temporaryName(random);
     std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
     if (!file) {
         error = describe(errno);
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+              std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
     int code = errno;
-    if (ok) {
-        ok = flushToDisk(file);
-        code = errno;
-    }
     if (std::fclose(file) != 0 && ok) {
         ok = false;
         code = errno;
     }
-    if (ok && std::filesystem::exists(target, ec)) {
-        // The new file keeps the permissions the user gave the old one.
-        std::filesystem::permissions(temporary, std::filesystem::status(target, ec).permissions(),
-                                     ec);
-    }
     if (ok) {
-        std::filesystem::rename(temporary, target, ec);
+        fs::rename(temporary, real, ec);
         if (ec) {
             ok = false;
             code = ec.value();
         }
     }
     if (!ok) {
-        std::filesystem::remove(temporary, ec);
+        fs::remove(temporary, ec);
+        error = describe(code == 0 ? EIO : code);
+    }
+    return ok;
+}
+
+#else
+
+bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer, for ever if none comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = describe(errno);
+        return false;
+    }
+    struct stat info {};
+    int code = 0;
+    if (::fstat(fd, &info) != 0) {
+        code = errno;
+        error = describe(code);
+    } else if (!S_ISREG(info.st_mode)) {
+        code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        error = code == EISDIR ? describe(code) : NotRegularFile;
+    }
+    std::size_t got = 0;
+    if (code == 0) bytes.assign(limit, '\0');
+    while (code == 0 && got < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            code = errno;
+            error = describe(code);
+        }
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (code != 0) return false;
+    bytes.resize(got);
+    return true;
+}
+
+// Makes the rename itself durable; a failure here loses nothing, so it is not reported.
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, std::span<const char> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string& error) {
+    struct stat info {};
+    const bool exists = ::stat(real.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+        error = describe(errno);
+        return false;
+    }
+    if (exists && !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? describe(EISDIR) : NotRegularFile;
+        return false;
+    }
+    // A file without any write permission counts as read-only even for the superuser.
+    if (exists && ((info.st_mode & 0222) == 0 || ::access(real.c_str(), W_OK) != 0)) {
+        error = (info.st_mode & 0222) != 0 && errno == EROFS ? describe(EROFS) : ReadOnlyFile;
+        return false;
+    }
+
+    const fs::path dir = real.parent_path();
+    std::random_device random;
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = dir / temporaryName(random);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = describe(errno);
+        return false;
+    }
+    // The new file keeps the permissions the user gave the old one.
+    bool ok = !exists || ::fchmod(fd, info.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int code = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), real.c_str()) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
         error = describe(code == 0 ? EIO : code);
         return false;
     }
-    syncDirectory(target.parent_path());
+    syncDirectory(dir);
     return true;
+}
+
+#endif
+
+} // namespace
+
+bool readRegularFile(const fs::path& path, std::size_t limit, std::string& bytes,
+                     std::string& error) {
+    bytes.clear();
+    if (readWhole(path, limit, bytes, error)) return true;
+    bytes.clear();
+    return false;
+}
+
+std::string readFilePrefix(const fs::path& path, std::size_t limit) {
+    std::string bytes;
+    std::string error;
+    if (!readRegularFile(path, limit, bytes, error)) return {};
+    return bytes;
+}
+
+bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, std::string& error) {
+    fs::path real;
+    return followLinks(target, real, error) && writeBeside(real, bytes, error);
 }
 
 } // namespace appgen

@@ -1,5 +1,5 @@
-// Reading the first bytes of a file, and replacing a file without ever losing the previous
-// one.
+// Reading the first bytes of a file without ever waiting on one, and replacing a file without
+// ever losing the previous one.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +9,21 @@
 
 namespace appgen {
 
-// At most `limit` bytes from the start of a file; a file that cannot be opened gives none.
+// At most `limit` bytes from the start of a regular file into `bytes`. The file is opened
+// without blocking and checked on the opened descriptor, so a FIFO or a device at the path,
+// even one swapped in a moment before, is refused and never waited on. False, with the
+// system's reason in `error`, when the file cannot be opened, is not a regular file or cannot
+// be read.
+[[nodiscard]] bool readRegularFile(const std::filesystem::path& path, std::size_t limit,
+                                   std::string& bytes, std::string& error);
+
+// As readRegularFile, for readers that treat every failure alike: such a file gives no bytes.
 [[nodiscard]] std::string readFilePrefix(const std::filesystem::path& path, std::size_t limit);
 
 // The bytes go to a temporary file beside the target, are flushed to the disk, and the
 // temporary file is renamed over the target; on any failure the target is left as it was.
+// A symbolic link is followed: the file it names is replaced and the link stays. A target
+// that exists and is not a regular file, or that the user may not write, is refused.
 // Returns true on success; otherwise false, with the reason in `error`.
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target,
                                        std::span<const char> bytes, std::string& error);

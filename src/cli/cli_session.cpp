@@ -1,10 +1,5 @@
 #include "cli/cli_session.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "base/file_io.h"
 #include "template/template_file.h"
 
@@ -42,29 +37,26 @@ TemplateFiles CliSession::files() {
     return f;
 }
 
+bool CliSession::readInput(const std::filesystem::path& path, std::size_t limit,
+                           std::string& bytes) const {
+    std::string reason;
+    if (readRegularFile(path, limit, bytes, reason)) return true;
+    error("cannot open " + path.string() + ": " + reason);
+    return false;
+}
+
 bool CliSession::checkReadable(const std::filesystem::path& path) const {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        error("cannot open " + path.string() + ": no such file");
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error("cannot open " + path.string() + ": not a regular file");
-        return false;
-    }
-    if (!std::ifstream(path, std::ios::binary)) {
-        error("cannot open " + path.string() + ": " + std::strerror(errno));
-        return false;
-    }
-    return true;
+    std::string none;
+    return readInput(path, 0, none);
 }
 
 bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode, bool warnShort) {
-    if (!checkReadable(path)) return false;
+    // Read once: a file swapped between a check and a second open could be another one.
+    std::string bytes;
+    if (!readInput(path, TemplateFileSize, bytes)) return false;
     resetBarcodeSettings(session->tmpl);
     resetTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
-    const std::string bytes = readFilePrefix(path, TemplateFileSize);
     if (!readTemplateBytes(session->tmpl, bytes, dialogs, session->strings, mode)) return false;
     if (warnShort && bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes))
         std::fprintf(io.err,
@@ -84,37 +76,6 @@ bool CliSession::writeBytes(const std::filesystem::path& path, std::span<const c
     if (writeFileAtomically(path, bytes, reason)) return true;
     error("cannot write " + path.string() + ": " + reason);
     return false;
-}
-
-bool Arguments::has(std::string_view flag) const {
-    return std::find(flags.begin(), flags.end(), flag) != flags.end();
-}
-
-std::optional<Arguments> parseArguments(std::span<const std::string_view> args,
-                                        std::span<const std::string_view> known,
-                                        std::string* problem) {
-    Arguments parsed;
-    for (const auto arg : args) {
-        if (arg.size() > 2 && arg.substr(0, 2) == "--") {
-            if (std::find(known.begin(), known.end(), arg) == known.end()) {
-                if (problem) *problem = "unknown option '" + std::string(arg) + "'";
-                return std::nullopt;
-            }
-            parsed.flags.push_back(arg);
-        } else {
-            parsed.positional.push_back(arg);
-        }
-    }
-    return parsed;
-}
-
-} // namespace appgen::cli
-
-namespace appgen::cli {
-
-std::string argumentCountProblem(std::string_view names, std::size_t given) {
-    return "expects " + std::string(names) + ", got " + std::to_string(given) +
-           (given == 1 ? " argument" : " arguments");
 }
 
 } // namespace appgen::cli

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/dialogs.h"
+#include "cli/arguments.h"
 #include "shell/session.h"
 #include "template/template_file.h"
 
@@ -59,24 +60,14 @@ struct CliSession {
     // Writes bytes to a file without losing an older one; false with a message on failure.
     bool writeBytes(const std::filesystem::path& path, std::span<const char> bytes);
     void error(const std::string& text) const;
-    // A file the command reads: false, with a one-line message, when it is missing, not a
-    // regular file or cannot be opened.
+    // At most `limit` bytes of a file the command reads, opened once and never waited on:
+    // false, with a one-line message giving the system's reason, when it is missing, not a
+    // regular file or cannot be read.
+    bool readInput(const std::filesystem::path& path, std::size_t limit, std::string& bytes) const;
+    // Whether readInput would open the file.
     bool checkReadable(const std::filesystem::path& path) const;
 
     TemplateFiles files();
 };
-
-// Splits flags ("--name") from positional arguments; nothing when an unknown flag is given,
-// and then, when `problem` is given, the problem in a few words.
-struct Arguments {
-    std::vector<std::string_view> positional;
-    std::vector<std::string_view> flags;
-    [[nodiscard]] bool has(std::string_view flag) const;
-};
-[[nodiscard]] std::optional<Arguments> parseArguments(std::span<const std::string_view> args,
-                                                      std::span<const std::string_view> known,
-                                                      std::string* problem = nullptr);
-// "expects NAMES, got N arguments": the problem when the count of positional arguments is wrong.
-[[nodiscard]] std::string argumentCountProblem(std::string_view names, std::size_t given);
 
 } // namespace appgen::cli

@@ -148,8 +148,8 @@ int runBuild(Args args, const Streams& io) {
     if (!parsed) return ExitUsage;
     const std::filesystem::path in(parsed->positional[0]);
     CliSession cli(io);
-    if (!cli.checkReadable(in)) return ExitFailure;
-    const std::string json = readFilePrefix(in, MaxTemplateJsonSize + 1);
+    std::string json;
+    if (!cli.readInput(in, MaxTemplateJsonSize + 1, json)) return ExitFailure;
     if (json.size() > MaxTemplateJsonSize) {
         cli.error(in.string() + ": too large for a template");
         return ExitFailure;

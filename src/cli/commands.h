@@ -10,8 +10,6 @@
 
 namespace appgen::cli {
 
-using Args = std::span<const std::string_view>;
-
 // Parses the arguments of `command`: nothing, with the usage error shown, when a flag is
 // unknown or the count of positional arguments is not `count` (`names` says which they are).
 [[nodiscard]] std::optional<Arguments> parseFor(const Streams& io, std::string_view command,

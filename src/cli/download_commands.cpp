@@ -1,13 +1,10 @@
 #include "cli/download_commands.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "base/system_clock.h"
+#include "cli/arguments.h"
 #include "cli/usage.h"
 #include "download/download_protocol.h"
 #include "download/line_pace.h"
@@ -29,86 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Automatic retries give a device that went away a moment to come back, and do not spin.
+constexpr std::chrono::seconds RetryPause{1};
+
 // A virtual terminal that hears nothing for this long gives up rather than wait for ever.
 constexpr std::chrono::seconds TerminalIdleTime{30};
 // After the last block, how long the terminal waits for the PC to close the line: closing
 // first could discard the last acknowledgement before the PC has read it.
 constexpr std::chrono::seconds CloseWaitTime{10};
-
-// Flags with values ("--baud 9600"), repeatable ones collected in order, and positional
-// arguments. Nothing when a flag is unknown or lacks its value, and then the problem in
-// `problem`.
-struct Options {
-    std::vector<std::string_view> positional;
-    std::map<std::string_view, std::vector<std::string_view>> values;
-    [[nodiscard]] bool has(std::string_view flag) const { return values.count(flag) != 0; }
-    [[nodiscard]] std::optional<std::string_view> single(std::string_view flag) const {
-        const auto found = values.find(flag);
-        if (found == values.end() || found->second.size() != 1) return std::nullopt;
-        return found->second.front();
-    }
-};
-
-struct Flag {
-    std::string_view name;
-    bool takesValue;
-};
-
-std::optional<Options> parseOptions(Args args, std::span<const Flag> flags, std::string& problem) {
-    Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg.size() <= 2 || arg.substr(0, 2) != "--") {
-            options.positional.push_back(arg);
-            continue;
-        }
-        const auto flag =
-            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return f.name == arg; });
-        if (flag == flags.end()) {
-            problem = "unknown option '" + std::string(arg) + "'";
-            return std::nullopt;
-        }
-        auto& values = options.values[flag->name];
-        if (!flag->takesValue) continue;
-        if (++i == args.size()) {
-            problem = std::string(arg) + " needs a value";
-            return std::nullopt;
-        }
-        values.push_back(args[i]);
-    }
-    return options;
-}
-
-// The single value of `flag`, or the problem with it.
-std::optional<std::string_view> singleValue(const Options& options, std::string_view flag,
-                                            std::string& problem) {
-    if (!options.has(flag)) {
-        problem = "missing " + std::string(flag);
-        return std::nullopt;
-    }
-    const auto value = options.single(flag);
-    if (!value) problem = std::string(flag) + " is given more than once";
-    return value;
-}
-
-// A whole decimal number from `min` to `max`.
-std::optional<long> parseNumber(std::string_view text, long min, long max) {
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
-
-// "COMn" (any case) names a COM port by number; anything else is a device path.
-std::optional<int> comPortNumber(std::string_view device) {
-    if (device.size() < 4) return std::nullopt;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(device[i])) != "COM"[i]) return std::nullopt;
-    const auto number = parseNumber(device.substr(3), 1, 255);
-    if (!number) return std::nullopt;
-    return int(*number);
-}
 
 // Where COMn links live for this program, as for the desktop program.
 fs::path cliConfigurationDirectory() {
@@ -159,6 +85,10 @@ const char* describe(DownloadResult result) {
         return "cannot be opened";
     case DownloadResult::CradleNotAnswering:
         return "no cradle answered";
+    case DownloadResult::CradleCommandNotSent:
+        return "the cradle answered, but its speed command could not be sent";
+    case DownloadResult::CradleCommandFlooded:
+        return "the cradle answered, but a flood of incoming bytes blocked its speed command";
     case DownloadResult::LineSettingsRefused:
         return "refused the line settings";
     }
@@ -168,46 +98,18 @@ const char* describe(DownloadResult result) {
 } // namespace
 
 int runDownload(Args args, const Streams& io) {
-    constexpr Flag flags[] = {
-        {"--device", true}, {"--cradle", false}, {"--baud", true}, {"--retries", true}};
-    const auto bad = [&](const std::string& problem) {
-        return usageError(io.err, "download", problem);
-    };
     std::string problem;
-    const auto options = parseOptions(args, flags, problem);
-    if (!options) return bad(problem);
-    if (options->positional.size() != 1)
-        return bad(argumentCountProblem("IN", options->positional.size()));
-    if (!options->has("--device")) return bad("missing --device");
-
-    int speedIndex = 0;
-    if (options->has("--baud")) {
-        const auto text = singleValue(*options, "--baud", problem);
-        if (!text) return bad(problem);
-        const auto bps = parseNumber(*text, 1, 1'000'000);
-        const auto speed =
-            std::find_if(DownloadSpeeds.begin(), DownloadSpeeds.end(),
-                         [&](const DownloadSpeed& s) { return bps && s.bitsPerSecond == *bps; });
-        if (speed == DownloadSpeeds.end())
-            return bad("--baud takes 115200, 57600, 38400, 19200 or 9600, not '" +
-                       std::string(*text) + "'");
-        speedIndex = int(speed - DownloadSpeeds.begin());
-    }
-    long retries = 0;
-    if (options->has("--retries")) {
-        const auto text = singleValue(*options, "--retries", problem);
-        if (!text) return bad(problem);
-        const auto n = parseNumber(*text, 0, 1'000'000);
-        if (!n) return bad("--retries takes a count from 0, not '" + std::string(*text) + "'");
-        retries = *n;
-    }
+    const auto parsed = parseDownloadArguments(args, problem);
+    if (!parsed) return usageError(io.err, "download", problem);
+    const int speedIndex = parsed->speedIndex;
+    const long retries = parsed->retries;
 
     CliSession cli(io);
-    if (!cli.readTemplate(options->positional[0])) return ExitFailure;
+    if (!cli.readTemplate(parsed->in)) return ExitFailure;
 
     std::vector<DeviceRun> runs;
     std::optional<fs::path> configDirectory;
-    for (const auto name : options->values.at("--device")) {
+    for (const auto name : parsed->devices) {
         DeviceRun run{std::string(name), std::string(name), {}, {}, {}};
         if (const auto number = comPortNumber(name)) {
             if (!configDirectory) configDirectory = cliConfigurationDirectory();
@@ -219,7 +121,7 @@ int runDownload(Args args, const Streams& io) {
 
     // Each device gets its own template, texts, answers and port: nothing is shared but the
     // language, which is only read.
-    const bool throughCradle = options->has("--cradle");
+    const bool throughCradle = parsed->throughCradle;
     const Session& session = *cli.session;
     std::vector<std::function<void()>> jobs;
     for (auto& run : runs) {
@@ -234,7 +136,7 @@ int runDownload(Args args, const Streams& io) {
             DownloadContext ctx{link, clock, dialogs, strings, progress};
             run.result = downloadApplication(
                 ctx, state, *tmpl,
-                DownloadRequest{run.device, throughCradle, speedIndex, run.portName});
+                DownloadRequest{run.device, throughCradle, speedIndex, run.portName, RetryPause});
             if (run.result == DownloadResult::PortNotOpened) run.openError = link.errorText();
         });
     }
@@ -284,7 +186,8 @@ class DeviceLink {
         fs::create_symlink(m_target, temporary, ec);
         if (!ec) fs::rename(temporary, m_path, ec);
         if (ec) {
-            fs::remove(temporary, ec);
+            std::error_code ignored; // the clean-up must not overwrite the reason
+            fs::remove(temporary, ignored);
             error = "cannot make the link " + m_path.string() + ": " + ec.message();
             return false;
         }
@@ -301,35 +204,13 @@ class DeviceLink {
 } // namespace
 
 int runTerminal(Args args, const Streams& io) {
-    constexpr Flag flags[] = {{"--link", true},
-                              {"--save", true},
-                              {"--cradle", false},
-                              {"--fast", false},
-                              {"--hang-up-after", true}};
-    const auto bad = [&](const std::string& problem) {
-        return usageError(io.err, "terminal", problem);
-    };
     std::string problem;
-    const auto options = parseOptions(args, flags, problem);
-    if (!options) return bad(problem);
-    if (!options->positional.empty())
-        return bad("takes no arguments, got '" + std::string(options->positional[0]) + "'");
-    const auto linkText = singleValue(*options, "--link", problem);
-    if (!linkText) return bad(problem);
-    const auto saveText = singleValue(*options, "--save", problem);
-    if (!saveText) return bad(problem);
-    std::optional<long> hangUpAfter;
-    if (options->has("--hang-up-after")) {
-        const auto text = singleValue(*options, "--hang-up-after", problem);
-        if (!text) return bad(problem);
-        hangUpAfter = parseNumber(*text, 0, long(DownloadBlockCount) - 1);
-        if (!hangUpAfter)
-            return bad("--hang-up-after takes a block count from 0 to 119, not '" +
-                       std::string(*text) + "'");
-    }
-    const fs::path linkPath(*linkText);
-    const fs::path out(*saveText);
-    const bool paced = !options->has("--fast");
+    const auto parsed = parseTerminalArguments(args, problem);
+    if (!parsed) return usageError(io.err, "terminal", problem);
+    const std::optional<long> hangUpAfter = parsed->hangUpAfter;
+    const fs::path linkPath(parsed->link);
+    const fs::path out(parsed->save);
+    const bool paced = parsed->paced;
 
     CliSession cli(io);
     std::string error;
@@ -346,8 +227,8 @@ int runTerminal(Args args, const Streams& io) {
     std::fprintf(io.err, "appgen-cli: terminal waiting on %s (%s)\n", linkPath.string().c_str(),
                  pty->slavePath().c_str());
 
-    TerminalPeer peer(options->has("--cradle") ? TerminalPeer::Approach::Cradle
-                                               : TerminalPeer::Approach::Either);
+    TerminalPeer peer(parsed->behindCradle ? TerminalPeer::Approach::Cradle
+                                           : TerminalPeer::Approach::Either);
     LinePace pace;
     std::vector<std::uint8_t> buffer(4096);
     std::vector<std::uint8_t> replies;

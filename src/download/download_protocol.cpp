@@ -119,7 +119,7 @@ bool probeSpeed(DownloadContext& ctx, LinkState& state, int bitsPerSecond) {
     return answered;
 }
 
-bool negotiateCradle(DownloadContext& ctx, LinkState& state, int speedIndex) {
+CradleSetup negotiateCradle(DownloadContext& ctx, LinkState& state, int speedIndex) {
     LineSettings& line = state.lineSettings;
     if (const auto current = ctx.link.lineSettings()) line = *current;
     line.bitsPerSecond = CradleSetupSpeed;
@@ -134,25 +134,31 @@ bool negotiateCradle(DownloadContext& ctx, LinkState& state, int speedIndex) {
     const auto found =
         std::find_if(CradleProbeSpeeds.begin(), CradleProbeSpeeds.end(),
                      [&](int speed) { return !ctx.link.lost() && probeSpeed(ctx, state, speed); });
-    if (found == CradleProbeSpeeds.end()) return false;
+    if (found == CradleProbeSpeeds.end()) return CradleSetup::NoAnswer;
     // probeSpeed left the speed that answered in the line settings.
     if (*found == CradleProbeSpeeds.front()) state.pause = FirstPause;
 
+    // A command byte that does not reach the cradle leaves it at another speed than the
+    // port: the set-up has failed. Bytes still there at once tell that a flood held it up.
+    const auto notSent = [&] {
+        std::uint8_t byte = 0;
+        return ctx.link.read(std::span(&byte, 1), ctx.clock.now()) == 1
+                   ? CradleSetup::Flooded
+                   : CradleSetup::CommandNotSent;
+    };
     line.rts = false;
     (void)ctx.link.applyLineSettings(line);
     pause(ctx, state);
-    // A command byte that does not reach the cradle leaves it at another speed than the
-    // port: the set-up has failed.
-    if (!sendByte(ctx, CradleSelectByte)) return false;
+    if (!sendByte(ctx, CradleSelectByte)) return notSent();
     pause(ctx, state);
     std::uint8_t command = CradleSelectByte; // outside the table: select again, keep the speed
     if (const DownloadSpeed* speed = speedAt(speedIndex)) {
         line.bitsPerSecond = speed->bitsPerSecond;
         command = speed->cradleCommand;
     }
-    if (!sendByte(ctx, command)) return false;
+    if (!sendByte(ctx, command)) return notSent();
     pause(ctx, state);
-    if (!sendByte(ctx, CradleQuitByte)) return false;
+    if (!sendByte(ctx, CradleQuitByte)) return notSent();
     pause(ctx, state);
     line.rts = true;
     (void)ctx.link.applyLineSettings(line); // the port follows the cradle to the new speed
@@ -162,7 +168,7 @@ bool negotiateCradle(DownloadContext& ctx, LinkState& state, int speedIndex) {
     line.parity = Parity::None;
     line.ctsOutputFlow = false;
     line.xonXoffOutputFlow = false;
-    return true;
+    return CradleSetup::Ready;
 }
 
 TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
@@ -206,8 +212,12 @@ TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
     return TransferResult::Transferred;
 }
 
-DownloadResult downloadApplication(DownloadContext& ctx, LinkState& state,
-                                   ApplicationTemplate& tmpl, const DownloadRequest& request) {
+namespace {
+
+// Opens the device and sets it up for a transfer; nothing when it is ready, else what failed,
+// with its message shown and the port closed.
+[[nodiscard]] std::optional<DownloadResult> setUpPort(DownloadContext& ctx, LinkState& state,
+                                                      const DownloadRequest& request) {
     if (!ctx.link.open(request.device)) {
         // The message's first line is the one the user knows; the second says what is wrong.
         std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
@@ -223,12 +233,17 @@ DownloadResult downloadApplication(DownloadContext& ctx, LinkState& state,
         line.bitsPerSecond = speed->bitsPerSecond;
     setEightNoneOne(line);
 
-    if (request.throughCradle) ctx.progress.open();
-    if (request.throughCradle && !negotiateCradle(ctx, state, request.speedIndex)) {
-        ctx.progress.close();
-        show(ctx, StringId::Error, StringId::IrDeviceFailed, MessageIcon::Exclamation);
-        ctx.link.close();
-        return DownloadResult::CradleNotAnswering;
+    if (request.throughCradle) {
+        ctx.progress.open();
+        const CradleSetup setup = negotiateCradle(ctx, state, request.speedIndex);
+        if (setup != CradleSetup::Ready) {
+            ctx.progress.close();
+            show(ctx, StringId::Error, StringId::IrDeviceFailed, MessageIcon::Exclamation);
+            ctx.link.close();
+            return setup == CradleSetup::Flooded          ? DownloadResult::CradleCommandFlooded
+                   : setup == CradleSetup::CommandNotSent ? DownloadResult::CradleCommandNotSent
+                                                          : DownloadResult::CradleNotAnswering;
+        }
     }
     if (!ctx.link.applyLineSettings(line)) {
         if (request.throughCradle) ctx.progress.close();
@@ -236,12 +251,27 @@ DownloadResult downloadApplication(DownloadContext& ctx, LinkState& state,
         ctx.link.close();
         return DownloadResult::LineSettingsRefused;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+DownloadResult downloadApplication(DownloadContext& ctx, LinkState& state,
+                                   ApplicationTemplate& tmpl, const DownloadRequest& request) {
+    if (const auto failed = setUpPort(ctx, state, request)) return *failed;
 
     bool transferred = runTransfer(ctx, tmpl) == TransferResult::Transferred;
     while (!transferred &&
            ctx.dialogs.message(ctx.strings, StringId::Error, StringId::RetryDownload,
-                               MessageIcon::Question, MessageButtons::YesNo) == Answer::Yes)
-        transferred = runTransfer(ctx, tmpl) == TransferResult::Transferred;
+                               MessageIcon::Question, MessageButtons::YesNo) == Answer::Yes) {
+        // The device behind the name may be another one now: it was unplugged and plugged in
+        // again, and the port that was open leads nowhere.
+        ctx.link.purge();
+        ctx.link.close();
+        ctx.clock.sleepUntil(ctx.clock.now() + request.retryPause);
+        transferred = !setUpPort(ctx, state, request) &&
+                      runTransfer(ctx, tmpl) == TransferResult::Transferred;
+    }
 
     ctx.link.purge();
     ctx.link.close();

@@ -90,14 +90,27 @@ struct DownloadRequest {
     bool throughCradle = true; // false for an IrDA adapter, which needs no set-up
     int speedIndex = 0;        // into DownloadSpeeds; another value keeps the speed as it was
     std::string portName = {}; // "COM3" when the device was named by its COM number
+    // The wait before each retry, on the context's clock: a script answering the retry
+    // question at once must not spin on a device that is gone.
+    std::chrono::milliseconds retryPause{0};
 };
 
 enum class DownloadResult {
-    Transferred,         // the port was used and an attempt took all 120 blocks
-    NotTransferred,      // the port was used; every attempt failed until the user stopped
-    PortNotOpened,       // "Can't open the COM port!"
-    CradleNotAnswering,  // "Failed to configure IR device!"
-    LineSettingsRefused, // "Error on setting communication state"
+    Transferred,          // the port was used and an attempt took all 120 blocks
+    NotTransferred,       // the port was used; every attempt failed until the user stopped
+    PortNotOpened,        // "Can't open the COM port!"
+    CradleNotAnswering,   // "Failed to configure IR device!": no probe answered
+    CradleCommandNotSent, // the same message: the cradle answered, a command did not go out
+    CradleCommandFlooded, // the same, while a flood of incoming bytes held the line
+    LineSettingsRefused,  // "Error on setting communication state"
+};
+
+// How the cradle's set-up ended.
+enum class CradleSetup {
+    Ready,
+    NoAnswer,       // no probe speed answered
+    CommandNotSent, // the cradle answered, but a command byte did not get out in time
+    Flooded,        // the same, with bytes still pouring in: the flood held the write up
 };
 
 enum class TransferResult {
@@ -109,14 +122,15 @@ enum class TransferResult {
 
 // The Download command: opens the device, sets it up (through the cradle or directly), runs
 // transfer attempts until one succeeds or the user declines a retry, then purges and closes.
-// Each attempt normalises `tmpl` and builds the image afresh.
+// Each retry closes the port and opens and sets it up again, so that a terminal unplugged and
+// plugged in again at the same name is reached; a retry whose set-up fails counts as a failed
+// attempt. Each attempt normalises `tmpl` and builds the image afresh.
 [[nodiscard]] DownloadResult downloadApplication(DownloadContext& ctx, LinkState& state,
                                                  ApplicationTemplate& tmpl,
                                                  const DownloadRequest& request);
 
 // Finds the cradle's speed and switches it, and the port, to the speed of `speedIndex`.
-// False when the cradle answered at none of the probe speeds.
-[[nodiscard]] bool negotiateCradle(DownloadContext& ctx, LinkState& state, int speedIndex);
+[[nodiscard]] CradleSetup negotiateCradle(DownloadContext& ctx, LinkState& state, int speedIndex);
 
 // One probe at `bitsPerSecond`: true when the cradle's first byte back is the probe byte.
 [[nodiscard]] bool probeSpeed(DownloadContext& ctx, LinkState& state, int bitsPerSecond);

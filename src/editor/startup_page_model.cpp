@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
 #include <optional>
 
+#include "base/file_io.h"
 #include "base/string_loader.h"
 #include "base/string_table.h"
 #include "editor/edit_number.h"
@@ -222,13 +222,9 @@ ImportResult StartupPageModel::importMessages(Dialogs& dialogs, StringLoader& st
 
 ImportResult StartupPageModel::importMessagesFrom(const std::filesystem::path& path,
                                                   Dialogs& dialogs, StringLoader& strings) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return ImportResult::NotOpened;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ImportResult::NotOpened;
-    std::string bytes(ImportEnd, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string bytes;
+    std::string reason;
+    if (!readRegularFile(path, ImportEnd, bytes, reason)) return ImportResult::NotOpened;
 
     if (std::string_view(bytes).substr(0, CurrentSignature.size()) != CurrentSignature) {
         dialogs.message(strings, StringId::Error, StringId::FormatMismatch,

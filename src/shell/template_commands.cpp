@@ -1,6 +1,5 @@
 #include "shell/template_commands.h"
 
-#include <fstream>
 #include <memory>
 
 #include "base/dialogs.h"
@@ -34,10 +33,10 @@ bool acceptPathLength(TemplateFiles& files, std::string_view path) {
 } // namespace
 
 bool readTemplateFile(TemplateFiles& files, const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    if (!std::ifstream(path, std::ios::binary)) return false;
-    const std::string bytes = readFilePrefix(path, TemplateFileSize);
+    std::string bytes;
+    std::string reason;
+    // A file that cannot be opened, or is no regular file, fails silently.
+    if (!readRegularFile(path, TemplateFileSize, bytes, reason)) return false;
     // A file fills only the blocks it holds: the rest of a fresh template keeps the defaults.
     auto fresh = std::make_unique<ApplicationTemplate>();
     resetBarcodeSettings(*fresh);

@@ -10,17 +10,17 @@ namespace appgen {
 std::string_view stateName(SimulatorState state) {
     switch (state) {
     case SimulatorState::MainMenu:
-        return "MainMenu";
+        return "MainMenuState";
     case SimulatorState::UserMenu:
-        return "UserMenu";
+        return "UserMenuState";
     case SimulatorState::FormEntry:
-        return "FormEntry";
+        return "FormEntryState";
     case SimulatorState::UtilityMenu:
-        return "UtilityMenu";
+        return "UtilityMenuState";
     case SimulatorState::Connecting:
-        return "Connecting";
+        return "ConnectingState";
     case SimulatorState::Message:
-        return "Message";
+        return "MessageState";
     }
     return "Unknown";
 }

@@ -28,7 +28,7 @@ enum class SimulatorState : int {
     Message = 999,
 };
 
-// "MainMenu", "FormEntry", ...: the enumerator's name.
+// "MainMenuState", "FormEntryState", ...: the state names scripts see.
 [[nodiscard]] std::string_view stateName(SimulatorState state);
 
 // Shell commands that the terminal asks the main window to run.

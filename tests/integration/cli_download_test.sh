@@ -61,8 +61,8 @@ terminal rel
 check "a relative device path is downloaded to" "[ $? -eq 0 ]"
 ended rel
 
-# A terminal that drops the line after 50 blocks: a clear failure, the retry fails at once,
-# no waiting for the reply deadlines of a line that is gone.
+# A terminal that drops the line after 50 blocks: a clear failure; the retry, a second later,
+# opens the device again and finds it gone; no waiting for the reply deadlines.
 terminal drop --hang-up-after 50
 start=$(date +%s%N)
 download "$t/a.ATF" --device "$t/drop" --retries 1 2>"$t/err"
@@ -70,8 +70,9 @@ rc=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "a hang-up mid-transfer exits 1" "[ $rc -eq 1 ]"
 check "with the messages of the failed transfer and of the failed retry" \
-    "[ \"\$(head -n 4 '$t/err')\" = \"\$(printf '%s\n' 'Error: Error on downloading!' \
-        'Error: Failed to download, would you like to retry?' 'Error: Terminal is not ready!' \
+    "[ \"\$(head -n 5 '$t/err')\" = \"\$(printf '%s\n' 'Error: Error on downloading!' \
+        'Error: Failed to download, would you like to retry?' \
+        \"Error: Can't open the COM port!\" '$t/drop does not exist.' \
         'Error: Failed to download, would you like to retry?')\" ]"
 check "naming the device" "grep -q 'drop: not downloaded' '$t/err'"
 check "in well under the reply deadlines ($elapsed_ms ms)" "[ $elapsed_ms -lt 3000 ]"
@@ -150,11 +151,14 @@ check "a negative retry count is bad usage" "[ $? -eq 2 ]"
 download "$t/a.ATF" --device 2>/dev/null
 check "a flag without its value is bad usage" "[ $? -eq 2 ]"
 download "$t/missing.ATF" --device "$t/x" 2>"$t/err"
-check "a missing template is a clear error" "[ $? -eq 1 ] && grep -q 'missing.ATF: no such file' '$t/err'"
+check "a missing template is a clear error" "[ $? -eq 1 ] && grep -q 'missing.ATF: No such file or directory' '$t/err'"
 "$cli" terminal --link "$t/x" 2>/dev/null
 check "a terminal without --save is bad usage" "[ $? -eq 2 ]"
 printf 'keep' >"$t/file"
 "$cli" terminal --link "$t/file" --save "$t/o.img" 2>"$t/err"
 check "the terminal does not replace a file with its link" \
     "[ $? -eq 1 ] && [ \"\$(cat '$t/file')\" = keep ] && grep -q 'not a symbolic link' '$t/err'"
+timeout 10 "$cli" terminal --link /proc/nope/x --save "$t/o.img" 2>"$t/err"
+check "a link that cannot be made gives the system's reason" \
+    "[ $? -eq 1 ] && grep -q 'cannot make the link /proc/nope/x: No such file or directory' '$t/err'"
 exit $fail

@@ -98,13 +98,42 @@ printf 'not a template' >"$t/junk"
 "$cli" resave "$t/junk" "$t/out2.ATF" 2>"$t/err"
 check "other files are refused" "[ $? -eq 1 ] && grep -qx 'Error: Format mismatch !!!' '$t/err'"
 "$cli" resave "$t/missing.ATF" "$t/out2.ATF" 2>"$t/err"
-check "a missing file is a clear error" "[ $? -eq 1 ] && grep -q 'missing.ATF: no such file' '$t/err'"
+check "a missing file is a clear error" "[ $? -eq 1 ] && grep -q 'missing.ATF: No such file or directory' '$t/err'"
 "$cli" resave "$t" "$t/out2.ATF" 2>"$t/err"
-check "a folder is a clear error" "[ $? -eq 1 ] && grep -q 'not a regular file' '$t/err'"
+check "a folder is a clear error" "[ $? -eq 1 ] && grep -q 'Is a directory' '$t/err'"
 "$cli" resave "$t/new.ATF" 2>/dev/null
 check "a missing argument is bad usage" "[ $? -eq 2 ]"
 "$cli" resave --force "$t/new.ATF" "$t/x" 2>/dev/null
 check "an unknown flag is bad usage" "[ $? -eq 2 ]"
+
+# A save leaves what the target path is: a link stays a link and the file it names gets the
+# bytes; what is not a regular file, or is read-only, is refused and nothing is written.
+printf 'old' >"$t/real.ATF"
+ln -s real.ATF "$t/link.ATF"
+"$cli" new "$t/link.ATF"
+check "a save through a symbolic link exits 0" "[ $? -eq 0 ]"
+check "the link stays a link to its file" "[ \"\$(readlink '$t/link.ATF')\" = real.ATF ]"
+check "and the file it names is replaced" "cmp -s '$t/new.ATF' '$t/real.ATF'"
+mkfifo "$t/fifo"
+timeout 10 "$cli" image "$t/new.ATF" "$t/fifo" 2>"$t/err"
+check "a FIFO is not replaced" \
+    "[ $? -eq 1 ] && [ -p '$t/fifo' ] && grep -q 'fifo: not a regular file' '$t/err'"
+printf 'keep' >"$t/ro.ATF"
+chmod 444 "$t/ro.ATF"
+"$cli" new "$t/ro.ATF" 2>"$t/err"
+check "a read-only file is refused as read-only" \
+    "[ $? -eq 1 ] && [ \"\$(cat '$t/ro.ATF')\" = keep ] && grep -q 'read-only' '$t/err'"
+long=$(printf 'L%.0s' $(seq 246)).ATF
+"$cli" new "$t/$long"
+check "a name of 250 characters is saved" "[ $? -eq 0 ] && [ -s '$t/$long' ]"
+check "no temporary file is left beside the targets" "[ -z \"\$(ls -A '$t' | grep '^\.')\" ]"
+
+# Reading never waits on what is not a regular file, and a read error gives its reason.
+timeout 10 "$cli" dump "$t/fifo" >/dev/null 2>"$t/err"
+check "a FIFO is not read" "[ $? -eq 1 ] && grep -q 'fifo: not a regular file' '$t/err'"
+"$cli" dump /proc/self/mem >/dev/null 2>"$t/err"
+check "a read error gives the system's reason" \
+    "[ $? -eq 1 ] && grep -q 'mem: Input/output error' '$t/err' && ! grep -q Format '$t/err'"
 
 # A full disk: the save fails, says so, and the file already there stays as it was.
 full_disk() {

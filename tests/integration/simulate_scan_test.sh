@@ -42,7 +42,7 @@ B12='            '
 # form CURSOR ROW0 ROW1 [ROW2]: the screen of a form of the files above, filling in.
 form() {
     cat <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: $1
@@ -62,7 +62,7 @@ END
 # message CURSOR ROW0 ROW1 TEXT: a framed message over the form.
 message() {
     cat <<END
-state: Message
+state: MessageState
 screen: 1
 highlight: 0
 cursor: $1
@@ -80,7 +80,7 @@ END
 }
 
 expect "a scan in the main menu is ignored" simulate "$t/scan.ATF" scan:AB <<END
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 3
 cursor: 0 0

@@ -61,7 +61,7 @@ B16='                '
 B12='            '
 
 expect "the main menu of a new template" simulate - <<END
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 3
 cursor: 0 0
@@ -81,7 +81,7 @@ END
 expect "Take data without a program" simulate - 1 <<END
 box: Download: Please define your program!
 command: New
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 3
 cursor: 0 0
@@ -99,7 +99,7 @@ clock: |JAN03,2027 14:05 |
 END
 
 expect "the clock at --now in its second half" simulate - --now 2030-12-25T09:07:00 15 tick:5 <<END
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 4
 cursor: 0 0
@@ -117,7 +117,7 @@ clock: |DEC25,2030 09 07 |
 END
 
 expect "the utility menu wraps upwards" simulate - 2 14 <<END
-state: UtilityMenu
+state: UtilityMenuState
 screen: 0
 highlight: 8
 cursor: 0 0
@@ -134,7 +134,7 @@ row 7: |8.Load Program  |
 END
 
 expect "Load Program shows the Connecting screen" simulate - 2 14 19 <<END
-state: Connecting
+state: ConnectingState
 screen: 0
 highlight: 0
 cursor: 0 0
@@ -151,7 +151,7 @@ row 7: |$B12|
 END
 
 expect "a full field replaces its last character" simulate "$t/text.ATF" 1 1 2 3 4 5 6 7 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 8
@@ -168,7 +168,7 @@ row 7: ||
 END
 
 expect "Enter on a short line frames a message" simulate "$t/text.ATF" 1 19 5 19 <<END
-state: Message
+state: MessageState
 screen: 1
 highlight: 0
 cursor: 1 3
@@ -185,7 +185,7 @@ row 7: |********************|
 END
 
 expect "the editor's code takes the message away" simulate "$t/text.ATF" 1 19 5 19 51 11 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 1 4
@@ -202,7 +202,7 @@ row 7: ||
 END
 
 expect "a multi-tap letter pending" simulate "$t/text.ATF" 1 10 3 3 3 tick:6 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 4
@@ -220,7 +220,7 @@ pending: |F|
 END
 
 expect "and committed on the seventh tick" simulate "$t/text.ATF" 1 10 3 3 3 tick:6 tick <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 5
@@ -237,7 +237,7 @@ row 7: ||
 END
 
 expect "input goes on at the extension line" simulate "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 1 1
@@ -254,7 +254,7 @@ row 7: ||
 END
 
 expect "and BS goes back to the line above" simulate "$t/ext.ATF" 1 1 2 3 4 5 6 7 8 9 11 1 2 18 18 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 15
@@ -271,7 +271,7 @@ row 7: ||
 END
 
 expect "a signed auto line" simulate "$t/auto.ATF" 1 5 13 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 13
@@ -288,7 +288,7 @@ row 7: ||
 END
 
 expect "the user menu with its caption" simulate "$t/menu.ATF" 1 15 <<END
-state: UserMenu
+state: UserMenuState
 screen: 6
 highlight: 3
 cursor: 0 0
@@ -305,7 +305,7 @@ row 7: ||
 END
 
 expect "an item without a target opens the menu again" simulate "$t/menu.ATF" 1 15 20 <<END
-state: UserMenu
+state: UserMenuState
 screen: 6
 highlight: 2
 cursor: 0 0
@@ -322,7 +322,7 @@ row 7: ||
 END
 
 expect "a letter line refuses a digit" simulate "$t/menu.ATF" 1 1 2 <<END
-state: Message
+state: MessageState
 screen: 1
 highlight: 0
 cursor: 0 2
@@ -339,7 +339,7 @@ row 7: |********************|
 END
 
 expect "ESC from a form whose target is the main menu" simulate "$t/menu.ATF" 1 1 17 <<END
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 3
 cursor: 0 2

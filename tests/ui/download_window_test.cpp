@@ -1,15 +1,22 @@
 // The Download command in the desktop program: a transfer to a terminal on a pseudo-terminal
-// with its messages shown from the window's thread, and a port that does not open.
+// with its messages shown from the window's thread, a port that does not open, the phases,
+// and the progress window's Cancel, Escape and close during a transfer to a slow terminal.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <filesystem>
 #include <thread>
 
+#include "base/ui/qt_dialogs.h"
 #include "download/posix/pseudo_terminal.h"
 #include "download/terminal_peer.h"
 #include "download/ui/download_window.h"
@@ -18,6 +25,78 @@
 #include "support/fake_dialogs.h"
 
 namespace appgen {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The real message boxes, each also recorded as "CAPTION: TEXT".
+class RecordingQtDialogs final : public QtDialogs {
+  public:
+    using Dialogs::message;
+    using QtDialogs::QtDialogs;
+    Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
+                   MessageButtons buttons) override {
+        messages.push_back(std::string(caption) + ": " + std::string(text));
+        return QtDialogs::message(caption, text, icon, buttons);
+    }
+    std::vector<std::string> messages;
+};
+
+// A terminal on a pseudo-terminal that takes its time over every frame; hangs up when told.
+class SlowTerminal {
+  public:
+    explicit SlowTerminal(std::chrono::milliseconds perFrame) {
+        std::string error;
+        m_pty = PseudoTerminal::create(error);
+        if (!m_pty) return;
+        m_thread = std::thread([this, perFrame] {
+            std::vector<std::uint8_t> buffer(512), replies;
+            while (!m_hangUp && m_peer.stage() != TerminalPeer::Stage::Done) {
+                const auto got = m_pty->read(buffer, std::chrono::steady_clock::now() + 20ms);
+                if (got.status != PseudoTerminal::Status::Data) continue;
+                replies.clear();
+                const bool frames = m_peer.stage() == TerminalPeer::Stage::Frames;
+                m_peer.receive(std::span(buffer).first(got.count), 0, replies);
+                if (replies.empty()) continue;
+                if (frames) std::this_thread::sleep_for(perFrame);
+                m_blocks = m_peer.blocksTaken();
+                if (m_hangUp || !m_pty->write(replies)) break;
+            }
+            m_pty.reset();
+        });
+    }
+    ~SlowTerminal() {
+        m_hangUp = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    [[nodiscard]] std::string device() const { return m_pty ? m_pty->slavePath() : ""; }
+    [[nodiscard]] std::size_t blocks() const { return m_blocks; }
+    void hangUp() { m_hangUp = true; }
+
+  private:
+    std::unique_ptr<PseudoTerminal> m_pty;
+    TerminalPeer m_peer{false};
+    std::atomic<bool> m_hangUp{false};
+    std::atomic<std::size_t> m_blocks{0};
+    std::thread m_thread;
+};
+
+QDialog* shownProgressWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w);
+            dialog && dialog->isVisible() && dialog->findChild<QProgressBar*>())
+            return dialog;
+    return nullptr;
+}
+
+QMessageBox* shownMessageBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+} // namespace
 
 class DownloadWindowTest : public QObject {
     Q_OBJECT
@@ -70,6 +149,72 @@ class DownloadWindowTest : public QObject {
         QCOMPARE(dialogs.messages, std::vector<std::string>{"Download: Downloaded completely!"});
         const DownloadImage sent = makeDownloadImage(session->tmpl);
         QVERIFY(peer.image().bytes == sent.bytes);
+    }
+
+    void stopping_ends_the_attempt_and_the_retry_question_follows_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel clicked") << "cancel";
+        QTest::newRow("Escape pressed") << "escape";
+        QTest::newRow("window closed") << "close";
+    }
+
+    // The owner is a real window, disabled while the port is in use as the main window is.
+    void stopping_ends_the_attempt_and_the_retry_question_follows() {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        auto session = std::make_unique<Session>();
+        startSession(*session, dir);
+        SlowTerminal terminal(400ms);
+        QVERIFY(!terminal.device().empty());
+        QWidget owner;
+        owner.resize(210, 464);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        RecordingQtDialogs dialogs(&owner);
+
+        QElapsedTimer sinceStop;
+        qint64 questionAfter = -1;
+        std::size_t blocksAtStop = 0;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (QMessageBox* box = shownMessageBox()) {
+                if (sinceStop.isValid() && questionAfter < 0) questionAfter = sinceStop.elapsed();
+                QTest::mouseClick(
+                    box->button(box->buttons().size() > 1 ? QMessageBox::No : QMessageBox::Ok),
+                    Qt::LeftButton);
+                return;
+            }
+            if (sinceStop.isValid()) {
+                // A stop that does nothing: end the transfer rather than wait for 120 frames.
+                if (sinceStop.elapsed() > 3000) terminal.hangUp();
+                return;
+            }
+            QDialog* progress = shownProgressWindow();
+            if (!progress || terminal.blocks() < 2) return;
+            QVERIFY(QTest::qWaitForWindowExposed(progress));
+            blocksAtStop = terminal.blocks();
+            sinceStop.start();
+            if (how == "cancel")
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            else if (how == "escape")
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                progress->windowHandle()->close();
+        });
+        driver.start();
+        LinkState state;
+        const DownloadResult result =
+            runDownload(session->tmpl, session->language, {terminal.device(), false, 0}, state,
+                        dialogs, &owner);
+        driver.stop();
+
+        QCOMPARE(int(result), int(DownloadResult::NotTransferred));
+        QCOMPARE(dialogs.messages,
+                 std::vector<std::string>{"Error: Failed to download, would you like to retry?"});
+        QVERIFY(terminal.blocks() <= blocksAtStop + 1);
+        QVERIFY(owner.isEnabled());
+        qInfo("the retry question came %lld ms after the stop", questionAfter);
     }
 
     void a_port_that_does_not_open_is_reported() {

@@ -7,10 +7,12 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "base/system_clock.h"
 #include "base/ui/pack_labels.h"
@@ -25,7 +27,11 @@ namespace {
 // the window is passed to the window's thread.
 class ProgressWindow final : public QDialog, public DownloadProgress {
   public:
-    ProgressWindow(QWidget* owner, const LanguageState& language) : QDialog(owner) {
+    // Not a child of the owner: the owner is disabled while the port is in use, and a child
+    // window would be disabled with it, Cancel and Escape included. It stays the owner's
+    // dialog for the window manager, and opens over it.
+    ProgressWindow(QWidget* owner, const LanguageState& language)
+        : m_owner(owner ? owner->window() : nullptr) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
         setWindowFlag(Qt::WindowCloseButtonHint, false);
         auto* text = new QLabel;
@@ -52,6 +58,12 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         m_cancelled = false;
         QMetaObject::invokeMethod(this, [this] {
             m_bar->setValue(0);
+            if (m_owner && !isVisible()) {
+                winId();
+                windowHandle()->setTransientParent(m_owner->windowHandle());
+                adjustSize();
+                move(m_owner->frameGeometry().center() - rect().center());
+            }
             show();
             raise();
         });
@@ -72,6 +84,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     void reject() override { m_cancelled = true; } // Escape asks to stop, like Cancel
 
   private:
+    QPointer<QWidget> m_owner;
     QLabel* m_phase;
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/language_pack.h"
+#include "support/fifo_feeder.h"
 #include "support/temp_dir.h"
 
 namespace appgen {
@@ -150,6 +151,19 @@ TEST(load_language_pack, loads_the_pack_of_the_preferred_name) {
 
     state.languageActive = false;
     EXPECT_EQ(packText(state, 769), std::nullopt);
+}
+
+TEST(language_packs, a_fifo_is_neither_listed_nor_loaded_nor_waited_on) {
+    test::TempDir dir;
+    test::FifoFeeder fifo(dir.path() / "fifo.lng", "Fifo\r\n1=fed\r\n");
+    ASSERT_TRUE(fifo.made());
+    LanguageState state;
+    EXPECT_EQ(recordLanguagePacks(state.packList, std::vector{fifo.path()}), -1);
+
+    const auto pack = dir.write("x.lng", "Xx\r\n1=a\r\n");
+    ASSERT_EQ(recordLanguagePacks(state.packList, std::vector{pack}), 1);
+    state.packList.packs[0].path = fifo.path(); // swapped after the packs were listed
+    EXPECT_EQ(loadLanguagePack(state, "Xx", 1), 0);
 }
 
 TEST(load_language_pack, refuses_an_empty_or_vanished_file) {

@@ -322,7 +322,7 @@ TEST(download_negotiate_cradle, finds_the_cradle_at_115200_and_moves_it_to_38400
     auto r = rig();
     r->openLink();
     cradleAt(r->link, 115200);
-    ASSERT_TRUE(negotiateCradle(r->ctx, r->state, 2));
+    ASSERT_EQ(negotiateCradle(r->ctx, r->state, 2), CradleSetup::Ready);
     EXPECT_EQ(r->link.trace, (std::vector<std::string>{
                                  "t=0 open COM1",
                                  "t=0 settings?",
@@ -370,7 +370,7 @@ TEST(download_negotiate_cradle, probes_the_speeds_in_order_until_one_answers) {
         auto r = rig();
         r->openLink();
         cradleAt(r->link, c.cradle);
-        EXPECT_EQ(negotiateCradle(r->ctx, r->state, 0), c.found);
+        EXPECT_EQ(negotiateCradle(r->ctx, r->state, 0) == CradleSetup::Ready, c.found);
         EXPECT_EQ(probeSpeeds(r->link), c.probed);
         EXPECT_EQ(r->link.elapsedMs(), c.elapsedMs);
         if (!c.found) {
@@ -401,7 +401,7 @@ TEST(download_negotiate_cradle, sends_the_command_of_the_speed_index) {
         auto r = rig();
         r->openLink();
         cradleAt(r->link, c.cradle);
-        ASSERT_TRUE(negotiateCradle(r->ctx, r->state, c.speedIndex));
+        ASSERT_EQ(negotiateCradle(r->ctx, r->state, c.speedIndex), CradleSetup::Ready);
         const auto writes = writtenBytes(r->link);
         ASSERT_GE(writes.size(), 3u);
         EXPECT_EQ(std::vector(writes.end() - 3, writes.end()),
@@ -418,7 +418,7 @@ TEST(download_negotiate_cradle, starts_from_the_ports_settings_and_ends_without_
     r->openLink();
     r->link.reported = LineSettings{4800, 7, Parity::Even, StopBits::Two, false, false, true, true};
     cradleAt(r->link, 9600);
-    ASSERT_TRUE(negotiateCradle(r->ctx, r->state, 0));
+    ASSERT_EQ(negotiateCradle(r->ctx, r->state, 0), CradleSetup::Ready);
     // The set-up itself runs 8N1; the port's stop bits and flow control are what it had.
     EXPECT_EQ(r->link.trace[2], "t=0 apply 38400 8N1 DTR RTS CTS XON");
     EXPECT_EQ(describeSettings(r->state.lineSettings), "115200 8N1 DTR RTS");
@@ -428,7 +428,7 @@ TEST(download_negotiate_cradle, stops_probing_a_device_that_is_gone) {
     auto r = rig();
     r->openLink();
     r->link.farEnd = [](FakeLink& l, const FakeLink::Write&) { l.hangUp(); };
-    EXPECT_FALSE(negotiateCradle(r->ctx, r->state, 0));
+    EXPECT_EQ(negotiateCradle(r->ctx, r->state, 0), CradleSetup::NoAnswer);
     EXPECT_EQ(probeSpeeds(r->link), std::vector<int>{9600});
     EXPECT_EQ(r->link.elapsedMs(), 800); // the first probe's pauses, no more
 }
@@ -438,8 +438,28 @@ TEST(download_negotiate_cradle, fails_when_a_command_byte_does_not_go_out) {
     r->openLink();
     cradleAt(r->link, 9600);
     r->link.stalls = [](FakeLink::Bytes b) { return b.size() == 1 && b[0] == '6'; };
-    EXPECT_FALSE(negotiateCradle(r->ctx, r->state, 0));
+    EXPECT_EQ(negotiateCradle(r->ctx, r->state, 0), CradleSetup::CommandNotSent);
     EXPECT_EQ(writtenBytes(r->link).back(), Bytes{0x07}); // no "Q" after the lost command
+}
+
+TEST(download_negotiate_cradle, names_a_flood_that_holds_a_command_byte_up) {
+    auto r = rig();
+    r->openLink();
+    // The cradle answers the probe, then pours bytes out while the command waits to go.
+    r->link.farEnd = [](FakeLink& l, const FakeLink::Write& w) {
+        if (w.bytes == Bytes{ProbeByte} && w.settings.bitsPerSecond == 9600) l.arrive("\x0f");
+        if (w.bytes == Bytes{CradleSelectByte}) l.arrive(std::string(4096, 'x'));
+    };
+    r->link.stalls = [](FakeLink::Bytes b) { return b.size() == 1 && b[0] == '6'; };
+    EXPECT_EQ(negotiateCradle(r->ctx, r->state, 0), CradleSetup::Flooded);
+
+    auto d = rig();
+    d->link.farEnd = r->link.farEnd;
+    d->link.stalls = r->link.stalls;
+    EXPECT_EQ(downloadApplication(d->ctx, d->state, d->tmpl, {"COM1", true, 0}),
+              DownloadResult::CradleCommandFlooded);
+    EXPECT_EQ(d->dialogs.messages,
+              (std::vector<std::string>{"Error: Failed to configure IR device!"}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -901,6 +921,69 @@ TEST(download_application, a_reply_that_comes_during_the_retry_question_is_not_t
               DownloadResult::Transferred);
     EXPECT_EQ(handshakesIn(r->link), 5u);
     EXPECT_EQ(r->link.writes[5].bytes.size(), FrameSize); // frames follow the fifth only
+}
+
+// The opens and closes of the port, with their times.
+std::vector<std::string> opensAndCloses(const FakeLink& link) {
+    std::vector<std::string> lines;
+    for (const auto& line : link.trace)
+        if (stepOf(line) == "close" || stepOf(line).rfind("open ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST(download_application, each_retry_opens_the_port_again_after_the_retry_pause) {
+    auto r = rig();
+    r->dialogs.answers = {Answer::Ok, Answer::Yes, Answer::Ok, Answer::Yes};
+    ScriptedTerminal terminal;
+    terminal.handshakeReplies.assign(6, ""); // two attempts of three unanswered handshakes
+    terminal.attach(r->link);
+    DownloadRequest request{"COM1", false, 0};
+    request.retryPause = 1000ms;
+    EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, request), DownloadResult::Transferred);
+    EXPECT_EQ(opensAndCloses(r->link),
+              (std::vector<std::string>{"t=0 open COM1", "t=9000 close", "t=10000 open COM1",
+                                        "t=19000 close", "t=20000 open COM1", "t=20000 close"}));
+    EXPECT_EQ(r->link.trace[r->link.trace.size() - 2], "t=20000 purge");
+}
+
+// Answers the retry question Yes, and unplugs or plugs the device in while it is asked.
+class ReplugDialogs : public test::FakeDialogs {
+  public:
+    ReplugDialogs(FakeLink& link, std::vector<bool> opensAfter)
+        : m_link(link), m_opensAfter(std::move(opensAfter)) {}
+    using Dialogs::message;
+    Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
+                   MessageButtons buttons) override {
+        (void)FakeDialogs::message(caption, text, icon, buttons);
+        if (buttons != MessageButtons::YesNo) return Answer::Ok;
+        if (m_asked == m_opensAfter.size()) return Answer::No;
+        m_link.opens = m_opensAfter[m_asked++];
+        return Answer::Yes;
+    }
+
+  private:
+    FakeLink& m_link;
+    std::vector<bool> m_opensAfter;
+    std::size_t m_asked = 0;
+};
+
+TEST(download_application, a_retry_reaches_a_device_plugged_in_again) {
+    ScriptedTerminal terminal;
+    terminal.handshakeReplies.assign(3, "");
+    const std::string retry = "Error: Failed to download, would you like to retry?";
+    auto p = rig();
+    // Unplugged during the first retry question, plugged in again during the second.
+    ReplugDialogs replug(p->link, {false, true});
+    DownloadContext plain{p->link, p->clock, replug, p->strings, p->progress};
+    terminal.attach(p->link);
+    EXPECT_EQ(downloadApplication(plain, p->state, p->tmpl, {"COM1", false, 0}),
+              DownloadResult::Transferred);
+    EXPECT_EQ(replug.messages, (std::vector<std::string>{"Error: Terminal is not ready!", retry,
+                                                         "Error: Can't open the COM port!", retry,
+                                                         "Download: Downloaded completely!"}));
+    EXPECT_EQ(opensAndCloses(p->link),
+              (std::vector<std::string>{"t=0 open COM1", "t=9000 close", "t=9000 open COM1",
+                                        "t=9000 close", "t=9000 open COM1", "t=9000 close"}));
 }
 
 TEST(download_application, a_retry_sends_the_same_frames_again) {

@@ -5,6 +5,11 @@
 
 #include <QCoreApplication>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +19,11 @@
 #include <vector>
 
 #include "base/system_clock.h"
+#include "download/download_protocol.h"
 #include "download/posix/pseudo_terminal.h"
 #include "download/ui/serial_port_link.h"
 #include "support/fake_clock.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_link.h"
 #include "support/temp_dir.h"
 
@@ -278,6 +285,49 @@ TEST(serial_port_link, opens_a_device_through_a_symbolic_link) {
     const auto r = p.pty->read(got, std::chrono::steady_clock::now() + 1s);
     EXPECT_EQ(r.status, PseudoTerminal::Status::Data);
     EXPECT_EQ(got[0], 'Q');
+}
+
+TEST(serial_port_link, a_flood_that_blocks_the_cradle_command_is_named_as_the_cause) {
+    Pty p;
+    ASSERT_TRUE(p.pty);
+    // A cradle that answers the probe, then pours out bytes and no longer reads.
+    std::atomic<bool> stop{false}, done{false};
+    std::thread cradle([&] {
+        std::vector<std::uint8_t> buffer(64);
+        const std::vector<std::uint8_t> flood(4096, 'x');
+        for (bool probed = false; !probed;) {
+            const auto got = p.pty->read(buffer, std::chrono::steady_clock::now() + 5s);
+            if (got.status != PseudoTerminal::Status::Data) break;
+            probed = std::count(buffer.begin(), buffer.begin() + long(got.count), ProbeByte) > 0;
+        }
+        if (p.pty->write(std::vector<std::uint8_t>{ProbeByte}))
+            while (!stop && p.pty->write(flood)) {
+            }
+        done = true;
+    });
+    SerialPortLink link;
+    SystemClock clock;
+    test::FakeDialogs dialogs;
+    LanguageState language;
+    StringLoader strings(language);
+    NoProgress progress;
+    DownloadContext ctx{link, clock, dialogs, strings, progress};
+    LinkState state;
+    ApplicationTemplate tmpl{};
+    EXPECT_EQ(downloadApplication(ctx, state, tmpl, {p.pty->slavePath(), true, 0}),
+              DownloadResult::CradleCommandFlooded);
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{"Error: Failed to configure IR device!"}));
+    // Draining the line lets the cradle's last write finish, so that it sees the stop.
+    stop = true;
+    const int drain = ::open(p.pty->slavePath().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    std::vector<char> sink(1 << 16);
+    while (!done) {
+        if (drain >= 0) (void)!::read(drain, sink.data(), sink.size());
+        std::this_thread::sleep_for(1ms);
+    }
+    if (drain >= 0) ::close(drain);
+    cradle.join();
 }
 
 TEST(resolve_com_port, names_a_link_of_the_configuration_directory_or_a_serial_device) {

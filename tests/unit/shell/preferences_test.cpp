@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/preferences.h"
+#include "support/fifo_feeder.h"
 #include "support/temp_dir.h"
 
 namespace appgen {
@@ -260,6 +261,15 @@ TEST(read_preferences, gives_the_defaults_without_content) {
         EXPECT_EQ(readPreferences(prefs, dir.path()), c.result);
         EXPECT_EQ(valuesOf(prefs), c.expected);
     }
+}
+
+TEST(read_preferences, a_fifo_in_place_of_the_file_is_not_waited_on) {
+    test::TempDir dir;
+    test::FifoFeeder fifo(dir.path() / std::string(PreferencesFileName), ExampleFile);
+    ASSERT_TRUE(fifo.made());
+    Preferences prefs = preferencesOf(Previous);
+    EXPECT_EQ(readPreferences(prefs, dir.path()), 0);
+    EXPECT_EQ(valuesOf(prefs), Defaults);
 }
 
 TEST(read_preferences, reads_no_further_than_the_buffer_of_a_huge_file) {

@@ -1,0 +1,78 @@
+// How appgen-cli reads its command lines: flags, numbers, device names and the options of the
+// download commands. Plain functions of the words given, so that they can be tested and
+// fuzzed without running a command.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace appgen::cli {
+
+using Args = std::span<const std::string_view>;
+
+// Splits flags ("--name") from positional arguments; nothing when an unknown flag is given,
+// and then, when `problem` is given, the problem in a few words.
+struct Arguments {
+    std::vector<std::string_view> positional;
+    std::vector<std::string_view> flags;
+    [[nodiscard]] bool has(std::string_view flag) const;
+};
+[[nodiscard]] std::optional<Arguments>
+parseArguments(Args args, std::span<const std::string_view> known, std::string* problem = nullptr);
+// "expects NAMES, got N arguments": the problem when the count of positional arguments is wrong.
+[[nodiscard]] std::string argumentCountProblem(std::string_view names, std::size_t given);
+
+// Flags with values ("--baud 9600"), repeatable ones collected in order, and positional
+// arguments.
+struct Flag {
+    std::string_view name;
+    bool takesValue;
+};
+struct Options {
+    std::vector<std::string_view> positional;
+    std::map<std::string_view, std::vector<std::string_view>> values;
+    [[nodiscard]] bool has(std::string_view flag) const { return values.count(flag) != 0; }
+    // The value of a flag given exactly once.
+    [[nodiscard]] std::optional<std::string_view> single(std::string_view flag) const;
+};
+// Nothing when a flag is unknown or lacks its value, and then the problem in `problem`.
+[[nodiscard]] std::optional<Options> parseOptions(Args args, std::span<const Flag> flags,
+                                                  std::string& problem);
+// The single value of `flag`, or the problem with it (missing, or given more than once).
+[[nodiscard]] std::optional<std::string_view>
+singleValue(const Options& options, std::string_view flag, std::string& problem);
+
+// A whole decimal number from `min` to `max`, nothing else.
+[[nodiscard]] std::optional<long> parseNumber(std::string_view text, long min, long max);
+
+// "COMn" (any case, n from 1 to 255) names a COM port by number; anything else is a path.
+[[nodiscard]] std::optional<int> comPortNumber(std::string_view device);
+
+// download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] [--retries N]
+struct DownloadArguments {
+    std::string_view in;
+    std::vector<std::string_view> devices;
+    bool throughCradle = false;
+    int speedIndex = 0; // into DownloadSpeeds
+    long retries = 0;
+};
+// Nothing, with the problem in a few words, for bad usage.
+[[nodiscard]] std::optional<DownloadArguments> parseDownloadArguments(Args args,
+                                                                      std::string& problem);
+
+// terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]
+struct TerminalArguments {
+    std::string_view link;
+    std::string_view save;
+    bool behindCradle = false;
+    bool paced = true;               // false with --fast
+    std::optional<long> hangUpAfter; // blocks, below the image's 120
+};
+[[nodiscard]] std::optional<TerminalArguments> parseTerminalArguments(Args args,
+                                                                      std::string& problem);
+
+} // namespace appgen::cli

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "support/fifo_feeder.h"
+#include "support/temp_dir.h"
+
+namespace appgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(read_regular_file, reads_at_most_the_limit_of_a_regular_file) {
+    test::TempDir dir;
+    const auto file = dir.write("a", "0123456789");
+    std::string bytes, error;
+    ASSERT_TRUE(readRegularFile(file, 4, bytes, error));
+    EXPECT_EQ(bytes, "0123");
+    ASSERT_TRUE(readRegularFile(file, 100, bytes, error));
+    EXPECT_EQ(bytes, "0123456789");
+    ASSERT_TRUE(readRegularFile(dir.write("empty", ""), 100, bytes, error));
+    EXPECT_EQ(bytes, "");
+}
+
+TEST(read_regular_file, refuses_what_is_not_a_regular_file_with_the_reason) {
+    test::TempDir dir;
+    test::FifoFeeder fifo(dir.path() / "fifo", "fed through the FIFO");
+    ASSERT_TRUE(fifo.made());
+    struct Case {
+        std::string_view name;
+        fs::path path;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"missing", dir.path() / "missing", "No such file or directory"},
+        {"folder", dir.path(), "Is a directory"},
+        {"FIFO, never waited on", fifo.path(), "not a regular file"},
+        {"device", "/dev/null", "not a regular file"},
+        {"read error", "/proc/self/mem", "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "left over", error;
+        EXPECT_FALSE(readRegularFile(c.path, 100, bytes, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(bytes, "");
+        EXPECT_EQ(readFilePrefix(c.path, 100), "");
+    }
+}
+
+TEST(write_file_atomically, replaces_a_regular_file_and_keeps_its_permissions) {
+    test::TempDir dir;
+    const auto file = dir.write("a.ATF", "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(file, std::string_view("new bytes"), error)) << error;
+    EXPECT_EQ(contentOf(file), "new bytes");
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.ATF"});
+}
+
+TEST(write_file_atomically, follows_symbolic_links_and_keeps_them) {
+    test::TempDir dir;
+    fs::create_directory(dir.path() / "sub");
+    const auto real = dir.write("sub/real.ATF", "old");
+    fs::create_symlink("sub/real.ATF", dir.path() / "first"); // relative to the link's folder
+    fs::create_symlink(dir.path() / "first", dir.path() / "second"); // a chain, absolute
+    fs::create_symlink("sub/new.ATF", dir.path() / "dangling");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(dir.path() / "second", std::string_view("via links"), error))
+        << error;
+    EXPECT_EQ(contentOf(real), "via links");
+    EXPECT_EQ(fs::read_symlink(dir.path() / "first"), "sub/real.ATF");
+    EXPECT_EQ(fs::read_symlink(dir.path() / "second"), dir.path() / "first");
+
+    ASSERT_TRUE(writeFileAtomically(dir.path() / "dangling", std::string_view("made"), error))
+        << error;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path() / "dangling")));
+    EXPECT_EQ(contentOf(dir.path() / "sub/new.ATF"), "made");
+    EXPECT_EQ(namesIn(dir.path() / "sub"), (std::vector<std::string>{"new.ATF", "real.ATF"}));
+}
+
+TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
+    test::TempDir dir;
+    test::FifoFeeder fifo(dir.path() / "fifo", "");
+    ASSERT_TRUE(fifo.made());
+    fs::create_directory(dir.path() / "folder");
+    const auto readOnly = dir.write("read-only.ATF", "keep");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink("fifo", dir.path() / "to-fifo");
+    fs::create_symlink("loop", dir.path() / "loop");
+    struct Case {
+        std::string_view name;
+        fs::path target;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"FIFO", fifo.path(), "not a regular file"},
+        {"link to a FIFO", dir.path() / "to-fifo", "not a regular file"},
+        {"folder", dir.path() / "folder", "Is a directory"},
+        {"read-only file", readOnly, "the file is read-only"},
+        {"link to itself", dir.path() / "loop", "Too many levels of symbolic links"},
+    };
+    const auto before = namesIn(dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(writeFileAtomically(c.target, std::string_view("x"), error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(namesIn(dir.path()), before);
+    EXPECT_TRUE(fs::is_fifo(fifo.path()));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path() / "to-fifo")));
+    EXPECT_EQ(contentOf(readOnly), "keep");
+}
+
+TEST(write_file_atomically, fits_beside_the_longest_name_the_file_system_allows) {
+    test::TempDir dir;
+    for (const std::size_t length : {std::size_t{242}, std::size_t{251}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const auto target = dir.path() / std::string(length, 'n');
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(target, std::string_view("long"), error)) << error;
+        EXPECT_EQ(contentOf(target), "long");
+        fs::remove(target);
+    }
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+} // namespace
+} // namespace appgen
