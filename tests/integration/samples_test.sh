@@ -43,7 +43,7 @@ B16='                '
 STARS='********************'
 
 run "inventory: Take data opens the captioned user menu" inventory_count 1 <<END
-state: UserMenu
+state: UserMenuState
 screen: 6
 highlight: 2
 cursor: 0 0
@@ -61,7 +61,7 @@ END
 
 # Location C12: C by three taps of key 2 in alpha mode, committed by the timer.
 run "inventory: a location typed with letters" inventory_count 1 1 10 2 2 2 tick:7 10 1 2 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 1 7
@@ -78,7 +78,7 @@ row 7: ||
 END
 
 run "inventory: the location passes down to the count form" inventory_count 1 1 1 19 <<END
-state: FormEntry
+state: FormEntryState
 screen: 2
 highlight: 0
 cursor: 1 5
@@ -96,7 +96,7 @@ END
 
 run "inventory: an item number under eight digits is refused" inventory_count \
     1 1 1 19 4 11 1 19 <<END
-state: Message
+state: MessageState
 screen: 2
 highlight: 0
 cursor: 1 8
@@ -114,7 +114,7 @@ END
 
 run "inventory: Enter skips the lookup line to the quantity" inventory_count \
     1 1 1 19 4 11 1 2 3 4 5 6 19 <<END
-state: FormEntry
+state: FormEntryState
 screen: 2
 highlight: 0
 cursor: 3 4
@@ -133,7 +133,7 @@ END
 # ESC on a form also toggles the alpha mode, as on the terminal.
 run "inventory: a counted item starts the next one; ESC goes back to the location" \
     inventory_count 1 1 1 19 4 11 1 2 3 4 5 6 19 5 19 17 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 1 4
@@ -150,7 +150,7 @@ row 7: ||
 END
 
 run "goods receiving: Take data starts the order form" goods_receiving 1 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 1 6
@@ -168,7 +168,7 @@ END
 
 run "goods receiving: an order number of three digits is refused" goods_receiving \
     1 7 7 1 19 <<END
-state: Message
+state: MessageState
 screen: 1
 highlight: 0
 cursor: 1 9
@@ -186,7 +186,7 @@ END
 
 run "goods receiving: item and quantity after the order" goods_receiving \
     1 7 7 1 2 19 3 3 19 1 2 <<END
-state: FormEntry
+state: FormEntryState
 screen: 2
 highlight: 0
 cursor: 2 6
@@ -204,7 +204,7 @@ END
 
 run "goods receiving: ESC on the items takes the next order, ESC there the main menu" \
     goods_receiving 1 7 7 1 2 19 17 17 <<END
-state: MainMenu
+state: MainMenuState
 screen: 0
 highlight: 3
 cursor: 1 6
@@ -223,7 +223,7 @@ END
 
 run "asset check: a tag, then a digit where Y or N belongs" asset_check \
     1 1 1 11 1 19 10 2 tick:7 8 tick:7 10 1 2 3 4 5 6 19 2 <<END
-state: Message
+state: MessageState
 screen: 1
 highlight: 0
 cursor: 2 11
@@ -242,7 +242,7 @@ END
 # Y is the third letter of key 9; the answer ends the record and the form starts again.
 run "asset check: Y completes the asset and the form starts again" asset_check \
     1 1 1 11 1 19 10 2 tick:7 8 tick:7 10 1 2 3 4 5 6 19 10 9 9 9 tick:7 19 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 0 5
@@ -261,7 +261,7 @@ END
 # Scans: the item number's auto ENTER moves on to the quantity.
 run "inventory: a scanned item number goes on to the quantity" inventory_count \
     1 1 1 19 scan:40123456 <<END
-state: FormEntry
+state: FormEntryState
 screen: 2
 highlight: 0
 cursor: 3 4
@@ -279,7 +279,7 @@ END
 
 run "goods receiving: the order number is typed, a scan is ignored" goods_receiving \
     1 scan:4711 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 1 6
@@ -297,7 +297,7 @@ END
 
 run "asset check: a scanned tag with its leading code goes on to the answer" asset_check \
     1 1 1 11 1 19 scan:AT123456 <<END
-state: FormEntry
+state: FormEntryState
 screen: 1
 highlight: 0
 cursor: 2 11
@@ -315,7 +315,7 @@ END
 
 run "asset check: a tag without the leading code is refused" asset_check \
     1 1 1 11 1 19 scan:XY123456 <<END
-state: Message
+state: MessageState
 screen: 1
 highlight: 0
 cursor: 1 4
