@@ -8,30 +8,13 @@
 #include <memory>
 #include <string_view>
 
-#include "base/dialogs.h"
-#include "base/string_loader.h"
+#include "fuzz_support.h"
 #include "shell/design_check.h"
 #include "shell/design_report.h"
 #include "simulator/simulator.h"
-#include "template/defaults.h"
 #include "template/template_diff.h"
 
 namespace {
-
-class NoDialogs : public appgen::Dialogs {
-  public:
-    using Dialogs::message;
-    appgen::Answer message(std::string_view, std::string_view, appgen::MessageIcon,
-                           appgen::MessageButtons) override {
-        return appgen::Answer::Ok;
-    }
-    std::optional<std::filesystem::path> askOpenFile(const appgen::FileQuestion&) override {
-        return {};
-    }
-    std::optional<std::filesystem::path> askSaveFile(const appgen::FileQuestion&) override {
-        return {};
-    }
-};
 
 class StillClock : public appgen::Clock {
   public:
@@ -40,15 +23,11 @@ class StillClock : public appgen::Clock {
     [[nodiscard]] std::tm localTime() const override { return {}; }
 };
 
-struct State {
-    appgen::LanguageState language;
-    appgen::StringLoader strings{language};
-    appgen::DefaultMessageTables defaults{};
+struct State : fuzz::Texts {
     appgen::ApplicationTemplate fresh{};
-    NoDialogs dialogs;
+    fuzz::FixedDialogs dialogs;
     StillClock clock;
     State() {
-        appgen::loadDefaultMessages(defaults, strings);
         appgen::resetBarcodeSettings(fresh);
         appgen::resetTemplate(fresh, defaults);
     }

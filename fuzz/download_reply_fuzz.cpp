@@ -10,10 +10,8 @@
 #include <span>
 #include <string>
 
-#include "base/dialogs.h"
-#include "base/string_loader.h"
 #include "download/download_protocol.h"
-#include "template/defaults.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -86,38 +84,16 @@ class FuzzLink : public appgen::SerialLink {
     appgen::Clock::time_point m_quietUntil{};
 };
 
-class NoDialogs : public appgen::Dialogs {
-  public:
-    using Dialogs::message;
-    appgen::Answer message(std::string_view, std::string_view, appgen::MessageIcon,
-                           appgen::MessageButtons) override {
-        return appgen::Answer::No;
-    }
-    std::optional<std::filesystem::path> askOpenFile(const appgen::FileQuestion&) override {
-        return {};
-    }
-    std::optional<std::filesystem::path> askSaveFile(const appgen::FileQuestion&) override {
-        return {};
-    }
-};
-
-struct State {
-    appgen::LanguageState language;
-    appgen::StringLoader strings{language};
-    appgen::DefaultMessageTables defaults{};
-    State() { appgen::loadDefaultMessages(defaults, strings); }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static State state;
+    static fuzz::Texts state;
     if (size == 0) return 0;
     const bool wholeTransfer = data[0] & 1;
     FuzzClock clock;
     FuzzProgress progress;
     FuzzLink link(std::span(data + 1, size - 1), clock, progress);
-    NoDialogs dialogs;
+    fuzz::FixedDialogs dialogs(appgen::Answer::No);
     appgen::DownloadContext ctx{link, clock, dialogs, state.strings, progress};
     if (!wholeTransfer) {
         // Reply after reply until the input is used up: each within its deadline and size.

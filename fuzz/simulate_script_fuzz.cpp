@@ -8,34 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/dialogs.h"
-#include "base/string_loader.h"
 #include "cli/simulate_script.h"
-#include "template/defaults.h"
+#include "fuzz_support.h"
 
 namespace {
-
-class NoDialogs : public appgen::Dialogs {
-  public:
-    using Dialogs::message;
-    appgen::Answer message(std::string_view, std::string_view, appgen::MessageIcon,
-                           appgen::MessageButtons) override {
-        return appgen::Answer::Ok;
-    }
-    std::optional<std::filesystem::path> askOpenFile(const appgen::FileQuestion&) override {
-        return {};
-    }
-    std::optional<std::filesystem::path> askSaveFile(const appgen::FileQuestion&) override {
-        return {};
-    }
-};
-
-struct State {
-    appgen::LanguageState language;
-    appgen::StringLoader strings{language};
-    appgen::DefaultMessageTables defaults{};
-    State() { appgen::loadDefaultMessages(defaults, strings); }
-};
 
 // Ticks are cheap but not free: a script of millions would only slow the fuzzing down.
 constexpr long MaxStepsPlayed = 20000;
@@ -43,7 +19,7 @@ constexpr long MaxStepsPlayed = 20000;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static State state;
+    static fuzz::Texts state;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> words;
     for (std::size_t at = 0; at <= text.size();) {
@@ -82,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     appgen::resetBarcodeSettings(*tmpl);
     appgen::resetTemplate(*tmpl, state.defaults);
     appgen::cli::FixedClock clock(now);
-    NoDialogs dialogs;
+    fuzz::FixedDialogs dialogs;
     appgen::Simulator sim(*tmpl, clock, dialogs, state.strings);
     sim.restart();
     appgen::cli::playSteps(sim, parsed->steps, [&] { (void)sim.takeCommands(); });

@@ -5,35 +5,14 @@
 #include <memory>
 #include <span>
 
-#include "base/dialogs.h"
-#include "base/string_loader.h"
-#include "template/defaults.h"
+#include "fuzz_support.h"
 #include "template/template_file.h"
 
 namespace {
 
-class YesDialogs : public appgen::Dialogs {
-  public:
-    using Dialogs::message;
-    appgen::Answer message(std::string_view, std::string_view, appgen::MessageIcon,
-                           appgen::MessageButtons) override {
-        return appgen::Answer::Yes;
-    }
-    std::optional<std::filesystem::path> askOpenFile(const appgen::FileQuestion&) override {
-        return {};
-    }
-    std::optional<std::filesystem::path> askSaveFile(const appgen::FileQuestion&) override {
-        return {};
-    }
-};
-
-struct State {
-    appgen::LanguageState language;
-    appgen::StringLoader strings{language};
-    appgen::DefaultMessageTables defaults{};
+struct State : fuzz::Texts {
     appgen::ApplicationTemplate tmpl{};
-    YesDialogs dialogs;
-    State() { appgen::loadDefaultMessages(defaults, strings); }
+    fuzz::FixedDialogs dialogs{appgen::Answer::Yes};
 };
 
 } // namespace
