@@ -12,21 +12,6 @@ namespace appgen {
 
 namespace {
 
-template <class T>
-inline constexpr bool IsText = false;
-template <std::size_t N>
-inline constexpr bool IsText<Text<N>> = true;
-
-template <class T>
-inline constexpr bool IsPerLine = false;
-template <class T, std::size_t N>
-inline constexpr bool IsPerLine<PerLine<T, N>> = true;
-
-template <class T>
-inline constexpr bool IsReserved = false;
-template <class B, std::size_t N>
-inline constexpr bool IsReserved<ReservedBytes<B, N>> = true;
-
 // The secrets, each compared as a whole: the EAP password, the WPA passphrase, each WEP key.
 [[nodiscard]] bool isSecret(std::string_view path) {
     return path == "terminal.b.eapPassword" || path == "terminal.b.wpaPassphrase" ||

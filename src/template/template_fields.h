@@ -1,5 +1,5 @@
 // One field list per record, in storage order, for code that walks a record field by field
-// (the JSON dump and build). A walker that handles every field cannot forget one.
+// (the JSON dump and build, the diff). A walker that handles every field cannot forget one.
 #pragma once
 
 #include <concepts>
@@ -35,6 +35,22 @@ template <class B, std::size_t N>
 [[nodiscard]] constexpr ReservedBytes<B, N> reservedBytes(B (&bytes)[N]) {
     return {bytes};
 }
+
+// What kind of member a walker is handed.
+template <class T>
+inline constexpr bool IsText = false;
+template <std::size_t N>
+inline constexpr bool IsText<Text<N>> = true;
+
+template <class T>
+inline constexpr bool IsPerLine = false;
+template <class T, std::size_t N>
+inline constexpr bool IsPerLine<PerLine<T, N>> = true;
+
+template <class T>
+inline constexpr bool IsReserved = false;
+template <class B, std::size_t N>
+inline constexpr bool IsReserved<ReservedBytes<B, N>> = true;
 
 template <class R, class T>
 concept RecordOf = std::same_as<std::remove_const_t<R>, T>;

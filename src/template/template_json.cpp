@@ -37,21 +37,6 @@ std::string hexByte(unsigned v) {
 // ---- Field kinds
 
 template <class T>
-inline constexpr bool IsText = false;
-template <std::size_t N>
-inline constexpr bool IsText<Text<N>> = true;
-
-template <class T>
-inline constexpr bool IsPerLine = false;
-template <class T, std::size_t N>
-inline constexpr bool IsPerLine<PerLine<T, N>> = true;
-
-template <class T>
-inline constexpr bool IsReserved = false;
-template <class B, std::size_t N>
-inline constexpr bool IsReserved<ReservedBytes<B, N>> = true;
-
-template <class T>
 inline constexpr bool IsByteArray = false;
 template <std::size_t N>
 inline constexpr bool IsByteArray<std::uint8_t[N]> = true;
