@@ -50,13 +50,14 @@ bool isDataCell(const QAccessibleInterface* iface) {
            role == QAccessible::ListItem;
 }
 
-// The controls under `iface` that can take the focus now (shown and enabled) and have no name.
+// The shown controls under `iface` that can take the focus, now or once enabled, and have no
+// name: a screen reader lists a disabled control too.
 void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed) {
     for (int i = 0; i < iface->childCount(); ++i) {
         QAccessibleInterface* child = iface->child(i);
         if (!child || child->state().invisible) continue;
         const QAccessible::State state = child->state();
-        if (state.focusable && !state.disabled && !isDataCell(child) &&
+        if (state.focusable && !isDataCell(child) &&
             child->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << describe(child);
         collectUnnamed(child, unnamed);

@@ -221,6 +221,9 @@ void StartupPage::refresh() {
         }
         showText(m_texts[i], row.text);
         showEnabled(m_texts[i], row.enabled);
+        // A row the table does not use has a blank label; it still needs a name to be read by.
+        const bool blank = fromBytes(row.label).trimmed().isEmpty();
+        m_texts[i]->setAccessibleName(blank ? tr("Row %1, not used").arg(i + 1) : QString());
     }
 }
 
