@@ -49,9 +49,9 @@ bool followLinks(const fs::path& target, fs::path& real, std::string& error) {
 }
 
 // Short enough to fit beside any name the file system allows, and hidden in a listing.
-fs::path temporaryName(std::random_device& random) {
+fs::path temporaryName(std::random_device& random, const char* prefix = ".atf-") {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = ".atf-";
+    std::string name = prefix;
     for (int i = 0; i < 8; ++i)
         name += Letters[random() % (sizeof Letters - 1)];
     return name;
@@ -254,6 +254,26 @@ std::string readFilePrefix(const fs::path& path, std::size_t limit) {
 bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, std::string& error) {
     fs::path real;
     return followLinks(target, real, error) && writeBeside(real, bytes, error);
+}
+
+bool replaceSymlink(const fs::path& link, const fs::path& target, std::string& error) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(link, ec);
+    if (fs::exists(status) && !fs::is_symlink(status)) {
+        error = link.string() + " exists and is not a symbolic link";
+        return false;
+    }
+    std::random_device random;
+    const fs::path temporary = link.parent_path() / temporaryName(random, ".lnk-");
+    fs::create_symlink(target, temporary, ec);
+    if (!ec) fs::rename(temporary, link, ec);
+    if (ec) {
+        std::error_code ignored; // the clean-up must not overwrite the reason
+        fs::remove(temporary, ignored);
+        error = "cannot make the link " + link.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
 }
 
 } // namespace appgen

@@ -1,5 +1,5 @@
-// Reading the first bytes of a file without ever waiting on one, and replacing a file without
-// ever losing the previous one.
+// Reading the first bytes of a file without ever waiting on one, and replacing a file or a
+// symbolic link without ever losing the previous one.
 #pragma once
 
 #include <cstddef>
@@ -27,5 +27,12 @@ namespace appgen {
 // Returns true on success; otherwise false, with the reason in `error`.
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target,
                                        std::span<const char> bytes, std::string& error);
+
+// Makes `link` a symbolic link to `target`: the new link is made beside it under a short
+// temporary name and renamed over it, so an old link is replaced at once and the name never
+// goes missing. Anything at `link` other than a symbolic link is refused. False, with the
+// reason in `error`, on failure.
+[[nodiscard]] bool replaceSymlink(const std::filesystem::path& link,
+                                  const std::filesystem::path& target, std::string& error);
 
 } // namespace appgen

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/file_io.h"
 #include "base/system_clock.h"
 #include "cli/arguments.h"
 #include "cli/usage.h"
@@ -173,24 +174,7 @@ class DeviceLink {
     DeviceLink& operator=(const DeviceLink&) = delete;
 
     bool make(std::string& error) {
-        std::error_code ec;
-        const auto status = fs::symlink_status(m_path, ec);
-        if (fs::exists(status) && !fs::is_symlink(status)) {
-            error = m_path.string() + " exists and is not a symbolic link";
-            return false;
-        }
-        // Made beside the target and renamed over it, so an old link is replaced at once.
-        fs::path temporary = m_path;
-        temporary +=
-            ".new" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-        fs::create_symlink(m_target, temporary, ec);
-        if (!ec) fs::rename(temporary, m_path, ec);
-        if (ec) {
-            std::error_code ignored; // the clean-up must not overwrite the reason
-            fs::remove(temporary, ignored);
-            error = "cannot make the link " + m_path.string() + ": " + ec.message();
-            return false;
-        }
+        if (!replaceSymlink(m_path, m_target, error)) return false;
         m_made = true;
         return true;
     }

@@ -1,8 +1,9 @@
 #include "download/serial_ports.h"
 
 #include <algorithm>
-#include <chrono>
 #include <system_error>
+
+#include "base/file_io.h"
 
 namespace appgen {
 
@@ -113,24 +114,7 @@ bool mapComPort(int number, const std::string& device, const fs::path& configura
     const auto link = linkPath(number, configurationDirectory);
     std::error_code ec;
     fs::create_directories(configurationDirectory, ec);
-    const auto status = fs::symlink_status(link, ec);
-    if (fs::exists(status) && !fs::is_symlink(status)) {
-        error = link.string() + " exists and is not a symbolic link";
-        return false;
-    }
-    // Made beside the old link and renamed over it, so the port is never without a name.
-    auto temporary = link;
-    temporary +=
-        ".new" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    fs::create_symlink(stableName(device), temporary, ec);
-    if (!ec) fs::rename(temporary, link, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        error = "cannot make the link " + link.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return replaceSymlink(link, stableName(device), error);
 }
 
 std::string describeOpenFailure(std::string_view portName, std::string_view device,

@@ -148,5 +148,35 @@ TEST(write_file_atomically, fits_beside_the_longest_name_the_file_system_allows)
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
+TEST(replace_symlink, makes_or_replaces_a_link_even_at_the_longest_name) {
+    test::TempDir dir;
+    const auto link = dir.path() / std::string(255, 'l');
+    std::string error;
+    ASSERT_TRUE(replaceSymlink(link, "/dev/ttyS0", error)) << error;
+    EXPECT_EQ(fs::read_symlink(link), "/dev/ttyS0");
+    ASSERT_TRUE(replaceSymlink(link, "/dev/pts/7", error)) << error;
+    EXPECT_EQ(fs::read_symlink(link), "/dev/pts/7");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{link.filename().string()}));
+}
+
+TEST(replace_symlink, leaves_anything_but_a_link_as_it_was) {
+    test::TempDir dir;
+    const auto file = dir.write("COM1", "keep");
+    fs::create_directory(dir.path() / "COM2");
+    for (const fs::path& taken : {file, dir.path() / "COM2"}) {
+        SCOPED_TRACE(taken.string());
+        std::string error;
+        EXPECT_FALSE(replaceSymlink(taken, "/dev/ttyS0", error));
+        EXPECT_EQ(error, taken.string() + " exists and is not a symbolic link");
+    }
+    EXPECT_EQ(contentOf(file), "keep");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "COM2"));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"COM1", "COM2"}));
+
+    std::string error;
+    EXPECT_FALSE(replaceSymlink(dir.path() / "missing/COM3", "/dev/ttyS2", error));
+    EXPECT_NE(error.find("cannot make the link"), std::string::npos) << error;
+}
+
 } // namespace
 } // namespace appgen
