@@ -253,7 +253,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    MainWindow window(programDirectory, programDirectory / "user");
+    StillClock clock;
+    MainWindow window(programDirectory, programDirectory / "user", nullptr, std::nullopt, &clock);
     QtDialogs dialogs(&window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
@@ -306,7 +307,6 @@ int main(int argc, char** argv) {
          {"1", "1", "1", "11", "1", "19", "10", "2", "tick", "8", "tick", "10", "1", "2", "3", "4",
           "5", "6", "19"}},
     };
-    StillClock clock;
     for (const TerminalRun& run : runs) {
         Session session;
         startSession(session);

@@ -36,9 +36,10 @@ constexpr QPoint PopupMenuKeyPosition{40, 90}; // the top left of the LCD
 
 MainWindow::MainWindow(const std::filesystem::path& programDirectory,
                        const std::filesystem::path& userConfigBase, Dialogs* dialogs,
-                       const std::optional<std::filesystem::path>& file)
+                       const std::optional<std::filesystem::path>& file, Clock* clock)
     : m_session(std::make_unique<Session>()), m_qtDialogs(this),
-      m_dialogs(dialogs ? *dialogs : m_qtDialogs), m_shell(*m_session, m_dialogs, *this) {
+      m_dialogs(dialogs ? *dialogs : m_qtDialogs), m_shell(*m_session, m_dialogs, *this),
+      m_clock(clock ? *clock : m_systemClock) {
     m_fileGiven = m_shell.start(programDirectory, userConfigBase, file);
     installAccessibleNames();
 

@@ -27,10 +27,12 @@ class MainWindow : public QWidget, public ShellHost {
     // Runs the start-up steps with the given places (the program's directory and the base
     // of the per-user configuration), then builds the window.
     // `dialogs` answers the core's questions; null for the desktop's own dialogs. `file`, when
-    // given, is read at start-up instead of the auto-preloaded one.
+    // given, is read at start-up instead of the auto-preloaded one. `clock` drives the
+    // terminal's clock; null for the system's.
     MainWindow(const std::filesystem::path& programDirectory,
                const std::filesystem::path& userConfigBase, Dialogs* dialogs = nullptr,
-               const std::optional<std::filesystem::path>& file = std::nullopt);
+               const std::optional<std::filesystem::path>& file = std::nullopt,
+               Clock* clock = nullptr);
     ~MainWindow() override;
 
     Session& session() { return *m_session; }
@@ -71,7 +73,8 @@ class MainWindow : public QWidget, public ShellHost {
     QtDialogs m_qtDialogs;
     Dialogs& m_dialogs;
     Shell m_shell;
-    SystemClock m_clock;
+    SystemClock m_systemClock;
+    Clock& m_clock;
     LinkState m_linkState; // the port's set-up, kept from one download to the next
     std::unique_ptr<Simulator> m_simulator;
     SimulatorWindow* m_simulatorWindow = nullptr;
