@@ -135,12 +135,18 @@ std::optional<std::string_view> packText(const LanguageState& state, int id) {
     return state.table.entries[static_cast<std::size_t>(id)].view();
 }
 
+std::string_view packTextOr(const LanguageState& state, int id, std::string_view builtin) {
+    const auto text = packText(state, id);
+    if (!text || (id >= FirstOwnTextId && text->empty())) return builtin;
+    return *text;
+}
+
 std::string_view labelText(std::span<const PackLabel> labels, int control,
                            const LanguageState& language) {
     const auto it = std::find_if(labels.begin(), labels.end(),
                                  [control](const PackLabel& l) { return l.control == control; });
     if (it == labels.end()) return {};
-    return packText(language, it->packId).value_or(it->builtin);
+    return packTextOr(language, it->packId, it->builtin);
 }
 
 } // namespace appgen

@@ -76,6 +76,14 @@ void selectLanguage(LanguageState& state, std::span<const std::filesystem::path>
 // The pack's text for `id` while a pack is active; windows relabel their controls with it.
 [[nodiscard]] std::optional<std::string_view> packText(const LanguageState& state, int id);
 
+// Ids from 2000 up are appgen's own texts, which packs written before them do not hold: an
+// active pack that leaves one empty keeps its built-in text, so an older pack never blanks it.
+inline constexpr int FirstOwnTextId = 2000;
+
+// The text for `id`: the active pack's (unless it leaves an own text empty), else `builtin`.
+[[nodiscard]] std::string_view packTextOr(const LanguageState& state, int id,
+                                          std::string_view builtin);
+
 // One control text that a language pack can replace: the window's control, the pack id that
 // replaces its text and the built-in text it has otherwise.
 struct PackLabel {
@@ -89,8 +97,8 @@ inline constexpr int CaptionControl = 0;
 inline constexpr int OkButton = 1;
 inline constexpr int CancelButton = 2;
 
-// A window's text for `control`: the active pack's text, else the built-in one; empty when
-// the table has no such control.
+// A window's text for `control`, as packTextOr gives it; empty when the table has no such
+// control.
 [[nodiscard]] std::string_view labelText(std::span<const PackLabel> labels, int control,
                                          const LanguageState& language);
 

@@ -52,6 +52,7 @@ std::optional<Arguments> parseFor(const Streams& io, std::string_view command, A
 const std::span<const PackLabel> WindowLabels[] = {
     ShellLabels,
     PopupMenuLabels,
+    CheckDesignLabels,
     PreferencesDialogLabels,
     AboutBoxLabels,
     ProgressWindowLabels,

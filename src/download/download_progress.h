@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "base/language_pack.h"
 
@@ -25,20 +27,30 @@ struct DownloadPhase {
     int total;  // 0, 3 or 120
 };
 
-// "Configuring the cradle at 9600 bps...", "Waiting for the terminal (handshake 1 of 3)...",
-// "Sending block 5 of 120...".
-[[nodiscard]] inline std::string phaseText(const DownloadPhase& phase) {
-    const std::string n = std::to_string(phase.number);
-    const std::string of = std::to_string(phase.total);
-    switch (phase.step) {
-    case DownloadPhase::Step::ConfiguringCradle:
-        return "Configuring the cradle at " + n + " bps...";
-    case DownloadPhase::Step::WaitingForTerminal:
-        return "Waiting for the terminal (handshake " + n + " of " + of + ")...";
-    case DownloadPhase::Step::SendingBlock:
-        return "Sending block " + n + " of " + of + "...";
+// The phase texts, in which %1 stands for `number` and %2 for `total`: "Configuring the
+// cradle at 9600 bps...", "Waiting for the terminal (handshake 1 of 3)...", "Sending block 5
+// of 120...".
+inline constexpr std::array<PackLabel, 3> DownloadPhaseLabels{{
+    {int(DownloadPhase::Step::ConfiguringCradle), 2005, "Configuring the cradle at %1 bps..."},
+    {int(DownloadPhase::Step::WaitingForTerminal), 2006,
+     "Waiting for the terminal (handshake %1 of %2)..."},
+    {int(DownloadPhase::Step::SendingBlock), 2007, "Sending block %1 of %2..."},
+}};
+
+// The phase as the progress window shows it, in the active language.
+[[nodiscard]] inline std::string phaseText(const DownloadPhase& phase,
+                                           const LanguageState& language) {
+    const std::string_view pattern = labelText(DownloadPhaseLabels, int(phase.step), language);
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            text += std::to_string(pattern[++i] == '1' ? phase.number : phase.total);
+            continue;
+        }
+        text += pattern[i];
     }
-    return {};
+    return text;
 }
 
 class DownloadProgress {

@@ -4,6 +4,7 @@
 
 #include "base/language_pack.h"
 #include "shell/design_check.h"
+#include "shell/shell_texts.h"
 #include "template/template_file.h"
 
 namespace appgen {
@@ -78,11 +79,15 @@ std::string findingLines(const std::vector<Finding>& findings, bool errorsOnly) 
 
 } // namespace
 
+std::string Shell::checkText(int text) const {
+    return std::string(labelText(CheckDesignLabels, text, m_session.language));
+}
+
 void Shell::showDesignCheck() {
     const auto findings = checkDesign(m_session.tmpl);
     const std::string text =
-        findings.empty() ? std::string(NoFindingsText) : findingLines(findings, false);
-    m_dialogs.message(CheckCaption, text,
+        findings.empty() ? checkText(NoFindingsText) : findingLines(findings, false);
+    m_dialogs.message(checkText(CheckCaptionText), text,
                       hasErrors(findings) ? MessageIcon::Exclamation : MessageIcon::Information,
                       MessageButtons::Ok);
 }
@@ -90,10 +95,9 @@ void Shell::showDesignCheck() {
 bool Shell::mayDownload() {
     const auto findings = checkDesign(m_session.tmpl);
     if (!hasErrors(findings)) return true;
-    const std::string text =
-        findingLines(findings, true) + "\n\n" + std::string(DownloadAnywayText);
-    return m_dialogs.message(CheckCaption, text, MessageIcon::Question, MessageButtons::YesNo) ==
-           Answer::Yes;
+    const std::string text = findingLines(findings, true) + "\n\n" + checkText(DownloadAnywayText);
+    return m_dialogs.message(checkText(CheckCaptionText), text, MessageIcon::Question,
+                             MessageButtons::YesNo) == Answer::Yes;
 }
 
 void Shell::resetAll() {

@@ -71,6 +71,8 @@ class Shell {
     // Before a download: true to go on; errors of the check are shown with the question
     // whether to download anyway. The check never changes what is sent.
     bool mayDownload();
+    // The check's message-box text `text` (CheckDesignLabels) in the active language.
+    [[nodiscard]] std::string checkText(int text) const;
     // Reads `file` into a fresh record; only a file read whole replaces the template and
     // its name, so a refused file leaves both as they were.
     bool openGivenFile(const std::filesystem::path& file);
@@ -85,10 +87,5 @@ class Shell {
 // The caption of the "Save current program?" question: the pack's text 1, or the built-in
 // title.
 inline constexpr std::string_view SaveQuestionCaption = "Orvane's K4Y1 RF Application Generator";
-
-// The design check's message box.
-inline constexpr std::string_view CheckCaption = "Check Design";
-inline constexpr std::string_view NoFindingsText = "The design check found nothing to report.";
-inline constexpr std::string_view DownloadAnywayText = "Download anyway?";
 
 } // namespace appgen

@@ -10,13 +10,10 @@ std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageSta
     const auto item = [&](int command) {
         return MenuItem{command, std::string(labelText(PopupMenuLabels, command, language))};
     };
-    std::vector<MenuItem> items{item(1010), item(1020),
-                                item(1030), item(1040),
-                                {},         item(2000),
-                                item(2100), {},
-                                item(3020), {CheckDesignCommand, std::string(CheckDesignItemText)},
-                                {},         item(9030),
-                                item(1090)};
+    std::vector<MenuItem> items{
+        item(1010), item(1020), item(1030), item(1040), {},
+        item(2000), item(2100), {},         item(3020), item(CheckDesignCommand),
+        {},         item(9030), item(1090)};
     if (prefs.recentCount > 0) {
         std::vector<MenuItem> recent;
         for (int i = 0; i < prefs.recentCount && i < MaxRecentFiles; ++i)

@@ -32,8 +32,21 @@ inline constexpr std::string_view AboutLine = "K451 WLAN Application Generator (
 inline constexpr std::array<PackLabel, 1> ShellLabels{
     {{CaptionControl, 1, "Orvane's K4Y1 RF Application Generator"}}};
 
+// The design check's item, after Download Application.
+inline constexpr int CheckDesignCommand = 3010;
+
+// Texts of appgen's own that are no control's: the design check's message box.
+inline constexpr int CheckCaptionText = 1;
+inline constexpr int NoFindingsText = 2;
+inline constexpr int DownloadAnywayText = 3;
+inline constexpr std::array<PackLabel, 3> CheckDesignLabels{{
+    {CheckCaptionText, 2002, "Check Design"},
+    {NoFindingsText, 2003, "The design check found nothing to report."},
+    {DownloadAnywayText, 2004, "Download anyway?"},
+}};
+
 // Popup-menu items by command, with the pack id that relabels each.
-inline constexpr std::array<PackLabel, 9> PopupMenuLabels{{
+inline constexpr std::array<PackLabel, 10> PopupMenuLabels{{
     {1010, 981, "&New\tCtrl+N"},
     {1020, 982, "&Open...\tCtrl+O"},
     {1030, 983, "&Save\tCtrl+S"},
@@ -41,14 +54,10 @@ inline constexpr std::array<PackLabel, 9> PopupMenuLabels{{
     {2000, 985, "&Edit\tCtrl+E"},
     {2100, 986, "&Preferences..."},
     {3020, 987, "&Download Application"},
+    {CheckDesignCommand, 2001, "Chec&k Design..."},
     {9030, 988, "About..."},
     {1090, 989, "E&xit\tAlt+F4"},
 }};
-
-// The design check's item, after Download Application. No language pack relabels it: a pack
-// made before it existed would leave it empty.
-inline constexpr int CheckDesignCommand = 3010;
-inline constexpr std::string_view CheckDesignItemText = "Chec&k Design...";
 
 struct MenuItem {
     int command = 0; // 0 for a separator

@@ -31,7 +31,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     // window would be disabled with it, Cancel and Escape included. It stays the owner's
     // dialog for the window manager, and opens over it.
     ProgressWindow(QWidget* owner, const LanguageState& language)
-        : m_owner(owner ? owner->window() : nullptr) {
+        : m_owner(owner ? owner->window() : nullptr), m_language(language) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
         setWindowFlag(Qt::WindowCloseButtonHint, false);
         auto* text = new QLabel;
@@ -39,7 +39,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         m_phase = new QLabel;
         m_phase->setObjectName(QStringLiteral("phase"));
         m_phase->setMinimumWidth(m_phase->fontMetrics().horizontalAdvance(
-            fromBytes(phaseText({DownloadPhase::Step::WaitingForTerminal, 3, 3}))));
+            fromBytes(phaseText({DownloadPhase::Step::WaitingForTerminal, 3, 3}, language))));
         m_bar = new QProgressBar;
         m_bar->setRange(0, 100);
         m_bar->setMinimumWidth(260);
@@ -69,8 +69,9 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         });
     }
     void showPhase(const DownloadPhase& phase) override {
-        QMetaObject::invokeMethod(
-            this, [this, text = fromBytes(phaseText(phase))] { m_phase->setText(text); });
+        QMetaObject::invokeMethod(this, [this, text = fromBytes(phaseText(phase, m_language))] {
+            m_phase->setText(text);
+        });
     }
     void setValue(int percent) override {
         QMetaObject::invokeMethod(this, [this, percent] { m_bar->setValue(percent); });
@@ -85,6 +86,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
 
   private:
     QPointer<QWidget> m_owner;
+    const LanguageState& m_language; // the session's, unchanged while a download runs
     QLabel* m_phase;
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};

@@ -153,6 +153,30 @@ TEST(load_language_pack, loads_the_pack_of_the_preferred_name) {
     EXPECT_EQ(packText(state, 769), std::nullopt);
 }
 
+// A pack written before appgen's own texts existed leaves those in English, and only those.
+TEST(pack_text_or, keeps_an_own_text_that_the_active_pack_leaves_empty) {
+    LanguageState state;
+    parseLanguagePack(state.table, "Deutsch\r\n769=Speichern?\r\n2005=Wiege mit %1 bps...\r\n");
+    struct Case {
+        bool active;
+        int id;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {false, 769, "built-in"},
+        {false, 2005, "built-in"},
+        {true, 769, "Speichern?"},
+        {true, 770, ""}, // a text of the original table: the pack's, even when empty
+        {true, 2005, "Wiege mit %1 bps..."},
+        {true, 2001, "built-in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        state.languageActive = c.active;
+        EXPECT_EQ(packTextOr(state, c.id, "built-in"), c.text);
+    }
+}
+
 TEST(language_packs, a_fifo_is_neither_listed_nor_loaded_nor_waited_on) {
     test::TempDir dir;
     test::FifoFeeder fifo(dir.path() / "fifo.lng", "Fifo\r\n1=fed\r\n");

@@ -31,9 +31,12 @@ class RecordingProgress : public DownloadProgress {
     }
     void setValue(int percent) override { values.push_back(percent); }
     void close() override { events.push_back("close"); }
-    void showPhase(const DownloadPhase& phase) override { phases.push_back(phaseText(phase)); }
+    void showPhase(const DownloadPhase& phase) override {
+        phases.push_back(phaseText(phase, english));
+    }
     [[nodiscard]] bool cancelled() const override { return cancel; }
 
+    LanguageState english;
     std::vector<std::string> events;
     std::vector<std::string> phases;
     std::vector<int> values;
@@ -761,6 +764,17 @@ TEST(download_application, goes_through_the_cradle_then_transfers) {
     EXPECT_EQ(std::vector(t.end() - 2, t.end()),
               (std::vector<std::string>{"t=1800 purge", "t=1800 close"}));
     EXPECT_FALSE(r->link.isOpen);
+}
+
+TEST(phase_text, fills_the_numbers_into_the_active_pack_s_pattern) {
+    LanguageState german;
+    parseLanguagePack(german.table, "Deutsch\r\n2007=Block %1/%2 (%3, 100%)\r\n");
+    german.languageActive = true;
+    EXPECT_EQ(phaseText({DownloadPhase::Step::SendingBlock, 5, 120}, german),
+              "Block 5/120 (%3, 100%)");
+    EXPECT_EQ(phaseText({DownloadPhase::Step::ConfiguringCradle, 57600, 0}, german),
+              "Configuring the cradle at 57600 bps...")
+        << "a pack without the text keeps the built-in one";
 }
 
 TEST(download_application, without_the_cradle_applies_the_speed_directly) {
