@@ -81,6 +81,14 @@ const std::map<int, std::string> GermanTexts = {
     {988, "\xDC"
           "ber..."},
     {989, "&Beenden\tAlt+F4"},
+    {2001, "Entwurf &pr\xFC"
+           "fen..."},
+    {2011, "Serielle &Ports:"},
+    {2012, "&Aktualisieren"},
+    {2014, "Ger\xE4t"},
+    {2015, "Beschreibung"},
+    {2016, "Hersteller"},
+    {2017, "Seriennummer"},
 };
 
 // A German pack made as the guide tells: the English pack that `appgen-cli strings` printed,

@@ -24,6 +24,8 @@ class StringLoader {
     std::string_view loadString(StringId id, int slot) { return loadString(int(id), slot); }
 
     [[nodiscard]] std::string_view slotText(int slot) const;
+    // The language whose pack the texts come from.
+    [[nodiscard]] const LanguageState& language() const { return m_language; }
 
   private:
     const LanguageState& m_language;

@@ -18,6 +18,7 @@
 #include "editor/settings_page_model.h"
 #include "editor/startup_page_model.h"
 #include "shell/shell_texts.h"
+#include "simulator/scan_dialog_model.h"
 #include "template/template_json.h"
 
 namespace appgen::cli {
@@ -54,6 +55,7 @@ const std::span<const PackLabel> WindowLabels[] = {
     PopupMenuLabels,
     CheckDesignLabels,
     PreferencesDialogLabels,
+    PortListLabels,
     AboutBoxLabels,
     ProgressWindowLabels,
     EditorSheetLabels,
@@ -82,6 +84,8 @@ const std::span<const PackLabel> WindowLabels[] = {
     Gs1FormattingDialogLabels,
     SettingsPageLabels,
     StartupPageLabels,
+    DownloadPhaseLabels,
+    ScanDialogLabels,
 };
 
 int runStrings(Args args, const Streams& io) {

@@ -12,7 +12,9 @@
 
 namespace appgen {
 
-inline constexpr std::array<PackLabel, 9> PreferencesDialogLabels{{
+inline constexpr int PortsLabelControl = 905;
+inline constexpr int RefreshButtonControl = 203;
+inline constexpr std::array<PackLabel, 11> PreferencesDialogLabels{{
     {CaptionControl, 11, "VOZ4o1 WLAN Preferences"},
     {901, 12, "&Download via :"},
     {902, 13, "&COM port (1 ~ 255) :"},
@@ -20,8 +22,22 @@ inline constexpr std::array<PackLabel, 9> PreferencesDialogLabels{{
     {101, 15, "&Auto-preload the last editing file."},
     {102, 16, "Always &on top."},
     {904, 17, "&Language :"},
+    {PortsLabelControl, 2011, "Serial &ports:"},
+    {RefreshButtonControl, 2012, "&Refresh"},
     {OkButton, 809, "OK"},
     {CancelButton, 810, "Cancel"},
+}};
+
+// The Preferences dialog's list of serial ports: its column headings, 1 to 5, and the
+// description of a port that is mapped but not present.
+inline constexpr int NotPresentText = 6;
+inline constexpr std::array<PackLabel, 6> PortListLabels{{
+    {1, 2013, "COM"},
+    {2, 2014, "Device"},
+    {3, 2015, "Description"},
+    {4, 2016, "Manufacturer"},
+    {5, 2017, "Serial number"},
+    {NotPresentText, 2018, "(not present)"},
 }};
 
 inline constexpr std::array<PackLabel, 1> AboutBoxLabels{{{OkButton, 809, "OK"}}};

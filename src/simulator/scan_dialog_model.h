@@ -2,12 +2,26 @@
 // the last ten scans to choose from again.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/language_pack.h"
+
 namespace appgen {
+
+// The input's texts that a language pack can replace, by control.
+inline constexpr int ScanDataLabelControl = 901;
+inline constexpr int LastScansLabelControl = 902;
+inline constexpr std::array<PackLabel, 5> ScanDialogLabels{{
+    {CaptionControl, 2008, "Scan"},
+    {ScanDataLabelControl, 2009, "&Barcode data:"},
+    {LastScansLabelControl, 2010, "&Last scans:"},
+    {OkButton, 809, "OK"},
+    {CancelButton, 810, "Cancel"},
+}};
 
 class ScanDialogModel {
   public:

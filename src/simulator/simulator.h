@@ -58,6 +58,8 @@ class Simulator {
     // Barcode data read by the scan key, as one scan on the current line of a form; ignored
     // in every other state.
     void scan(std::string_view data);
+    // The texts the terminal shows, in the active language.
+    [[nodiscard]] StringLoader& strings() const { return m_strings; }
 
     [[nodiscard]] const LcdScreen& screen() const;
     [[nodiscard]] SimulatorState state() const;

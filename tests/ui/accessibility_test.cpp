@@ -23,6 +23,7 @@
 #include "editor_fixture.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
+#include "simulator/ui/scan_dialog.h"
 #include "support/fake_dialogs.h"
 
 using namespace appgen;
@@ -113,6 +114,7 @@ class AccessibilityTest : public QObject {
         FormRecord form = f->tmpl.forms[0];
         const std::uint8_t codes[] = {65, 66};
         CharacterGridModel grid(4, codes);
+        ScanDialogModel scans;
 
         struct Window {
             const char* name;
@@ -129,6 +131,8 @@ class AccessibilityTest : public QObject {
              [&] { return std::make_unique<CharacterGridDialog>(grid, f->dialogs, nullptr); }},
             {"preferences",
              [&] { return std::make_unique<PreferencesDialog>(main.session(), nullptr); }},
+            {"scan input",
+             [&] { return std::make_unique<ScanDialog>(scans, f->language, nullptr); }},
         };
         for (std::size_t d = 0; d < ParameterDialogCount; ++d)
             windows.push_back({"parameter dialog", [&f, d] {

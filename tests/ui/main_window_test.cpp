@@ -27,6 +27,7 @@
 #include "editor/ui/editor_sheet_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
+#include "simulator/ui/scan_dialog.h"
 #include "simulator/ui/simulator_window.h"
 #include "support/fake_dialogs.h"
 #include "template/template_file.h"
@@ -101,17 +102,34 @@ class MainWindowTest : public QObject {
                                 "define your program!\": form 1 has no input line"));
     }
 
-    void a_language_pack_relabels_the_menu() {
+    // The program's own texts (ids from 2000) follow a pack that holds them; those it lacks
+    // stay English instead of going blank.
+    void a_language_pack_relabels_the_menu_and_the_program_s_own_texts() {
         QTemporaryDir dir;
         std::ofstream(dir.filePath("de.lng").toStdString(), std::ios::binary)
-            << "Deutsch\r\n981=&Neu\r\n988=Info...\r\n";
+            << "Deutsch\r\n981=&Neu\r\n988=Info...\r\n2001=Entwurf &pr\xFC"
+               "fen...\r\n2008=Scannen\r\n2013=Port\r\n";
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
         PreferencesChoice choice = currentChoice(w.session());
         choice.languageItem = 1;
         w.preferencesAccepted(choice);
         const QStringList texts = menuTexts(w.popupMenu());
         QCOMPARE(texts[0], QStringLiteral("&Neu"));
+        QCOMPARE(texts[9], QStringLiteral("Entwurf &pr\u00FCfen..."));
         QCOMPARE(texts[11], QStringLiteral("Info..."));
+
+        PreferencesDialog preferences(w.session(), &w);
+        auto* ports = preferences.findChild<QTreeWidget*>(QStringLiteral("ports"));
+        QVERIFY(ports);
+        QCOMPARE(ports->headerItem()->text(0), QStringLiteral("Port"));
+        QCOMPARE(ports->headerItem()->text(1), QStringLiteral("Device"));
+        QCOMPARE(test::control<QLabel>(&preferences, 905)->text(),
+                 QStringLiteral("Serial &ports:"));
+
+        ScanDialogModel scans;
+        ScanDialog scan(scans, w.session().language, &w);
+        QCOMPARE(scan.windowTitle(), QStringLiteral("Scannen"));
+        QCOMPARE(test::control<QLabel>(&scan, 901)->text(), QStringLiteral("&Barcode data:"));
     }
 
     void preferences_dialog_corrects_the_com_port() {

@@ -58,14 +58,15 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     m_ports->setObjectName(QStringLiteral("ports"));
     m_ports->setRootIsDecorated(false);
     m_ports->setAllColumnsShowFocus(true);
-    m_ports->setHeaderLabels(
-        {tr("COM"), tr("Device"), tr("Description"), tr("Manufacturer"), tr("Serial number")});
+    QStringList headings;
+    for (int column = 1; column <= 5; ++column)
+        headings << fromBytes(labelText(PortListLabels, column, session.language));
+    m_ports->setHeaderLabels(headings);
     m_ports->setMinimumHeight(90);
-    m_refresh = new QPushButton(tr("&Refresh"));
+    m_refresh = marked(new QPushButton, RefreshButtonControl);
     m_refresh->setObjectName(QStringLiteral("refresh"));
-    auto* portsLabel = new QLabel(tr("Serial &ports:"));
+    auto* portsLabel = marked(new QLabel, PortsLabelControl);
     portsLabel->setBuddy(m_ports);
-    m_ports->setAccessibleName(tr("Serial ports"));
     auto* portsHeader = new QHBoxLayout;
     portsHeader->addWidget(portsLabel);
     portsHeader->addStretch();
@@ -112,6 +113,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     layout->addLayout(form);
     layout->addWidget(buttons);
     applyLabels(this, PreferencesDialogLabels, session.language);
+    m_ports->setAccessibleName(nameFromLabel(portsLabel->text()));
     const QString comPort = nameFromLabel(comPortLabel->text());
     up->setAccessibleName(comPort + QStringLiteral(" up"));
     down->setAccessibleName(comPort + QStringLiteral(" down"));
@@ -168,7 +170,9 @@ void PreferencesDialog::refreshPorts() {
         auto* item = new QTreeWidgetItem(
             m_ports,
             {numbers.join(QStringLiteral(", ")), QString::fromStdString(p.device),
-             entry.present ? QString::fromStdString(p.description) : tr("(not present)"),
+             entry.present
+                 ? QString::fromStdString(p.description)
+                 : fromBytes(labelText(PortListLabels, NotPresentText, m_session.language)),
              QString::fromStdString(p.manufacturer), QString::fromStdString(p.serialNumber)});
         item->setDisabled(!entry.present);
     }

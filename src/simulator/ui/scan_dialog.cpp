@@ -1,40 +1,43 @@
 #include "simulator/ui/scan_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
+#include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 
 namespace appgen {
 
-ScanDialog::ScanDialog(ScanDialogModel& model, QWidget* parent)
+ScanDialog::ScanDialog(ScanDialogModel& model, const LanguageState& language, QWidget* parent)
     : QDialog(parent), m_model(model), m_data(new QLineEdit), m_recent(new QListWidget) {
-    setWindowTitle(QStringLiteral("Scan"));
     setObjectName(QStringLiteral("scanDialog"));
     m_data->setObjectName(QStringLiteral("scanData"));
     m_recent->setObjectName(QStringLiteral("recentScans"));
     // The terminal's characters are single bytes: anything else cannot be scanned.
     m_data->setMaxLength(255);
 
-    auto* dataLabel = new QLabel(QStringLiteral("&Barcode data:"));
-    dataLabel->setBuddy(m_data);
-    auto* recentLabel = new QLabel(QStringLiteral("&Last scans:"));
-    recentLabel->setBuddy(m_recent);
+    auto* dataLabel = idLabel(ScanDataLabelControl, m_data);
+    auto* recentLabel = idLabel(LastScansLabelControl, m_recent);
     for (const std::string& scan : m_model.recent())
         m_recent->addItem(fromBytes(scan));
-    m_recent->setAccessibleName(QStringLiteral("Last scans"));
-    m_data->setAccessibleName(QStringLiteral("Barcode data"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
+    setControlId(buttons->button(QDialogButtonBox::Cancel), CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dataLabel);
     layout->addWidget(m_data);
     layout->addWidget(recentLabel);
     layout->addWidget(m_recent);
     layout->addWidget(buttons);
+    applyLabels(this, ScanDialogLabels, language);
+    m_recent->setAccessibleName(nameFromLabel(recentLabel->text()));
+    m_data->setAccessibleName(nameFromLabel(dataLabel->text()));
 
     connect(m_recent, &QListWidget::currentTextChanged, m_data, &QLineEdit::setText);
     connect(m_recent, &QListWidget::itemActivated, this, [this] { accept(); });

@@ -15,7 +15,8 @@ class ScanDialog : public QDialog {
     Q_OBJECT
 
   public:
-    ScanDialog(ScanDialogModel& model, QWidget* parent);
+    // Labelled in `language`.
+    ScanDialog(ScanDialogModel& model, const LanguageState& language, QWidget* parent);
 
     [[nodiscard]] QLineEdit* dataEdit() const { return m_data; }
     [[nodiscard]] QListWidget* recentList() const { return m_recent; }

@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include "base/string_loader.h"
 #include "base/ui/qt_dialogs.h"
 #include "simulator/simulator.h"
 #include "simulator/ui/artwork.h"
@@ -55,7 +56,7 @@ void SimulatorWindow::dispatchKey(KeyCode code) {
 }
 
 void SimulatorWindow::openScanInput() {
-    auto* dialog = new ScanDialog(m_scans, this);
+    auto* dialog = new ScanDialog(m_scans, m_simulator.strings().language(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &ScanDialog::scanned, this, &SimulatorWindow::scan);
     dialog->open();
