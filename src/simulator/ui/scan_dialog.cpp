@@ -1,10 +1,10 @@
 #include "simulator/ui/scan_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/ui/accessible_names.h"
