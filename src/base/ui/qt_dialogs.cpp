@@ -1,9 +1,17 @@
 #include "base/ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringList>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace appgen {
 
@@ -22,6 +30,113 @@ QString filterText(const FileQuestion& question) {
 QString startingPlace(const FileQuestion& question) {
     return QString::fromStdString(question.initialName.empty() ? question.startFolder
                                                                : question.initialName);
+}
+
+// A message of more lines than a box shows on any screen (the design check's findings) scrolls
+// in a text view; a closing question after the last blank line stays in view under it.
+constexpr int MaxBoxLines = 12;
+constexpr qsizetype MaxBoxCharacters = 1000;
+
+bool isLong(const QString& text) {
+    return text.count(QLatin1Char('\n')) >= MaxBoxLines || text.size() > MaxBoxCharacters;
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons standardButtons(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer answerFor(int button) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+// The long message's box: the same icon, buttons, default button and Escape as a message box.
+int longMessage(QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon icon,
+                QMessageBox::StandardButtons buttons) {
+    QDialog box(owner);
+    box.setWindowTitle(caption);
+    QString body = text;
+    QString question;
+    const qsizetype lastBlankLine = text.lastIndexOf(QStringLiteral("\n\n"));
+    if (buttons != QMessageBox::Ok && lastBlankLine > 0) {
+        body = text.left(lastBlankLine);
+        question = text.mid(lastBlankLine + 2);
+    }
+    auto* iconLabel = new QLabel;
+    const QStyle::StandardPixmap pixmap =
+        icon == QMessageBox::Warning    ? QStyle::SP_MessageBoxWarning
+        : icon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                                        : QStyle::SP_MessageBoxInformation;
+    const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    iconLabel->setPixmap(box.style()->standardIcon(pixmap, nullptr, &box).pixmap(iconSize));
+    auto* view = new QPlainTextEdit(body);
+    view->setReadOnly(true);
+    view->setObjectName(QStringLiteral("messageText"));
+    view->setAccessibleName(caption);
+    const QFontMetrics metrics(view->font());
+    view->setMinimumSize(metrics.averageCharWidth() * 96, metrics.lineSpacing() * 20);
+
+    // QMessageBox and QDialogButtonBox number their standard buttons alike.
+    auto* choices = new QDialogButtonBox(QDialogButtonBox::StandardButtons(buttons.toInt()), &box);
+    const QMessageBox::StandardButton escape =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+        : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                              : QMessageBox::Ok;
+    int chosen = escape;
+    QObject::connect(choices, &QDialogButtonBox::clicked, &box, [&](QAbstractButton* button) {
+        chosen = choices->standardButton(button);
+        box.accept();
+    });
+    QPushButton* preferred = choices->button(
+        buttons.testFlag(QMessageBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok);
+    if (preferred) {
+        preferred->setDefault(true);
+        preferred->setFocus();
+    }
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(iconLabel, 0, Qt::AlignTop);
+    row->addWidget(view, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row, 1);
+    if (!question.isEmpty()) {
+        auto* closing = new QLabel(question);
+        closing->setWordWrap(true);
+        layout->addWidget(closing);
+    }
+    layout->addWidget(choices);
+    box.exec();
+    return chosen;
 }
 
 } // namespace
@@ -43,44 +158,16 @@ QWidget* QtDialogs::owner() const {
 
 Answer QtDialogs::message(std::string_view caption, std::string_view text, MessageIcon icon,
                           MessageButtons buttons) {
+    const QString shown = fromBytes(text);
+    if (isLong(shown))
+        return answerFor(longMessage(owner(), fromBytes(caption), shown, boxIcon(icon),
+                                     standardButtons(buttons)));
     QMessageBox box(owner());
     box.setWindowTitle(fromBytes(caption));
-    box.setText(fromBytes(text));
-    switch (icon) {
-    case MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MessageIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MessageIcon::Exclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    }
-    switch (buttons) {
-    case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    case MessageButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    switch (box.exec()) {
-    case QMessageBox::Ok:
-        return Answer::Ok;
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
+    box.setText(shown);
+    box.setIcon(boxIcon(icon));
+    box.setStandardButtons(standardButtons(buttons));
+    return answerFor(box.exec());
 }
 
 std::optional<std::filesystem::path> QtDialogs::askOpenFile(const FileQuestion& question) {

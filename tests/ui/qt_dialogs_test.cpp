@@ -1,0 +1,114 @@
+// The desktop's message boxes: a message of many lines (the design check's findings) scrolls in
+// a box that fits the screen, with a closing question in view, and answers as a message box does.
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "base/ui/qt_dialogs.h"
+#include "widget_test_support.h"
+
+namespace appgen {
+
+namespace {
+
+std::string findings(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "error: form 1 line " + std::to_string(i) + ": minimum length above maximum\n";
+    text.pop_back();
+    return text;
+}
+
+} // namespace
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void a_short_message_is_a_message_box() {
+        QtDialogs dialogs(nullptr);
+        Answer answer = Answer::Cancel;
+        test::withModal(
+            [&] {
+                answer = dialogs.message("Check Design", findings(3), MessageIcon::Exclamation,
+                                         MessageButtons::Ok);
+            },
+            [](QDialog* box) {
+                QVERIFY(qobject_cast<QMessageBox*>(box));
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        QCOMPARE(answer, Answer::Ok);
+    }
+
+    void a_long_message_scrolls_in_a_box_that_fits_the_screen() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        struct Case {
+            MessageButtons buttons;
+            std::string text;
+            Qt::Key key;
+            Answer answer;
+            const char* question; // shown under the findings, or null
+        };
+        const std::string many = findings(200);
+        const Case cases[] = {
+            {MessageButtons::Ok, many, Qt::Key_Escape, Answer::Ok, nullptr},
+            {MessageButtons::Ok, many, Qt::Key_Return, Answer::Ok, nullptr},
+            {MessageButtons::YesNo, many + "\n\nDownload anyway?", Qt::Key_Escape, Answer::No,
+             "Download anyway?"},
+            {MessageButtons::YesNo, many + "\n\nDownload anyway?", Qt::Key_Return, Answer::Yes,
+             "Download anyway?"},
+            {MessageButtons::YesNoCancel, many, Qt::Key_Escape, Answer::Cancel, nullptr},
+        };
+        for (const Case& c : cases) {
+            QtDialogs dialogs(nullptr);
+            Answer answer = Answer::Ok;
+            test::withModal(
+                [&] {
+                    answer =
+                        dialogs.message("Check Design", c.text, MessageIcon::Question, c.buttons);
+                },
+                [&](QDialog* box) {
+                    QVERIFY(!qobject_cast<QMessageBox*>(box));
+                    QVERIFY(box->frameGeometry().height() <= screen.height());
+                    auto* view = box->findChild<QPlainTextEdit*>(QStringLiteral("messageText"));
+                    QVERIFY(view);
+                    QCOMPARE(view->document()->blockCount(), 200);
+                    bool questionShown = false;
+                    for (QLabel* label : box->findChildren<QLabel*>())
+                        questionShown = questionShown || (c.question && label->isVisible() &&
+                                                          label->text() == c.question);
+                    QCOMPARE(questionShown, c.question != nullptr);
+                    // The box's own focus: under X the window may not be active yet.
+                    QVERIFY(box->focusWidget());
+                    QTest::keyClick(box->focusWidget(), c.key);
+                });
+            QCOMPARE(answer, c.answer);
+        }
+    }
+
+    void a_click_answers_with_its_button() {
+        QtDialogs dialogs(nullptr);
+        Answer answer = Answer::Cancel;
+        test::withModal(
+            [&] {
+                answer = dialogs.message("Check Design", findings(50) + "\n\nDownload anyway?",
+                                         MessageIcon::Question, MessageButtons::YesNo);
+            },
+            [](QDialog* box) {
+                auto* buttons = box->findChild<QDialogButtonBox*>();
+                QVERIFY(buttons);
+                QTest::mouseClick(buttons->button(QDialogButtonBox::No), Qt::LeftButton);
+            });
+        QCOMPARE(answer, Answer::No);
+    }
+};
+
+} // namespace appgen
+
+QTEST_MAIN(appgen::QtDialogsTest)
+#include "qt_dialogs_test.moc"
