@@ -21,15 +21,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = end + 1;
     }
 
-    constexpr std::string_view known[] = {"--legacy"};
-    std::string unknown;
-    if (const auto parsed = parseArguments(words, known, &unknown)) {
-        if (parsed->positional.size() + parsed->flags.size() != words.size()) std::abort();
-        for (const auto flag : parsed->flags)
-            if (flag != "--legacy") std::abort();
+    // Every word is a positional argument, a known flag or the value of one.
+    constexpr Flag flags[] = {{"--legacy", false}, {"--baud", true}};
+    std::string problem;
+    if (const auto parsed = parseOptions(words, flags, problem)) {
+        std::size_t accounted = parsed->positional.size();
+        for (const auto& [flag, values] : parsed->values) {
+            if (flag == "--legacy" && values.empty())
+                ++accounted; // however often it is given
+            else if (flag == "--baud" && !values.empty())
+                accounted += 2 * values.size();
+            else
+                std::abort();
+        }
+        if (accounted > words.size()) std::abort();
+    } else if (problem.empty()) {
+        std::abort();
     }
 
-    std::string problem;
+    problem.clear();
     if (const auto download = parseDownloadArguments(words, problem)) {
         if (download->devices.empty()) std::abort();
         if (download->speedIndex < 0 || download->speedIndex >= int(appgen::DownloadSpeeds.size()))

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string_view>
 
+#include "cli/simulate_script.h"
 #include "fuzz_support.h"
 #include "shell/design_check.h"
 #include "shell/design_report.h"
@@ -16,21 +18,10 @@
 
 namespace {
 
-class StillClock : public appgen::Clock {
-  public:
-    [[nodiscard]] time_point now() const override { return {}; }
-    void sleepUntil(time_point) override {}
-    [[nodiscard]] std::tm localTime() const override { return {}; }
-};
-
-struct State : fuzz::Texts {
-    appgen::ApplicationTemplate fresh{};
+// `tmpl` is the new template each input starts from.
+struct State : appgen::test::DefaultTemplate {
     fuzz::FixedDialogs dialogs;
-    StillClock clock;
-    State() {
-        appgen::resetBarcodeSettings(fresh);
-        appgen::resetTemplate(fresh, defaults);
-    }
+    appgen::cli::FixedClock clock{std::tm{}};
 };
 
 } // namespace
@@ -38,7 +29,7 @@ struct State : fuzz::Texts {
 // The template's bytes come first; what follows them is scanned on every line of form 1.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto state = std::make_unique<State>();
-    appgen::ApplicationTemplate tmpl = state->fresh;
+    appgen::ApplicationTemplate tmpl = state->tmpl;
     const std::size_t used = std::min(size, sizeof tmpl);
     std::memcpy(&tmpl, data, used);
     const std::string_view rest(reinterpret_cast<const char*>(data) + used, size - used);
@@ -51,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (appgen::designReportHtml(tmpl, state->defaults, state->strings, "f").empty()) std::abort();
     if (!appgen::templateDifferences(tmpl, tmpl).empty()) std::abort();
-    (void)appgen::templateDifferences(state->fresh, tmpl);
+    (void)appgen::templateDifferences(state->tmpl, tmpl);
 
     tmpl.startFrom = 0;
     appgen::Simulator sim(tmpl, state->clock, state->dialogs, state->strings);

@@ -6,28 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "cli/simulate_script.h"
 #include "download/download_protocol.h"
 #include "fuzz_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-class FuzzClock : public appgen::Clock {
-  public:
-    [[nodiscard]] time_point now() const override { return m_now; }
-    void sleepUntil(time_point deadline) override {
-        if (deadline > m_now) m_now = deadline;
-    }
-    [[nodiscard]] std::tm localTime() const override { return {}; }
-
-  private:
-    time_point m_now{};
-};
 
 class FuzzProgress : public appgen::DownloadProgress {
   public:
@@ -43,7 +33,7 @@ class FuzzProgress : public appgen::DownloadProgress {
 // A device whose far end sends the fuzz input, whatever is written to it.
 class FuzzLink : public appgen::SerialLink {
   public:
-    FuzzLink(std::span<const std::uint8_t> input, FuzzClock& clock, FuzzProgress& progress)
+    FuzzLink(std::span<const std::uint8_t> input, appgen::Clock& clock, FuzzProgress& progress)
         : m_input(input), m_clock(clock), m_progress(progress) {}
     bool open(const std::string&) override { return true; }
     void close() override {}
@@ -79,7 +69,7 @@ class FuzzLink : public appgen::SerialLink {
   private:
     std::span<const std::uint8_t> m_input;
     std::size_t m_at = 0;
-    FuzzClock& m_clock;
+    appgen::Clock& m_clock;
     FuzzProgress& m_progress;
     appgen::Clock::time_point m_quietUntil{};
 };
@@ -87,10 +77,10 @@ class FuzzLink : public appgen::SerialLink {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::Texts state;
+    static appgen::test::DefaultTemplate state;
     if (size == 0) return 0;
     const bool wholeTransfer = data[0] & 1;
-    FuzzClock clock;
+    appgen::cli::FixedClock clock{std::tm{}};
     FuzzProgress progress;
     FuzzLink link(std::span(data + 1, size - 1), clock, progress);
     fuzz::FixedDialogs dialogs(appgen::Answer::No);
@@ -106,9 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    auto tmpl = std::make_unique<appgen::ApplicationTemplate>();
-    appgen::resetBarcodeSettings(*tmpl);
-    appgen::resetTemplate(*tmpl, state.defaults);
+    auto tmpl = std::make_unique<appgen::ApplicationTemplate>(state.tmpl);
     const auto result = appgen::runTransfer(ctx, *tmpl);
     if (result != appgen::TransferResult::Transferred &&
         result != appgen::TransferResult::TerminalNotReady &&

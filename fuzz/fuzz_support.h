@@ -1,4 +1,5 @@
-// What the fuzz targets share: message boxes with one fixed answer and the built-in texts.
+// What the fuzz targets share: message boxes with one fixed answer, and the built-in texts with
+// a new template made from them (the tests' DefaultTemplate).
 #pragma once
 
 #include <filesystem>
@@ -6,8 +7,7 @@
 #include <string_view>
 
 #include "base/dialogs.h"
-#include "base/string_loader.h"
-#include "template/defaults.h"
+#include "support/default_template.h"
 
 namespace fuzz {
 
@@ -29,14 +29,6 @@ class FixedDialogs : public appgen::Dialogs {
 
   private:
     appgen::Answer m_answer;
-};
-
-// The built-in English texts and the default terminal texts, as every program starts.
-struct Texts {
-    appgen::LanguageState language;
-    appgen::StringLoader strings{language};
-    appgen::DefaultMessageTables defaults{};
-    Texts() { appgen::loadDefaultMessages(defaults, strings); }
 };
 
 } // namespace fuzz

@@ -19,7 +19,7 @@ constexpr long MaxStepsPlayed = 20000;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::Texts state;
+    static appgen::test::DefaultTemplate state;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> words;
     for (std::size_t at = 0; at <= text.size();) {
@@ -54,9 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (cost > MaxStepsPlayed) return 0;
 
-    auto tmpl = std::make_unique<appgen::ApplicationTemplate>();
-    appgen::resetBarcodeSettings(*tmpl);
-    appgen::resetTemplate(*tmpl, state.defaults);
+    auto tmpl = std::make_unique<appgen::ApplicationTemplate>(state.tmpl);
     appgen::cli::FixedClock clock(now);
     fuzz::FixedDialogs dialogs;
     appgen::Simulator sim(*tmpl, clock, dialogs, state.strings);

@@ -10,8 +10,7 @@
 
 namespace {
 
-struct State : fuzz::Texts {
-    appgen::ApplicationTemplate tmpl{};
+struct State : appgen::test::DefaultTemplate {
     fuzz::FixedDialogs dialogs{appgen::Answer::Yes};
 };
 
@@ -19,8 +18,7 @@ struct State : fuzz::Texts {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto state = std::make_unique<State>();
-    appgen::resetBarcodeSettings(state->tmpl);
-    appgen::resetTemplate(state->tmpl, state->defaults);
+    state->reset();
     // An exact-size copy, so that a read past the content is caught.
     auto bytes = std::make_unique<char[]>(size ? size : 1);
     for (std::size_t i = 0; i < size; ++i)

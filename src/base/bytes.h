@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace appgen {
@@ -89,6 +90,16 @@ struct Ipv4Address {
         b[3] = o[0];
     }
 };
+
+// The address as it is written, first octet first: "10.0.0.1".
+[[nodiscard]] inline std::string dottedAddress(const Ipv4Address& a) {
+    std::string s;
+    for (const std::uint8_t octet : a.octets()) {
+        if (!s.empty()) s += '.';
+        s += std::to_string(octet);
+    }
+    return s;
+}
 
 static_assert(sizeof(Text<21>) == 21 && alignof(Text<21>) == 1);
 static_assert(sizeof(LeU16) == 2 && alignof(LeU16) == 1);

@@ -31,6 +31,11 @@ std::string describe(int code) {
     return std::strerror(code);
 }
 
+// Why a path that names no regular file is refused.
+std::string notRegularReason(bool directory) {
+    return directory ? describe(EISDIR) : NotRegularFile;
+}
+
 // The file that `target` names once every symbolic link is followed; it need not exist.
 bool followLinks(const fs::path& target, fs::path& real, std::string& error) {
     real = target;
@@ -67,7 +72,7 @@ bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std:
         return false;
     }
     if (!fs::is_regular_file(status)) {
-        error = fs::is_directory(status) ? describe(EISDIR) : NotRegularFile;
+        error = notRegularReason(fs::is_directory(status));
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -90,7 +95,7 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
     const auto status = fs::status(real, ec);
     const bool exists = fs::exists(status);
     if (exists && !fs::is_regular_file(status)) {
-        error = fs::is_directory(status) ? describe(EISDIR) : NotRegularFile;
+        error = notRegularReason(fs::is_directory(status));
         return false;
     }
     if (exists && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
@@ -140,8 +145,8 @@ bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std:
         code = errno;
         error = describe(code);
     } else if (!S_ISREG(info.st_mode)) {
-        code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        error = code == EISDIR ? describe(code) : NotRegularFile;
+        code = EINVAL;
+        error = notRegularReason(S_ISDIR(info.st_mode));
     }
     std::size_t got = 0;
     if (code == 0) bytes.assign(limit, '\0');
@@ -189,7 +194,7 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
         return false;
     }
     if (exists && !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? describe(EISDIR) : NotRegularFile;
+        error = notRegularReason(S_ISDIR(info.st_mode));
         return false;
     }
     // A file without any write permission counts as read-only even for the superuser.

@@ -61,6 +61,13 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string latin1ToUtf8(std::string_view bytes) {
+    std::string utf8;
+    for (const char c : bytes)
+        appendUtf8(utf8, static_cast<unsigned char>(c));
+    return utf8;
+}
+
 char32_t nextCodePoint(std::string_view s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char c = byte(i);

@@ -53,6 +53,8 @@ struct JsonLimits {
 [[nodiscard]] std::string quoteJson(std::string_view utf8, std::size_t maxCodePoints = SIZE_MAX);
 
 void appendUtf8(std::string& out, char32_t codePoint);
+// Single-byte text as UTF-8: every byte is its Latin-1 character.
+[[nodiscard]] std::string latin1ToUtf8(std::string_view bytes);
 // Decodes the code point at `i` of UTF-8 text and steps past it; a byte that starts no
 // complete sequence counts as its Latin-1 character.
 char32_t nextCodePoint(std::string_view utf8, std::size_t& i);

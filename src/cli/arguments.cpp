@@ -9,27 +9,6 @@
 
 namespace appgen::cli {
 
-bool Arguments::has(std::string_view flag) const {
-    return std::find(flags.begin(), flags.end(), flag) != flags.end();
-}
-
-std::optional<Arguments> parseArguments(Args args, std::span<const std::string_view> known,
-                                        std::string* problem) {
-    Arguments parsed;
-    for (const auto arg : args) {
-        if (arg.size() > 2 && arg.substr(0, 2) == "--") {
-            if (std::find(known.begin(), known.end(), arg) == known.end()) {
-                if (problem) *problem = "unknown option '" + std::string(arg) + "'";
-                return std::nullopt;
-            }
-            parsed.flags.push_back(arg);
-        } else {
-            parsed.positional.push_back(arg);
-        }
-    }
-    return parsed;
-}
-
 std::string argumentCountProblem(std::string_view names, std::size_t given) {
     return "expects " + std::string(names) + ", got " + std::to_string(given) +
            (given == 1 ? " argument" : " arguments");

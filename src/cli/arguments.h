@@ -14,20 +14,11 @@ namespace appgen::cli {
 
 using Args = std::span<const std::string_view>;
 
-// Splits flags ("--name") from positional arguments; nothing when an unknown flag is given,
-// and then, when `problem` is given, the problem in a few words.
-struct Arguments {
-    std::vector<std::string_view> positional;
-    std::vector<std::string_view> flags;
-    [[nodiscard]] bool has(std::string_view flag) const;
-};
-[[nodiscard]] std::optional<Arguments>
-parseArguments(Args args, std::span<const std::string_view> known, std::string* problem = nullptr);
 // "expects NAMES, got N arguments": the problem when the count of positional arguments is wrong.
 [[nodiscard]] std::string argumentCountProblem(std::string_view names, std::size_t given);
 
-// Flags with values ("--baud 9600"), repeatable ones collected in order, and positional
-// arguments.
+// Flags ("--legacy"), flags with values ("--baud 9600"), repeatable ones collected in order,
+// and positional arguments.
 struct Flag {
     std::string_view name;
     bool takesValue;

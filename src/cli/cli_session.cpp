@@ -45,11 +45,6 @@ bool CliSession::readInput(const std::filesystem::path& path, std::size_t limit,
     return false;
 }
 
-bool CliSession::checkReadable(const std::filesystem::path& path) const {
-    std::string none;
-    return readInput(path, 0, none);
-}
-
 bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode, bool warnShort) {
     // Read once: a file swapped between a check and a second open could be another one.
     std::string bytes;

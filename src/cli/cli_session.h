@@ -64,8 +64,6 @@ struct CliSession {
     // false, with a one-line message giving the system's reason, when it is missing, not a
     // regular file or cannot be read.
     bool readInput(const std::filesystem::path& path, std::size_t limit, std::string& bytes) const;
-    // Whether readInput would open the file.
-    bool checkReadable(const std::filesystem::path& path) const;
 
     TemplateFiles files();
 };

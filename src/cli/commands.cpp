@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/file_io.h"
 #include "base/translatable_texts.h"
 #include "cli/usage.h"
 #include "download/download_image.h"
@@ -23,10 +22,7 @@
 
 namespace appgen::cli {
 
-namespace {
-
-// Writes everything or reports why not: a full disk or a closed pipe is a failure.
-bool writeAll(std::FILE* stream, std::string_view bytes, std::FILE* err) {
+bool writeOutput(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
         std::fflush(stream) == 0)
         return true;
@@ -34,13 +30,11 @@ bool writeAll(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     return false;
 }
 
-} // namespace
-
-std::optional<Arguments> parseFor(const Streams& io, std::string_view command, Args args,
-                                  std::span<const std::string_view> known, std::size_t count,
-                                  std::string_view names) {
+std::optional<Options> parseFor(const Streams& io, std::string_view command, Args args,
+                                std::span<const Flag> flags, std::size_t count,
+                                std::string_view names) {
     std::string problem;
-    auto parsed = parseArguments(args, known, &problem);
+    auto parsed = parseOptions(args, flags, problem);
     if (parsed && parsed->positional.size() != count)
         problem = argumentCountProblem(names, parsed->positional.size());
     else if (parsed)
@@ -91,7 +85,7 @@ const std::span<const PackLabel> WindowLabels[] = {
 int runStrings(Args args, const Streams& io) {
     if (!args.empty()) return usageError(io.err, "strings", "takes no arguments");
     const auto texts = translatableTexts(WindowLabels);
-    return writeAll(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk : ExitFailure;
+    return writeOutput(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk : ExitFailure;
 }
 
 int runNew(Args args, const Streams& io) {
@@ -106,7 +100,7 @@ namespace {
 // The commands that read IN as resave does, then write OUT from the template.
 int readThenWrite(Args args, const Streams& io, std::string_view command, bool warnShort,
                   bool (*write)(CliSession&, const std::filesystem::path&)) {
-    constexpr std::string_view known[] = {"--legacy"};
+    constexpr Flag known[] = {{"--legacy", false}};
     const auto parsed = parseFor(io, command, args, known, 2, "IN and OUT");
     if (!parsed) return ExitUsage;
     CliSession cli(io);
@@ -138,14 +132,14 @@ int runImage(Args args, const Streams& io) {
 namespace appgen::cli {
 
 int runDump(Args args, const Streams& io) {
-    constexpr std::string_view known[] = {"--legacy"};
+    constexpr Flag known[] = {{"--legacy", false}};
     const auto parsed = parseFor(io, "dump", args, known, 1, "IN");
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
     if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, true)) return ExitFailure;
-    return writeAll(io.out, templateToJson(cli.session->tmpl), io.err) ? ExitOk : ExitFailure;
+    return writeOutput(io.out, templateToJson(cli.session->tmpl), io.err) ? ExitOk : ExitFailure;
 }
 
 int runBuild(Args args, const Streams& io) {

@@ -1,10 +1,7 @@
 #include "cli/design_commands.h"
 
-#include <cerrno>
-#include <cstring>
-#include <optional>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "cli/usage.h"
 #include "shell/design_check.h"
@@ -13,19 +10,8 @@
 
 namespace appgen::cli {
 
-namespace {
-
-bool writeText(std::FILE* stream, const std::string& text, std::FILE* err) {
-    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0)
-        return true;
-    std::fprintf(err, "appgen-cli: cannot write the output: %s\n", std::strerror(errno));
-    return false;
-}
-
-} // namespace
-
 int runCheck(Args args, const Streams& io) {
-    constexpr std::string_view known[] = {"--json"};
+    constexpr Flag known[] = {{"--json", false}};
     const auto parsed = parseFor(io, "check", args, known, 1, "FILE");
     if (!parsed) return ExitUsage;
     CliSession cli(io);
@@ -38,36 +24,27 @@ int runCheck(Args args, const Streams& io) {
         for (const Finding& f : findings)
             out += formatFinding(f) + "\n";
     }
-    if (!writeText(io.out, out, io.err)) return ExitFailure;
+    if (!writeOutput(io.out, out, io.err)) return ExitFailure;
     return hasErrors(findings) ? ExitFailure : ExitOk;
 }
 
 int runReport(Args args, const Streams& io) {
-    std::vector<std::string_view> positional;
-    std::optional<std::string_view> html;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--html") {
-            if (i + 1 == args.size()) return usageError(io.err, "report", "--html needs a value");
-            html = args[++i];
-        } else if (args[i].size() > 2 && args[i].substr(0, 2) == "--") {
-            return usageError(io.err, "report", "unknown option '" + std::string(args[i]) + "'");
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 1)
-        return usageError(io.err, "report", argumentCountProblem("FILE", positional.size()));
-    const std::string_view in = positional[0];
+    constexpr Flag known[] = {{"--html", true}};
+    const auto parsed = parseFor(io, "report", args, known, 1, "FILE");
+    if (!parsed) return ExitUsage;
+    const std::string_view in = parsed->positional[0];
     CliSession cli(io);
     if (!cli.readTemplate(in)) return ExitFailure;
     const std::string title = std::filesystem::path(in).filename().string();
     Session& s = *cli.session;
-    if (!html) {
+    if (!parsed->has("--html")) {
         const std::string md = designReportMarkdown(s.tmpl, s.defaults, s.strings, title);
-        return writeText(io.out, md, io.err) ? ExitOk : ExitFailure;
+        return writeOutput(io.out, md, io.err) ? ExitOk : ExitFailure;
     }
     const std::string page = designReportHtml(s.tmpl, s.defaults, s.strings, title);
-    return cli.writeBytes(std::filesystem::path(*html), page) ? ExitOk : ExitFailure;
+    // The last --html given counts.
+    const std::filesystem::path out(parsed->values.at("--html").back());
+    return cli.writeBytes(out, page) ? ExitOk : ExitFailure;
 }
 
 // Exit statuses as diff(1) has them: 0 the same, 1 different, 2 trouble.
@@ -83,7 +60,7 @@ int runDiff(Args args, const Streams& io) {
     std::string out;
     for (const std::string& line : lines)
         out += line + "\n";
-    if (!writeText(io.out, out, io.err)) return ExitUsage;
+    if (!writeOutput(io.out, out, io.err)) return ExitUsage;
     return lines.empty() ? ExitOk : ExitFailure;
 }
 

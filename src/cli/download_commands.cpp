@@ -1,6 +1,5 @@
 #include "cli/download_commands.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "download/download_protocol.h"
 #include "download/line_pace.h"
 #include "download/posix/pseudo_terminal.h"
+#include "download/serial_ports.h"
 #include "download/terminal_peer.h"
 #include "download/ui/serial_port_link.h"
 #include "shell/preferences.h"
@@ -114,7 +114,7 @@ int runDownload(Args args, const Streams& io) {
         DeviceRun run{std::string(name), std::string(name), {}, {}, {}};
         if (const auto number = comPortNumber(name)) {
             if (!configDirectory) configDirectory = cliConfigurationDirectory();
-            run.device = resolveComPort(*number, *configDirectory);
+            run.device = comPortDevice(*number, *configDirectory);
             run.portName = "COM" + std::to_string(*number);
         }
         runs.push_back(std::move(run));

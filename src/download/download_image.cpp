@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "base/bytes.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -74,10 +74,8 @@ std::size_t formOffset(std::size_t form) {
 // text leaves the field as it is. Only the field is read: one without a zero holds Capacity
 // characters.
 void convertCodeString(std::span<std::uint8_t, CodeField::Capacity> field) {
-    const auto length =
-        static_cast<std::size_t>(std::find(field.begin(), field.end(), 0) - field.begin());
-    const std::string text(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(length));
-    const auto codes = decodeCodeString(text);
+    const auto codes =
+        decodeCodeString(textView({reinterpret_cast<const char*>(field.data()), field.size()}));
     if (!codes) return;
     // Each number takes at least one character and a blank between, so the bytes and their
     // zero always fit in the field.

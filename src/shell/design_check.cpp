@@ -4,19 +4,14 @@
 #include <array>
 #include <cstdio>
 
+#include "base/json.h"
+#include "base/string_table.h"
 #include "download/download_image.h"
 #include "simulator/line_rules.h"
 
 namespace appgen {
 
 namespace {
-
-// The names the editor's lists show, for the texts of the findings.
-constexpr std::array<const char*, 12> TypeNames{"nil",       "text",    "auto(+/-)", "real",
-                                                "letter",    "boolean", "lookup",    "prompt",
-                                                "extension", "pause",   "passdown",  "integer"};
-constexpr std::array<const char*, 3> LookupFileNames{"1st lookup file", "2nd lookup file",
-                                                     "3rd lookup file"};
 
 // The 25 symbologies the Barcode page enables.
 constexpr bool (BarcodeSettings::*Symbologies[])() const = {
@@ -72,9 +67,10 @@ constexpr int MaxPassphrase = 63;
     return out + '"';
 }
 
-[[nodiscard]] const char* typeName(LineDataType t) {
+// The names the editor's lists show, in the built-in English, for the texts of the findings.
+[[nodiscard]] std::string_view typeName(LineDataType t) {
     const auto i = static_cast<std::size_t>(t);
-    return i < TypeNames.size() ? TypeNames[i] : "unknown";
+    return i < LineDataTypeLabels.size() ? builtinString(int(LineDataTypeLabels[i])) : "unknown";
 }
 
 [[nodiscard]] bool isVisibleItem(const UserMenu& menu, int item) {
@@ -253,7 +249,7 @@ class Checker {
     }
 
     static std::string article(LineDataType t) {
-        const std::string name = typeName(t);
+        const std::string name(typeName(t));
         const bool vowel = name[0] == 'a' || name[0] == 'i';
         return (vowel ? "an " : "a ") + name;
     }
@@ -281,7 +277,8 @@ class Checker {
         const auto file = static_cast<std::size_t>(f.lookupFile);
         const int count = m_tmpl.lookups[file].fieldCount;
         if (field > count)
-            error(where, "links to field " + number(field) + " of the " + LookupFileNames[file] +
+            error(where, "links to field " + number(field) + " of the " +
+                             std::string(builtinString(int(LookupFileChoiceLabels[file]))) +
                              ", which defines " + number(count) +
                              (count == 1 ? " field" : " fields"));
     }
@@ -410,24 +407,6 @@ class Checker {
     std::vector<Finding> m_findings;
 };
 
-void appendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u >= 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\u%04X", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 [[nodiscard]] const char* severityName(Severity s) {
     return s == Severity::Error ? "error" : "warning";
 }
@@ -451,12 +430,10 @@ std::string findingsToJson(std::span<const Finding> findings) {
     if (findings.empty()) return "[]\n";
     std::string out = "[\n";
     for (std::size_t i = 0; i < findings.size(); ++i) {
-        out += "  {\"severity\": ";
-        appendJsonString(out, severityName(findings[i].severity));
-        out += ", \"where\": ";
-        appendJsonString(out, findings[i].where);
-        out += ", \"text\": ";
-        appendJsonString(out, findings[i].text);
+        // Finding texts are printable ASCII (quoted() escapes the template's bytes).
+        out += "  {\"severity\": " + quoteJson(severityName(findings[i].severity)) +
+               ", \"where\": " + quoteJson(findings[i].where) +
+               ", \"text\": " + quoteJson(findings[i].text);
         out += i + 1 < findings.size() ? "},\n" : "}\n";
     }
     return out + "]\n";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/json.h"
 #include "base/string_loader.h"
 #include "simulator/line_rules.h"
 #include "template/defaults.h"
@@ -409,11 +410,8 @@ std::string storedToUtf8(std::string_view text) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", u);
             out += hex;
-        } else if (u < 0x80) {
-            out += c;
         } else {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
+            appendUtf8(out, u);
         }
     }
     return out;

@@ -10,23 +10,9 @@
 
 #include "base/dialogs.h"
 #include "shell/session.h"
+#include "shell/shell_texts.h"
 
 namespace appgen {
-
-enum Command : int {
-    CmdNew = 1010,
-    CmdOpen = 1020,
-    CmdSave = 1030,
-    CmdSaveAs = 1040,
-    CmdEdit = 2000,
-    CmdPreferences = 2100,
-    CmdCheck = 3010,
-    CmdDownload = 3020,
-    CmdRecentFirst = 3300, // 3300 + k opens recent file k (0 the most recent)
-    CmdRecentLast = 3309,
-    CmdAbout = 9030,
-    CmdExit = 1090,
-};
 
 class ShellHost {
   public:

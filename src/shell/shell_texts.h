@@ -1,4 +1,5 @@
-// The shell's windows: the texts a language pack can replace, by control, and the popup menu.
+// The shell's windows: the texts a language pack can replace, by control, and the popup menu
+// with its commands.
 #pragma once
 
 #include <array>
@@ -48,9 +49,6 @@ inline constexpr std::string_view AboutLine = "K451 WLAN Application Generator (
 inline constexpr std::array<PackLabel, 1> ShellLabels{
     {{CaptionControl, 1, "Orvane's K4Y1 RF Application Generator"}}};
 
-// The design check's item, after Download Application.
-inline constexpr int CheckDesignCommand = 3010;
-
 // Texts of appgen's own that are no control's: the design check's message box.
 inline constexpr int CheckCaptionText = 1;
 inline constexpr int NoFindingsText = 2;
@@ -61,6 +59,22 @@ inline constexpr std::array<PackLabel, 3> CheckDesignLabels{{
     {DownloadAnywayText, 2004, "Download anyway?"},
 }};
 
+// The commands of the popup menu and the shortcuts, by id.
+enum Command : int {
+    CmdNew = 1010,
+    CmdOpen = 1020,
+    CmdSave = 1030,
+    CmdSaveAs = 1040,
+    CmdEdit = 2000,
+    CmdPreferences = 2100,
+    CmdCheck = 3010,
+    CmdDownload = 3020,
+    CmdRecentFirst = 3300, // 3300 + k opens recent file k (0 the most recent)
+    CmdRecentLast = 3309,
+    CmdAbout = 9030,
+    CmdExit = 1090,
+};
+
 // Popup-menu items by command, with the pack id that relabels each.
 inline constexpr std::array<PackLabel, 10> PopupMenuLabels{{
     {1010, 981, "&New\tCtrl+N"},
@@ -70,7 +84,7 @@ inline constexpr std::array<PackLabel, 10> PopupMenuLabels{{
     {2000, 985, "&Edit\tCtrl+E"},
     {2100, 986, "&Preferences..."},
     {3020, 987, "&Download Application"},
-    {CheckDesignCommand, 2001, "Chec&k Design..."},
+    {CmdCheck, 2001, "Chec&k Design..."},
     {9030, 988, "About..."},
     {1090, 989, "E&xit\tAlt+F4"},
 }};

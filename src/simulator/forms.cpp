@@ -143,12 +143,15 @@ int Simulator::nextInputLine(int line) const {
     return line;
 }
 
-// Extension lines belong to the field they continue: stepping up from one skips that field.
+int Simulator::fieldLine(int line) const {
+    while (line > 0 && form().dataType[line] == LineDataType::Extension)
+        --line;
+    return line;
+}
+
+// Stepping up from an extension line skips the field it continues.
 int Simulator::previousInputLine(int line) const {
-    int i = line;
-    while (i > 0 && form().dataType[i] == LineDataType::Extension)
-        --i;
-    for (int j = i - 1; j >= 0; --j)
+    for (int j = fieldLine(line) - 1; j >= 0; --j)
         if (isInputLine(form().dataType[j])) return j;
     return line;
 }

@@ -25,7 +25,7 @@ void Simulator::enterCharacter(char ch) {
         showMessage(1);
         return;
     }
-    const int maxLength = std::min<int>(f.maxLength[b], MaxInputLength);
+    const int maxLength = inputLimit(f, b);
     // A line that holds nothing takes nothing and shows nothing.
     if (maxLength == 0) return;
 
@@ -53,7 +53,7 @@ void Simulator::emptyField(int line) {
 void Simulator::storeCharacter(char ch) {
     const int b = currentLine();
     FormRecord& f = form();
-    const int maxLength = std::min<int>(f.maxLength[b], MaxInputLength);
+    const int maxLength = inputLimit(f, b);
     if (maxLength == 0) return;
     LineEntry& e = m_lines[at(b)];
     const int s = e.fieldStart;
@@ -115,7 +115,7 @@ void Simulator::deleteCharacter() {
     LineEntry& e = m_lines[at(b)];
     const int s = e.fieldStart;
     const int p = e.position;
-    const int last = s + std::min<int>(f.maxLength[b], MaxInputLength) - 1;
+    const int last = s + inputLimit(f, b) - 1;
     const auto cutInput = [&e, s] {
         if (at(e.position - s) < e.input.size()) e.input.resize(at(e.position - s));
     };

@@ -72,6 +72,9 @@ namespace appgen {
 
 // The most a line stores: its maxLength, never more than the 50 characters of an entry.
 inline constexpr int MaxInputLength = 50;
+[[nodiscard]] constexpr int inputLimit(const FormRecord& form, int line) {
+    return std::min<int>(form.maxLength[line], MaxInputLength);
+}
 
 // The user-menu items Take data counts: those with a character above the blank within the
 // menu's columns.

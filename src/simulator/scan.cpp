@@ -31,9 +31,7 @@ void Simulator::scan(std::string_view data) {
     if (m_state != SimulatorState::FormEntry) return;
     const FormRecord& f = form();
     // An extension line is part of the field it continues: the scan goes to that field.
-    int b = currentLine();
-    while (b > 0 && f.dataType[b] == LineDataType::Extension)
-        --b;
+    const int b = fieldLine(currentLine());
     const auto line = static_cast<std::size_t>(b);
     if (f.inputSource[line] == InputSource::Keypad) return;
 
@@ -49,7 +47,7 @@ void Simulator::scan(std::string_view data) {
             return;
         }
     }
-    if (static_cast<int>(read.size()) > std::min<int>(f.maxLength[line], MaxInputLength)) {
+    if (static_cast<int>(read.size()) > inputLimit(f, b)) {
         showMessage(DataTooLong);
         return;
     }

@@ -121,6 +121,9 @@ class Simulator {
     [[nodiscard]] int lastInputLine() const;
     [[nodiscard]] int nextInputLine(int line) const;
     [[nodiscard]] int previousInputLine(int line) const;
+    // The line whose field `line` is part of: itself, or for an extension line the line it
+    // continues.
+    [[nodiscard]] int fieldLine(int line) const;
     [[nodiscard]] int centredFieldStart(int line) const;
     void setRow(int row, std::string text);
     void invalidate(Region region);

@@ -189,6 +189,27 @@ inline constexpr auto BarcodeFields = std::to_array<BarcodeField>({
 #undef APPGEN_LENGTH_ROWS
 });
 
+// Each bit belongs to at most one named field, so the fields and the reserved bits together
+// are the bytes, whatever values they hold.
+constexpr bool barcodeFieldsAreDisjoint() {
+    std::array<unsigned, 24> seen{};
+    for (const auto& f : BarcodeFields) {
+        if (f.byte >= 24 || f.width == 0 || f.shift + f.width > 8) return false;
+        if (seen[f.byte] & f.mask()) return false;
+        seen[f.byte] |= f.mask();
+    }
+    return true;
+}
+static_assert(barcodeFieldsAreDisjoint());
+
+// By byte, the bits that a named field covers; the others are reserved.
+inline constexpr std::array<std::uint8_t, 24> NamedBarcodeBits = [] {
+    std::array<std::uint8_t, 24> mask{};
+    for (const auto& f : BarcodeFields)
+        mask[f.byte] = static_cast<std::uint8_t>(mask[f.byte] | f.mask());
+    return mask;
+}();
+
 // The defaults of a new template.
 inline constexpr std::array<std::uint8_t, 24> DefaultBarcodeBytes{
     0x9B, 0xC9, 0x00, 0x3F, 0x80, 0x2D, 0x54, 0x80, 0x00, 0x19, 0x3D, 0x00,

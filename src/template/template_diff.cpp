@@ -1,11 +1,11 @@
 #include "template/template_diff.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
 #include <type_traits>
 
+#include "base/json.h"
 #include "template/template_fields.h"
 
 namespace appgen {
@@ -20,31 +20,7 @@ namespace {
 
 // A text as the dump writes it: printable ASCII as it is, other bytes as \u00XX.
 [[nodiscard]] std::string quote(std::string_view text) {
-    constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u >= 0x20 && u < 0x7F) {
-            out += c;
-        } else {
-            out += "\\u00";
-            out += Hex[u >> 4];
-            out += Hex[u & 0xF];
-        }
-    }
-    return out + '"';
-}
-
-[[nodiscard]] std::string dotted(const Ipv4Address& a) {
-    std::string s;
-    for (const std::uint8_t octet : a.octets()) {
-        if (!s.empty()) s += '.';
-        s += std::to_string(octet);
-    }
-    return s;
+    return quoteJson(latin1ToUtf8(text));
 }
 
 [[nodiscard]] std::string indexed(const std::string& path, std::size_t i) {
@@ -78,7 +54,7 @@ class Differ {
         } else if constexpr (std::is_same_v<T, LeU16>) {
             change(path, std::to_string(a.get()), std::to_string(b.get()));
         } else if constexpr (std::is_same_v<T, Ipv4Address>) {
-            change(path, quote(dotted(a)), quote(dotted(b)));
+            change(path, quote(dottedAddress(a)), quote(dottedAddress(b)));
         } else if constexpr (IsText<T>) {
             text(path, a.span(), b.span());
         } else if constexpr (std::is_same_v<T, BarcodeSettings>) {
@@ -118,16 +94,13 @@ class Differ {
 
     // The named fields, then the bits that no field names, by byte.
     void barcode(const std::string& path, const BarcodeSettings& a, const BarcodeSettings& b) {
-        std::array<std::uint8_t, 24> named{};
-        for (const BarcodeField& f : BarcodeFields) {
-            named[f.byte] = static_cast<std::uint8_t>(named[f.byte] | f.mask());
+        for (const BarcodeField& f : BarcodeFields)
             if (a.field(f) != b.field(f))
                 change(member(path, f.name), std::to_string(a.field(f)),
                        std::to_string(b.field(f)));
-        }
-        for (std::size_t i = 0; i < named.size(); ++i) {
-            const unsigned ra = a.bytes[i] & ~named[i] & 0xFFu;
-            const unsigned rb = b.bytes[i] & ~named[i] & 0xFFu;
+        for (std::size_t i = 0; i < NamedBarcodeBits.size(); ++i) {
+            const unsigned ra = a.bytes[i] & ~NamedBarcodeBits[i] & 0xFFu;
+            const unsigned rb = b.bytes[i] & ~NamedBarcodeBits[i] & 0xFFu;
             if (ra != rb)
                 change(indexed(member(path, "reserved"), i), std::to_string(ra),
                        std::to_string(rb));
@@ -155,8 +128,7 @@ class Differ {
             if constexpr (IsPerLine<F>) {
                 if (rowsDone) return;
                 rowsDone = true;
-                const std::string rows =
-                    member(path, std::is_same_v<R, FormRecord> ? "lines" : "fields");
+                const std::string rows = member(path, rowsKey<R, F>());
                 for (std::size_t i = 0; i < F::Count; ++i) {
                     forEachField(a, [&](std::string_view lineField, auto&& ga) {
                         using G = std::remove_cvref_t<decltype(ga)>;
@@ -166,9 +138,7 @@ class Differ {
                     });
                 }
             } else if constexpr (IsReserved<F>) {
-                const F fb = matchingView<F>(b, name);
-                for (std::size_t i = 0; i < F::Count; ++i)
-                    value(indexed(member(path, name), i), fa.bytes[i], fb.bytes[i]);
+                value(member(path, name), fa.bytes, matchingView<F>(b, name).bytes);
             } else {
                 value(member(path, name), fa, matching<F>(b, name));
             }

@@ -242,6 +242,18 @@ constexpr void forEachField(R& r, F&& field) {
     field("reserved", reservedBytes(r.reserved));
 }
 
+// The name under which the dump and the diff group a record's per-line fields, one object per
+// line (Field, a PerLine, only defers the check to records that have per-line fields).
+template <class R, class Field>
+constexpr std::string_view rowsKey() {
+    if constexpr (std::is_same_v<R, FormRecord>)
+        return "lines";
+    else if constexpr (std::is_same_v<R, LookupRecord>)
+        return "fields";
+    else
+        static_assert(sizeof(Field) == 0, "a record with per-line fields needs a key for them");
+}
+
 // Records that have a field list.
 template <class R>
 concept HasFieldList = requires(R& r) {

@@ -43,41 +43,6 @@ inline constexpr bool IsByteArray<std::uint8_t[N]> = true;
 template <std::size_t N>
 inline constexpr bool IsByteArray<std::array<std::uint8_t, N>> = true;
 
-// The key of a record's per-line objects (Field, a PerLine, only defers the check to records
-// that have per-line fields).
-template <class R, class Field>
-constexpr std::string_view rowsKey() {
-    if constexpr (std::is_same_v<R, FormRecord>)
-        return "lines";
-    else if constexpr (std::is_same_v<R, LookupRecord>)
-        return "fields";
-    else
-        static_assert(sizeof(Field) == 0, "a record with per-line fields needs a key for them");
-}
-
-// ---- Barcode bits
-
-constexpr std::array<std::uint8_t, 24> namedBarcodeBits() {
-    std::array<std::uint8_t, 24> mask{};
-    for (const auto& f : BarcodeFields)
-        mask[f.byte] = static_cast<std::uint8_t>(mask[f.byte] | f.mask());
-    return mask;
-}
-constexpr auto NamedBarcodeBits = namedBarcodeBits();
-
-// Each bit belongs to at most one named field, so the fields and the reserved bits together
-// are the bytes, whatever values they hold.
-constexpr bool barcodeFieldsAreDisjoint() {
-    std::array<unsigned, 24> seen{};
-    for (const auto& f : BarcodeFields) {
-        if (f.byte >= 24 || f.width == 0 || f.shift + f.width > 8) return false;
-        if (seen[f.byte] & f.mask()) return false;
-        seen[f.byte] |= f.mask();
-    }
-    return true;
-}
-static_assert(barcodeFieldsAreDisjoint());
-
 // The tables by MessageTableInfos and the wireless tail cover the message block exactly.
 constexpr bool messageTablesCoverTheirBlock() {
     std::size_t bytes = sizeof(WirelessTexts::reserved);
@@ -115,19 +80,7 @@ JsonValue dumpText(std::span<const char> field) {
         o.add("bytes", dumpBytes(field));
         return o;
     }
-    std::string utf8;
-    for (const char c : field.first(length))
-        appendUtf8(utf8, static_cast<unsigned char>(c));
-    return JsonValue::string(std::move(utf8));
-}
-
-std::string dottedAddress(const Ipv4Address& a) {
-    std::string s;
-    for (const std::uint8_t octet : a.octets()) {
-        if (!s.empty()) s += '.';
-        s += std::to_string(octet);
-    }
-    return s;
+    return JsonValue::string(latin1ToUtf8({field.data(), length}));
 }
 
 JsonValue dumpBarcode(const BarcodeSettings& s) {
@@ -544,10 +497,8 @@ bool templateFromJson(std::string_view json, ApplicationTemplate& tmpl, std::str
     }
     // A file that the reader refused or took for an older format would not read back.
     if (!readsAsCurrentFormat(built.signature.bytes)) {
-        std::string nine;
-        for (const char c : textView(built.signature.span().first(SignatureSize - 1)))
-            appendUtf8(nine, static_cast<unsigned char>(c));
-        error = "signature: " + quoted(nine) +
+        const auto nine = textView(built.signature.span().first(SignatureSize - 1));
+        error = "signature: " + quoted(latin1ToUtf8(nine)) +
                 " is not read as the current format (\"K4xxRF\" and a version of 130 or more)";
         return false;
     }

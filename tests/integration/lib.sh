@@ -39,7 +39,6 @@ poke() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 TEMPLATE_SIZE=10338
 VERSION100_SIZE=4573 # a file of version 100 or lower ends here
 LEGACY_SIZE=3696     # the older model's file: its signature and the first six blocks
-SIGNATURE_VERSION=6  # the three digits of the format version
 SIGNATURE_LAST=9     # the tenth signature byte, zero in a file that was saved
 START_FROM=12
 USER_MENU=37
@@ -48,7 +47,6 @@ MENU_CAPTION=$((USER_MENU + 2))
 MENU_ITEMS=$((USER_MENU + 23)) # eight texts of 21 bytes
 MENU_TARGETS=$((USER_MENU + 191))
 FIELD_DELIMITER=$((USER_MENU + 199))
-COMM_TIMEOUT=$((USER_MENU + 200))
 MAIN_MENU=3696 # two texts of 16 bytes
 
 # The offset of a field of line L (0 to 7) of form F (1 to 5, 1 when left out).

@@ -18,6 +18,7 @@
 
 #include "base/ui/qt_dialogs.h"
 #include "download/posix/pseudo_terminal.h"
+#include "download/serial_ports.h"
 #include "download/terminal_peer.h"
 #include "download/ui/download_window.h"
 #include "download/ui/serial_port_link.h"
@@ -110,7 +111,7 @@ class DownloadWindowTest : public QObject {
     static DownloadResult download(Session& session, LinkState& state, Dialogs& dialogs,
                                    bool throughCradle) {
         const DownloadRequest request{
-            resolveComPort(session.preferences.comPort, session.configDirectory), throughCradle,
+            comPortDevice(session.preferences.comPort, session.configDirectory), throughCradle,
             session.preferences.baudIndex, "COM" + std::to_string(session.preferences.comPort)};
         return runDownload(session.tmpl, session.language, request, state, dialogs, nullptr);
     }

@@ -242,7 +242,6 @@ class MainWindowTest : public QObject {
             {usb0, "USB-Serial Controller", "Prolific", "A1"}};
         test::FakeDialogs dialogs;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
-        w.setPortLister([&] { return present; });
         auto* dialog = new PreferencesDialog(w.session(), &w, [&] { return present; });
         dialog->show();
         auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("ports"));

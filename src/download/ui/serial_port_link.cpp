@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -265,10 +266,6 @@ void SerialPortLink::purge() {
 
 bool SerialPortLink::lost() const {
     return m_lost;
-}
-
-std::string resolveComPort(int number, const std::filesystem::path& configurationDirectory) {
-    return comPortDevice(number, configurationDirectory);
 }
 
 std::vector<SerialPortDescription> availableSerialPorts() {

@@ -2,7 +2,6 @@
 // loop: every wait blocks in QSerialPort's own waits for the time left to the deadline.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,10 +45,6 @@ class SerialPortLink final : public SerialLink {
     bool m_lost = false;
     std::optional<OpenFailure> m_openFailure;
 };
-
-// The device that COM port `number` names (see comPortDevice).
-[[nodiscard]] std::string resolveComPort(int number,
-                                         const std::filesystem::path& configurationDirectory);
 
 // The serial ports the system reports now.
 [[nodiscard]] std::vector<SerialPortDescription> availableSerialPorts();

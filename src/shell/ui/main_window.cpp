@@ -1,24 +1,20 @@
 #include "shell/ui/main_window.h"
 
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
+#include "download/serial_ports.h"
 #include "download/ui/download_window.h"
-#include "download/ui/serial_port_link.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/preferences_dialog.h"
@@ -151,7 +147,7 @@ void MainWindow::applyAlwaysOnTop() {
 }
 
 void MainWindow::runPreferencesDialog() {
-    PreferencesDialog dialog(*m_session, this, m_portLister);
+    PreferencesDialog dialog(*m_session, this);
     if (dialog.exec() == QDialog::Accepted) preferencesAccepted(dialog.choice());
 }
 
@@ -167,7 +163,7 @@ void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
 
 void MainWindow::download(bool throughCradle) {
     const Preferences& prefs = m_session->preferences;
-    const DownloadRequest request{resolveComPort(prefs.comPort, m_session->configDirectory),
+    const DownloadRequest request{comPortDevice(prefs.comPort, m_session->configDirectory),
                                   throughCradle, prefs.baudIndex,
                                   "COM" + std::to_string(prefs.comPort)};
     runDownload(m_session->tmpl, m_session->language, request, m_linkState, m_dialogs, this);

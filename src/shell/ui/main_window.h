@@ -6,7 +6,6 @@
 #include <optional>
 
 #include <QMenu>
-#include <QPointer>
 #include <QWidget>
 
 #include "base/system_clock.h"
@@ -15,7 +14,6 @@
 #include "shell/preferences_dialog_model.h"
 #include "shell/session.h"
 #include "shell/shell_commands.h"
-#include "shell/ui/preferences_dialog.h"
 #include "simulator/simulator.h"
 
 namespace appgen {
@@ -53,9 +51,6 @@ class MainWindow : public QWidget, public ShellHost {
     void showAbout() override;
     void closeWindow() override { close(); }
 
-    // Where the Preferences dialog learns the serial ports present (the system by default).
-    void setPortLister(PortLister ports) { m_portLister = std::move(ports); }
-
     // What the Preferences dialog's OK does after the dialog has closed.
     void preferencesAccepted(const PreferencesChoice& choice);
 
@@ -79,7 +74,6 @@ class MainWindow : public QWidget, public ShellHost {
     std::unique_ptr<Simulator> m_simulator;
     SimulatorWindow* m_simulatorWindow = nullptr;
     std::unique_ptr<QMenu> m_menu;
-    PortLister m_portLister;
     bool m_fileGiven = false; // a file given at start-up was read
 };
 

@@ -63,14 +63,14 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
         headings << fromBytes(labelText(PortListLabels, column, session.language));
     m_ports->setHeaderLabels(headings);
     m_ports->setMinimumHeight(90);
-    m_refresh = marked(new QPushButton, RefreshButtonControl);
-    m_refresh->setObjectName(QStringLiteral("refresh"));
+    auto* refresh = marked(new QPushButton, RefreshButtonControl);
+    refresh->setObjectName(QStringLiteral("refresh"));
     auto* portsLabel = marked(new QLabel, PortsLabelControl);
     portsLabel->setBuddy(m_ports);
     auto* portsHeader = new QHBoxLayout;
     portsHeader->addWidget(portsLabel);
     portsHeader->addStretch();
-    portsHeader->addWidget(m_refresh);
+    portsHeader->addWidget(refresh);
 
     m_baud = marked(new QComboBox, 402);
     for (int id = int(StringId::Speed115200); id <= int(StringId::Speed9600); ++id)
@@ -131,7 +131,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
             [this](bool on) { m_choice.alwaysOnTop = on ? 1 : 0; });
     connect(m_comPort, &QLineEdit::textChanged, this, &PreferencesDialog::comPortEdited);
     connect(m_ports, &QTreeWidget::currentItemChanged, this, &PreferencesDialog::portChosen);
-    connect(m_refresh, &QPushButton::clicked, this, &PreferencesDialog::refreshPorts);
+    connect(refresh, &QPushButton::clicked, this, &PreferencesDialog::refreshPorts);
     refreshPorts();
     showDevice();
     connect(up, &QToolButton::clicked, this, [this] { stepComPort(1); });

@@ -13,7 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTreeWidget;
 
 namespace appgen {
@@ -47,7 +46,6 @@ class PreferencesDialog : public QDialog {
     QLabel* m_device; // the device the port number names on this machine
     PortLister m_listPorts;
     QTreeWidget* m_ports;
-    QPushButton* m_refresh;
     std::vector<PortEntry> m_entries;
     bool m_selecting = false; // the list follows the number: no choice of the user
     QComboBox* m_baud;

@@ -36,8 +36,8 @@ ScanDialog::ScanDialog(ScanDialogModel& model, const LanguageState& language, QW
     layout->addWidget(m_recent);
     layout->addWidget(buttons);
     applyLabels(this, ScanDialogLabels, language);
-    m_recent->setAccessibleName(nameFromLabel(recentLabel->text()));
-    m_data->setAccessibleName(nameFromLabel(dataLabel->text()));
+    nameAfter(m_recent, recentLabel);
+    nameAfter(m_data, dataLabel);
 
     connect(m_recent, &QListWidget::currentTextChanged, m_data, &QLineEdit::setText);
     connect(m_recent, &QListWidget::itemActivated, this, [this] { accept(); });

@@ -126,7 +126,7 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
     // The highlighted row is the selection; the cursor is the form's cursor cell, else the
     // start of the highlighted row.
     void selection(int index, int* start, int* end) const override {
-        const LcdText t = model();
+        const LcdText& t = model();
         const bool any = index == 0 && t.highlightStart >= 0;
         *start = any ? t.highlightStart : 0;
         *end = any ? t.highlightEnd : 0;
@@ -136,7 +136,7 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
     int cursorPosition() const override {
-        const LcdText t = model();
+        const LcdText& t = model();
         if (t.cursor >= 0) return t.cursor;
         return std::max(t.highlightStart, 0);
     }
@@ -150,7 +150,7 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
     int characterCount() const override { return int(shown().size()); }
     // Each character's cell on the LCD, in screen coordinates.
     QRect characterRect(int offset) const override {
-        const LcdText t = model();
+        const LcdText& t = model();
         if (offset < 0 || offset >= int(t.text.size())) return {};
         int line = 0;
         int lineStart = 0;
@@ -165,7 +165,7 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
                            lcd::CellWidth, t.lineHeight});
     }
     int offsetAtPoint(const QPoint& point) const override {
-        const LcdText t = model();
+        const LcdText& t = model();
         for (int offset = 0; offset < int(t.text.size()); ++offset)
             if (characterRect(offset).contains(point)) return offset;
         return -1;
@@ -178,7 +178,10 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
     }
 
   private:
-    [[nodiscard]] LcdText model() const { return m_window ? m_window->lcdText() : LcdText{}; }
+    [[nodiscard]] const LcdText& model() const {
+        static const LcdText none;
+        return m_window ? m_window->lcdText() : none;
+    }
     [[nodiscard]] QString shown() const { return fromBytes(model().text); }
 };
 

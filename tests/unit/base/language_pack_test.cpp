@@ -187,7 +187,7 @@ TEST(language_packs, a_fifo_is_neither_listed_nor_loaded_nor_waited_on) {
     const auto pack = dir.write("x.lng", "Xx\r\n1=a\r\n");
     ASSERT_EQ(recordLanguagePacks(state.packList, std::vector{pack}), 1);
     state.packList.packs[0].path = fifo.path(); // swapped after the packs were listed
-    EXPECT_EQ(loadLanguagePack(state, "Xx", 1), 0);
+    EXPECT_FALSE(loadLanguagePack(state, "Xx", 1));
 }
 
 TEST(load_language_pack, refuses_an_empty_or_vanished_file) {

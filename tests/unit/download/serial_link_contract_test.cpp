@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -279,7 +278,7 @@ TEST(serial_port_link, opens_a_device_through_a_symbolic_link) {
     const auto name = dir.path() / "COM3";
     std::filesystem::create_symlink(p.pty->slavePath(), name);
     SerialPortLink link;
-    ASSERT_TRUE(link.open(resolveComPort(3, dir.path()))) << link.errorText();
+    ASSERT_TRUE(link.open(comPortDevice(3, dir.path()))) << link.errorText();
     EXPECT_TRUE(link.write(bytes("Q"), std::chrono::steady_clock::now() + 55ms));
     std::uint8_t got[1];
     const auto r = p.pty->read(got, std::chrono::steady_clock::now() + 1s);
@@ -328,31 +327,6 @@ TEST(serial_port_link, a_flood_that_blocks_the_cradle_command_is_named_as_the_ca
     }
     if (drain >= 0) ::close(drain);
     cradle.join();
-}
-
-TEST(resolve_com_port, names_a_link_of_the_configuration_directory_or_a_serial_device) {
-    test::TempDir dir;
-    std::filesystem::create_symlink("/dev/null", dir.path() / "COM3");
-    std::ofstream(dir.path() / "COM5") << "not a link";
-    struct Case {
-        int number;
-        std::string device;
-    };
-    const Case cases[] = {
-        {3, (dir.path() / "COM3").string()},
-        {1, "/dev/ttyS0"},
-        {4, "/dev/ttyS3"},
-        {5, "/dev/ttyS4"}, // only a symbolic link names a device
-        {12, "/dev/ttyS11"},
-        {255, "/dev/ttyS254"},
-        {0, ""},
-        {-1, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.number);
-        EXPECT_EQ(resolveComPort(c.number, dir.path()), c.device);
-    }
-    EXPECT_EQ(resolveComPort(3, {}), "/dev/ttyS2");
 }
 
 } // namespace

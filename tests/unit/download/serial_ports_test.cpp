@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,31 @@ TEST(download_com_port, names_its_link_in_the_configuration_folder_else_a_tty) {
     EXPECT_EQ(comPortDevice(12, dir.path()), "/dev/ttyS11");
     EXPECT_EQ(comPortDevice(1, {}), "/dev/ttyS0");
     EXPECT_EQ(comPortDevice(0, dir.path()), "");
+}
+
+TEST(download_com_port, names_a_link_of_the_configuration_directory_or_a_serial_device) {
+    test::TempDir dir;
+    fs::create_symlink("/dev/null", dir.path() / "COM3");
+    std::ofstream(dir.path() / "COM5") << "not a link";
+    struct Case {
+        int number;
+        std::string device;
+    };
+    const Case cases[] = {
+        {3, (dir.path() / "COM3").string()},
+        {1, "/dev/ttyS0"},
+        {4, "/dev/ttyS3"},
+        {5, "/dev/ttyS4"}, // only a symbolic link names a device
+        {12, "/dev/ttyS11"},
+        {255, "/dev/ttyS254"},
+        {0, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(comPortDevice(c.number, dir.path()), c.device);
+    }
+    EXPECT_EQ(comPortDevice(3, {}), "/dev/ttyS2");
 }
 
 TEST(download_list_ports, gives_each_port_the_com_numbers_that_name_it) {

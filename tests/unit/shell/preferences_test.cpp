@@ -244,14 +244,14 @@ TEST(read_preferences, gives_the_defaults_without_content) {
     struct Case {
         std::string_view name;
         std::optional<std::string_view> content; // none: no file
-        int result;
+        bool result;
         Values expected;
     };
     const Case cases[] = {
-        {"no file", std::nullopt, 0, Defaults},
-        {"empty file", "", 0, Defaults},
-        {"only separators", "\r\r\r", 1, Defaults},
-        {"example file", ExampleFile, 1, ExampleValues},
+        {"no file", std::nullopt, false, Defaults},
+        {"empty file", "", false, Defaults},
+        {"only separators", "\r\r\r", true, Defaults},
+        {"example file", ExampleFile, true, ExampleValues},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +268,7 @@ TEST(read_preferences, a_fifo_in_place_of_the_file_is_not_waited_on) {
     test::FifoFeeder fifo(dir.path() / std::string(PreferencesFileName), ExampleFile);
     ASSERT_TRUE(fifo.made());
     Preferences prefs = preferencesOf(Previous);
-    EXPECT_EQ(readPreferences(prefs, dir.path()), 0);
+    EXPECT_FALSE(readPreferences(prefs, dir.path()));
     EXPECT_EQ(valuesOf(prefs), Defaults);
 }
 
@@ -368,7 +368,7 @@ TEST(write_preferences, writes_what_reading_gives_back_and_replaces_the_old_file
     }
 }
 
-TEST(write_preferences, returns_0_and_leaves_the_place_as_it_was_when_it_cannot_write) {
+TEST(write_preferences, returns_false_and_leaves_the_place_as_it_was_when_it_cannot_write) {
     struct Case {
         std::string_view name;
         std::string_view subfolder;

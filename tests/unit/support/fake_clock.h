@@ -26,7 +26,6 @@ class FakeClock : public Clock {
         m_localTime.tm_min = minute;
         m_localTime.tm_sec = second;
     }
-    void setLocalTime(const std::tm& t) { m_localTime = t; }
 
   private:
     time_point m_now{};

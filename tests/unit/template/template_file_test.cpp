@@ -4,10 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "base/string_loader.h"
 #include "support/default_template.h"
 #include "support/fake_dialogs.h"
-#include "template/defaults.h"
 #include "template/template_file.h"
 
 namespace appgen {
@@ -214,9 +212,8 @@ TEST(template_file, a_file_that_ends_early_keeps_the_rest_as_reset) {
     for (std::size_t size : {10u, 11u, 36u, 200u, 3695u, 5000u, 10337u}) {
         SCOPED_TRACE(size);
         f->reset();
-        ASSERT_EQ(readTemplateBytes(f->tmpl, std::string_view(file).substr(0, size), f->dialogs,
-                                    f->strings, ReadMode::AsStored),
-                  1);
+        ASSERT_TRUE(readTemplateBytes(f->tmpl, std::string_view(file).substr(0, size), f->dialogs,
+                                      f->strings, ReadMode::AsStored));
         const std::string got = f->fileBytes();
         EXPECT_EQ(got.substr(10, size - 10), file.substr(10, size - 10));
         EXPECT_EQ(got.substr(size), defaults.substr(size));

@@ -7,9 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/string_loader.h"
 #include "support/default_template.h"
-#include "template/defaults.h"
 #include "template/template_fields.h"
 #include "template/template_json.h"
 
