@@ -22,8 +22,7 @@ std::string_view StringLoader::loadString(int id, int slot) {
     default:
         return {};
     }
-    const auto pack = packText(m_language, id);
-    assignText(buffer, pack ? *pack : builtinString(id));
+    assignText(buffer, packTextOr(m_language, id, builtinString(id)));
     return textView(buffer);
 }
 

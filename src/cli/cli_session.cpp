@@ -49,8 +49,7 @@ bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode, 
     // Read once: a file swapped between a check and a second open could be another one.
     std::string bytes;
     if (!readInput(path, TemplateFileSize, bytes)) return false;
-    resetBarcodeSettings(session->tmpl);
-    resetTemplate(session->tmpl, session->defaults);
+    resetNewTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
     if (!readTemplateBytes(session->tmpl, bytes, dialogs, session->strings, mode)) return false;
     if (warnShort && bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes))

@@ -8,7 +8,7 @@ namespace appgen {
 std::string editorTabTitle(EditorTab tab, const LanguageState& language) {
     const EditorTabInfo& info = EditorTabs[std::size_t(tab)];
     if (info.packId == 0) return std::string(info.title);
-    return std::string(packText(language, info.packId).value_or(info.title));
+    return std::string(packTextOr(language, info.packId, info.title));
 }
 
 std::string editorSheetCaption(std::string_view currentFile, const LanguageState& language) {

@@ -94,9 +94,7 @@ LinePropertiesView LinePropertiesModel::view() const {
 
     v.leadCodeChecked = f.checkLeadCode[i] == 1;
     v.leadCodeEnabled = v.leadCodeChecked;
-    const auto& code = f.leadCode[i];
-    const auto end = std::find(code.begin(), code.end(), std::uint8_t{0});
-    v.leadCode.assign(code.begin(), end);
+    v.leadCode = leadCodeText(f.leadCode[i]);
 
     v.autoEnterChecked = f.autoEnter[i] == 1;
     return v;

@@ -21,7 +21,7 @@ constexpr std::size_t TypeCount = std::size_t(LookupFieldType::Count);
 std::string headingText(const LanguageState& language, int packId) {
     const auto it = std::find_if(LookupPageLabels.begin(), LookupPageLabels.end(),
                                  [packId](const PackLabel& l) { return l.packId == packId; });
-    return std::string(packText(language, packId).value_or(it->builtin));
+    return std::string(packTextOr(language, packId, it->builtin));
 }
 
 bool isBoolean(LookupFieldType type) {

@@ -73,18 +73,6 @@ constexpr int MaxPassphrase = 63;
     return i < LineDataTypeLabels.size() ? builtinString(int(LineDataTypeLabels[i])) : "unknown";
 }
 
-[[nodiscard]] bool isVisibleItem(const UserMenu& menu, int item) {
-    const std::string_view text =
-        menu.itemText[item].view().substr(0, static_cast<std::size_t>(columnsFor(menu.fontSize)));
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) > ' '; });
-}
-
-[[nodiscard]] bool hasInputLine(const FormRecord& f) {
-    return std::any_of(std::begin(f.dataType), std::end(f.dataType),
-                       [](LineDataType t) { return isInputLine(t); });
-}
-
 // Lines whose lookup link survives the form rules: the input lines and the lookup lines.
 [[nodiscard]] bool keepsLookupLink(LineDataType t) {
     return isInputLine(t) || t == LineDataType::Lookup;
@@ -214,7 +202,7 @@ class Checker {
         if (!isInputLine(type)) return;
 
         const int maxLength = f.maxLength[l];
-        const int stored = std::min(maxLength, MaxInputLength);
+        const int stored = inputLimit(f, l);
         if (maxLength > MaxInputLength)
             warning(where, "maximum length " + number(maxLength) + " is cut to 50");
         if (maxLength == 0) warning(where, "maximum length 0: the line takes no input");
@@ -298,12 +286,12 @@ class Checker {
         const UserMenu& menu = m_tmpl.userMenu;
         int lastVisible = -1;
         for (int i = 0; i < MenuItemCount; ++i)
-            if (isVisibleItem(menu, i)) lastVisible = i;
+            if (isVisibleItem(menu, std::size_t(i))) lastVisible = i;
         const int offered = visibleItemCount(menu);
         const int rows = (menu.fontSize == FontSize::Large ? 4 : 8) - (menu.hasCaption ? 1 : 0);
         for (int i = 0; i <= lastVisible; ++i) {
             const std::string where = "menu item " + number(i + 1);
-            if (!isVisibleItem(menu, i)) {
+            if (!isVisibleItem(menu, std::size_t(i))) {
                 warning(where, "blank item between items: it still counts and shows as an "
                                "empty row");
                 continue;

@@ -212,11 +212,8 @@ class ReportBuilder {
         if (f.readPartial[l])
             add(plain("partial read from " + std::to_string(f.partialStart[l]) + ", at most " +
                       std::to_string(f.partialLength[l])));
-        if (f.checkLeadCode[l]) {
-            const LeadCode& code = f.leadCode[l];
-            const auto end = std::find(code.begin(), code.end(), std::uint8_t{0});
-            add(join(plain("leading code "), stored(std::string(code.begin(), end))));
-        }
+        if (f.checkLeadCode[l])
+            add(join(plain("leading code "), stored(leadCodeText(f.leadCode[l]))));
         if (f.autoEnter[l]) add(plain("Auto ENTER"));
         return out;
     }
@@ -331,11 +328,6 @@ class ReportBuilder {
              plain(std::to_string(a.gs1AiMark[0]) + " " + std::to_string(a.gs1AiMark[1])));
     }
 
-    static std::string address(const Ipv4Address& ip) {
-        const auto o = ip.octets();
-        return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) +
-               "." + std::to_string(o[3]);
-    }
     static std::string secret(bool set) { return set ? "set" : "not set"; }
 
     void terminal() {
@@ -352,11 +344,11 @@ class ReportBuilder {
                        ? std::to_string((a.backlightIdle - '0') * 10) + " seconds"
                        : "code " + std::to_string(a.backlightIdle)));
         item("DHCP", plain(b.dhcpEnabled ? "on" : "off"));
-        item("Subnet mask", plain(address(b.subnetMask)));
-        item("Terminal IP", plain(address(b.terminalIp)));
-        item("Gateway", plain(address(b.gateway)));
-        item("DNS server", plain(address(b.dnsServer)));
-        item("Server IP", plain(address(b.serverIp)));
+        item("Subnet mask", plain(dottedAddress(b.subnetMask)));
+        item("Terminal IP", plain(dottedAddress(b.terminalIp)));
+        item("Gateway", plain(dottedAddress(b.gateway)));
+        item("DNS server", plain(dottedAddress(b.dnsServer)));
+        item("Server IP", plain(dottedAddress(b.serverIp)));
         item("Server port", plain(std::to_string(b.serverPort.get())));
         item("SSID", stored(b.ssid.view()));
         item("Authentication", plain(b.openSystem() ? "Open System" : "Share Key"));

@@ -29,8 +29,7 @@ void startSession(Session& session) {
     selectLanguage(session.language, session.packDirectories(),
                    session.preferences.languageName.view());
     loadDefaultMessages(session.defaults, session.strings);
-    resetBarcodeSettings(session.tmpl);
-    resetTemplate(session.tmpl, session.defaults);
+    resetNewTemplate(session.tmpl, session.defaults);
 }
 
 } // namespace appgen

@@ -38,7 +38,7 @@ bool Shell::openGivenFile(const std::filesystem::path& file) {
 }
 
 Answer Shell::askSaveChanges() {
-    const std::string caption(packText(m_session.language, 1).value_or(SaveQuestionCaption));
+    const std::string caption(packTextOr(m_session.language, 1, SaveQuestionCaption));
     const std::string text(m_session.strings.loadString(StringId::SaveCurrentProgram, 2));
     const Answer answer =
         m_dialogs.message(caption, text, MessageIcon::Question, MessageButtons::YesNoCancel);
@@ -101,8 +101,7 @@ bool Shell::mayDownload() {
 }
 
 void Shell::resetAll() {
-    resetBarcodeSettings(m_session.tmpl);
-    resetTemplate(m_session.tmpl, m_session.defaults);
+    resetNewTemplate(m_session.tmpl, m_session.defaults);
 }
 
 void Shell::run(int command) {

@@ -39,8 +39,7 @@ bool readTemplateFile(TemplateFiles& files, const std::string& path) {
     if (!readRegularFile(path, TemplateFileSize, bytes, reason)) return false;
     // A file fills only the blocks it holds: the rest of a fresh template keeps the defaults.
     auto fresh = std::make_unique<ApplicationTemplate>();
-    resetBarcodeSettings(*fresh);
-    resetTemplate(*fresh, files.defaults);
+    resetNewTemplate(*fresh, files.defaults);
     if (!readTemplateBytes(*fresh, bytes, files.dialogs, files.strings)) return false;
     files.tmpl = *fresh;
     files.currentFile = path;

@@ -76,27 +76,32 @@ inline constexpr int MaxInputLength = 50;
     return std::min<int>(form.maxLength[line], MaxInputLength);
 }
 
-// The user-menu items Take data counts: those with a character above the blank within the
-// menu's columns.
+// A user-menu item Take data counts: one with a character above the blank within the menu's
+// columns.
+[[nodiscard]] constexpr bool isVisibleItem(const UserMenu& menu, std::size_t item) {
+    const std::string_view text =
+        menu.itemText[item].view().substr(0, static_cast<std::size_t>(columnsFor(menu.fontSize)));
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > ' '; });
+}
+
 [[nodiscard]] constexpr int visibleItemCount(const UserMenu& menu) {
-    const auto visible = static_cast<std::size_t>(columnsFor(menu.fontSize));
     int count = 0;
-    for (const auto& item : menu.itemText) {
-        const std::string_view text = item.view().substr(0, visible);
-        if (std::any_of(text.begin(), text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) > ' '; }))
-            ++count;
-    }
+    for (std::size_t i = 0; i < std::size(menu.itemText); ++i)
+        if (isVisibleItem(menu, i)) ++count;
     return count;
+}
+
+[[nodiscard]] constexpr bool hasInputLine(const FormRecord& form) {
+    return std::any_of(std::begin(form.dataType), std::end(form.dataType),
+                       [](LineDataType t) { return isInputLine(t); });
 }
 
 // Whether Take data has something to run: form 1 with an input line when the program starts
 // from form 1, a user menu with an item when it starts from the user menu.
 [[nodiscard]] constexpr bool hasProgramToRun(const ApplicationTemplate& tmpl) {
     if (tmpl.startFrom != 0) return visibleItemCount(tmpl.userMenu) != 0;
-    const FormRecord& first = tmpl.forms[0];
-    return std::any_of(std::begin(first.dataType), std::end(first.dataType),
-                       [](LineDataType t) { return isInputLine(t); });
+    return hasInputLine(tmpl.forms[0]);
 }
 
 } // namespace appgen

@@ -39,9 +39,7 @@ void Simulator::scan(std::string_view data) {
                            ? partialRead(data, f.partialStart[line], f.partialLength[line])
                            : std::string(data);
     if (f.checkLeadCode[line] != 0) {
-        const LeadCode& code = f.leadCode[line];
-        const auto end = std::find(code.begin(), code.end(), std::uint8_t{0});
-        const std::string lead(code.begin(), end);
+        const std::string lead = leadCodeText(f.leadCode[line]);
         if (read.compare(0, lead.size(), lead) != 0) {
             showMessage(WrongLeadCode);
             return;

@@ -2,10 +2,12 @@
 // byte layout of the template file and of the download image.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -16,6 +18,11 @@
 namespace appgen {
 
 using LeadCode = std::array<std::uint8_t, 6>;
+
+// A leading code as text: its bytes up to the first zero.
+[[nodiscard]] inline std::string leadCodeText(const LeadCode& code) {
+    return {code.begin(), std::find(code.begin(), code.end(), std::uint8_t{0})};
+}
 
 // A form: a header, then each per-line field as an array of eight (index i is line i + 1),
 // then a trailer.

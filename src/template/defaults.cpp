@@ -151,6 +151,11 @@ void resetBarcodeSettings(ApplicationTemplate& tmpl) {
     fill(tmpl.terminal.a.gs1AiMark, std::uint8_t{0});
 }
 
+void resetNewTemplate(ApplicationTemplate& tmpl, const DefaultMessageTables& defaults) {
+    resetBarcodeSettings(tmpl);
+    resetTemplate(tmpl, defaults);
+}
+
 void resetTerminalSettings(TerminalSettings& settings) {
     settings = TerminalSettings{};
     settings.a.downloadSpeed = TerminalDownloadSpeed::Bps115200;

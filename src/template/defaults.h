@@ -38,6 +38,9 @@ void resetTemplate(ApplicationTemplate& tmpl, const DefaultMessageTables& defaul
 // The 24 default barcode bytes and zero GS1 formatting codes.
 void resetBarcodeSettings(ApplicationTemplate& tmpl);
 
+// A new template, as New and the start make it: the barcode settings and the rest reset.
+void resetNewTemplate(ApplicationTemplate& tmpl, const DefaultMessageTables& defaults);
+
 // Both terminal-settings blocks: zero, then the defaults (this also clears the GS1 codes).
 void resetTerminalSettings(TerminalSettings& settings);
 

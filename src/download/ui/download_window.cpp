@@ -44,7 +44,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         m_bar->setRange(0, 100);
         m_bar->setMinimumWidth(260);
         auto* cancel = new QPushButton;
-        cancel->setText(fromBytes(packText(language, 810).value_or("Cancel")));
+        cancel->setText(fromBytes(packTextOr(language, 810, "Cancel")));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(text);
         layout->addWidget(m_phase);

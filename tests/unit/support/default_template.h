@@ -21,10 +21,7 @@ struct DefaultTemplate {
         reset();
     }
     // Back to a new template, as New makes it.
-    void reset() {
-        resetBarcodeSettings(tmpl);
-        resetTemplate(tmpl, defaults);
-    }
+    void reset() { resetNewTemplate(tmpl, defaults); }
 };
 
 } // namespace appgen::test
