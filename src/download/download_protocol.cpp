@@ -44,8 +44,8 @@ void show(DownloadContext& ctx, StringId caption, StringId text, MessageIcon ico
     return reply && *reply == Acknowledgement;
 }
 
-// Watching for a cancel only while the progress is shown: a cancel of an earlier attempt
-// must not cut the next attempt's handshake short.
+// Watching for a cancel only while the progress is shown: opening it for an attempt clears a
+// cancel of the attempt before.
 [[nodiscard]] std::string receiveReply(DownloadContext& ctx, bool cancellable) {
     std::string reply;
     const auto deadline = ctx.clock.now() + ReplyTime;
@@ -131,9 +131,12 @@ CradleSetup negotiateCradle(DownloadContext& ctx, LinkState& state, int speedInd
     pause(ctx, state);
 
     // A device that is gone answers at no speed; its pauses would only keep the user waiting.
+    // A cancel stops the probing between two speeds.
     const auto found =
-        std::find_if(CradleProbeSpeeds.begin(), CradleProbeSpeeds.end(),
-                     [&](int speed) { return !ctx.link.lost() && probeSpeed(ctx, state, speed); });
+        std::find_if(CradleProbeSpeeds.begin(), CradleProbeSpeeds.end(), [&](int speed) {
+            return !ctx.link.lost() && !ctx.progress.cancelled() && probeSpeed(ctx, state, speed);
+        });
+    if (ctx.progress.cancelled()) return CradleSetup::Cancelled;
     if (found == CradleProbeSpeeds.end()) return CradleSetup::NoAnswer;
     // probeSpeed left the speed that answered in the line settings.
     if (*found == CradleProbeSpeeds.front()) state.pause = FirstPause;
@@ -177,7 +180,11 @@ TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
     bool ready = false;
     for (int i = 0; i < HandshakeTries && !ready; ++i) {
         ctx.progress.showPhase({DownloadPhase::Step::WaitingForTerminal, i + 1, HandshakeTries});
-        ready = isAcknowledgement(exchange(ctx, bytesOf(HandshakeText), false));
+        ready = isAcknowledgement(exchange(ctx, bytesOf(HandshakeText), true));
+        if (ctx.progress.cancelled()) {
+            ctx.progress.close();
+            return TransferResult::Cancelled;
+        }
     }
     if (!ready) {
         ctx.progress.close();
@@ -236,6 +243,11 @@ namespace {
     if (request.throughCradle) {
         ctx.progress.open();
         const CradleSetup setup = negotiateCradle(ctx, state, request.speedIndex);
+        if (setup == CradleSetup::Cancelled) {
+            ctx.progress.close();
+            ctx.link.close();
+            return DownloadResult::NotTransferred;
+        }
         if (setup != CradleSetup::Ready) {
             ctx.progress.close();
             show(ctx, StringId::Error, StringId::IrDeviceFailed, MessageIcon::Exclamation);

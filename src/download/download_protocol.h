@@ -97,7 +97,8 @@ struct DownloadRequest {
 
 enum class DownloadResult {
     Transferred,          // the port was used and an attempt took all 120 blocks
-    NotTransferred,       // the port was used; every attempt failed until the user stopped
+    NotTransferred,       // the port was used; every attempt failed until the user stopped,
+                          // or the user cancelled the cradle's set-up
     PortNotOpened,        // "Can't open the COM port!"
     CradleNotAnswering,   // "Failed to configure IR device!": no probe answered
     CradleCommandNotSent, // the same message: the cradle answered, a command did not go out
@@ -111,6 +112,7 @@ enum class CradleSetup {
     NoAnswer,       // no probe speed answered
     CommandNotSent, // the cradle answered, but a command byte did not get out in time
     Flooded,        // the same, with bytes still pouring in: the flood held the write up
+    Cancelled,      // the user pressed Cancel while the speeds were probed
 };
 
 enum class TransferResult {

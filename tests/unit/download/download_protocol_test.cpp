@@ -700,6 +700,21 @@ TEST(download_run_transfer, a_cancel_ends_the_attempt_while_it_waits) {
     EXPECT_EQ(r->progress.events, (std::vector<std::string>{"open", "close"}));
 }
 
+TEST(download_run_transfer, a_cancel_while_the_terminal_is_awaited_ends_the_attempt) {
+    auto r = rig();
+    r->openLink();
+    long long cancelledAt = -1;
+    r->link.farEnd = [&](FakeLink& l, const FakeLink::Write&) {
+        r->progress.cancel = true; // pressed while the first handshake waits for its answer
+        cancelledAt = l.elapsedMs();
+    };
+    EXPECT_EQ(runTransfer(r->ctx, r->tmpl), TransferResult::Cancelled);
+    EXPECT_EQ(handshakesIn(r->link), 1u);
+    EXPECT_LE(r->link.elapsedMs() - cancelledAt, 100);
+    EXPECT_TRUE(r->dialogs.messages.empty());
+    EXPECT_EQ(r->progress.events, (std::vector<std::string>{"open", "close"}));
+}
+
 TEST(download_run_transfer, an_earlier_cancel_does_not_cut_the_next_handshake_short) {
     auto r = rig();
     r->openLink();
@@ -852,6 +867,19 @@ TEST(download_application, reports_a_cradle_that_does_not_answer) {
                                         "Configuring the cradle at 57600 bps...",
                                         "Configuring the cradle at 38400 bps...",
                                         "Configuring the cradle at 19200 bps..."}));
+}
+
+TEST(download_application, a_cancel_while_the_cradle_is_probed_stops_after_that_probe) {
+    auto r = rig();
+    r->link.farEnd = [&](FakeLink&, const FakeLink::Write& w) {
+        if (w.bytes == Bytes{ProbeByte}) r->progress.cancel = true;
+    };
+    EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, {"COM1", true, 0}),
+              DownloadResult::NotTransferred);
+    EXPECT_EQ(probeSpeeds(r->link), (std::vector<int>{9600}));
+    EXPECT_FALSE(r->link.isOpen);
+    EXPECT_TRUE(r->dialogs.messages.empty());
+    EXPECT_EQ(r->progress.events, (std::vector<std::string>{"open", "close"}));
 }
 
 TEST(download_application, asks_to_retry_a_failed_transfer) {
