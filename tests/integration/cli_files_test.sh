@@ -153,7 +153,7 @@ if [ "$(id -u)" -eq 0 ]; then unshare -m bash -c full_disk; else unshare -rm bas
 rc=$?
 case $rc in
 0) ;;
-2) echo "skipped: cannot mount a small filesystem here" ;;
+1 | 2) echo "skipped: cannot make a mount namespace or mount a small filesystem here" ;; # full_disk never returns 1
 *) echo "FAIL: saving onto a full disk (step $rc)"; fail=1 ;;
 esac
 exit $fail
