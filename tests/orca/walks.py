@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Keyboard walks through appgen with Orca listening. Each walk starts a program, then goes
+step by step: a key (or none), and the words that Orca must have spoken within a bounded wait
+after it, and words it must not have spoken. The first walk is on a window as small as a
+window gets: unless its speech is heard, no silence later is trusted."""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+import gi
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, GLib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+T = os.environ["APPGEN_TEST_DIR"]
+SPEECH = os.path.join(T, "speech.log")
+WAIT = float(os.environ.get("APPGEN_ORCA_WAIT", "6"))  # seconds for the words to come
+SETTLE = 0.4  # seconds more, before words that must not come are looked for
+
+# Keycodes of the modifiers in the X server's default keymap.
+MODIFIERS = {"ctrl": 37, "shift": 50, "alt": 64}
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text, flush=True)
+
+
+class Speech:
+    """What Orca spoke, read from its speech log."""
+
+    def __init__(self, path):
+        self.path = path
+        self.lines = []
+        self._offset = 0
+
+    def poll(self):
+        try:
+            with open(self.path, encoding="utf-8") as f:
+                f.seek(self._offset)
+                chunk = f.read()
+        except FileNotFoundError:
+            return
+        end = chunk.rfind("\n") + 1
+        self._offset += len(chunk[:end].encode("utf-8"))
+        for line in chunk[:end].splitlines():
+            stamp, _, text = line.partition("\t")
+            self.lines.append((float(stamp), text))
+
+    def mark(self):
+        self.poll()
+        return len(self.lines)
+
+    def since(self, mark):
+        self.poll()
+        return [text for _, text in self.lines[mark:]]
+
+
+speech = Speech(SPEECH)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def heard(said, words):
+    text = " ".join(said).lower()
+    return all(w.lower() in text for w in words)
+
+
+def wait_for(mark, words, seconds=WAIT):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if heard(speech.since(mark), words):
+            return True
+        time.sleep(0.05)
+    return heard(speech.since(mark), words)
+
+
+def press(key):
+    """Presses a key such as "Tab", "shift+Tab", "ctrl+e", "F2" or "a" through the
+    accessibility registry, which hands it to the X server as a keyboard would."""
+    *mods, name = key.split("+") if key != "+" else ["+"]
+    for m in mods:
+        pyatspi.Registry.generateKeyboardEvent(MODIFIERS[m], None, pyatspi.KEY_PRESS)
+    keysym = {"+": 0x2b, " ": 0x20}.get(name)
+    if keysym is None:
+
+        keysym = Gdk.keyval_from_name(name)
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    for m in reversed(mods):
+        pyatspi.Registry.generateKeyboardEvent(MODIFIERS[m], None, pyatspi.KEY_RELEASE)
+
+
+def walk(title, steps):
+    """Runs the steps; a step is (key or None, words heard, words not heard). Stops the walk
+    at the first step that fails, as what follows it would be heard from elsewhere."""
+    for i, step in enumerate(steps):
+        key, want = step[0], step[1]
+        unwanted = step[2] if len(step) > 2 else []
+        mark = speech.mark()
+        if key:
+            press(key)
+        ok = wait_for(mark, want)
+        if unwanted:
+            time.sleep(SETTLE)
+        said = speech.since(mark)
+        spoken = " | ".join(said)
+        bad = [w for w in unwanted if w.lower() in " ".join(said).lower()]
+        if os.environ.get("APPGEN_ORCA_VERBOSE"):
+            print("  %-12s -> %s" % (key or "(start)", spoken), flush=True)
+        if not ok or bad:
+            fail("%s, step %d (%s): wanted %r%s; Orca said: %r"
+                 % (title, i + 1, key or "start", want,
+                    ", not %r" % bad if bad else "", spoken))
+            return False
+    return True
+
+
+class Program:
+    def __init__(self, argv, name):
+        self.name = name
+        self.out = open(os.path.join(T, name + ".out"), "w")
+        self.proc = subprocess.Popen(argv, stdout=self.out, stderr=subprocess.STDOUT)
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+
+
+def start_orca():
+    name = "orca-t%d" % (os.getpid() % 100000)
+    prefs = os.path.join(T, "orca")
+    env = dict(os.environ, APPGEN_SPEECH_LOG=SPEECH)
+    args = [sys.executable, os.path.join(HERE, "start_orca.py"), name, prefs,
+            os.path.join(T, "orca-debug.out") if os.environ.get("APPGEN_ORCA_DEBUG") else "-"]
+    log = open(os.path.join(T, "orca.out"), "w")
+    proc = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT)
+    return proc, log
+
+
+SPEECH_CHECK = [
+    (None, ["Speech check", "Alpha", "push button"]),
+    ("Tab", ["Bravo"], ["Alpha"]),
+    ("shift+Tab", ["Alpha"]),
+]
+
+
+def main():
+    orca, orca_log = start_orca()
+    try:
+        mark = speech.mark()
+        if not wait_for(mark, ["Screen reader on"], 30):
+            fail("Orca did not start: %s" % open(os.path.join(T, "orca.out")).read())
+            return
+        window = Program([os.environ["APPGEN_SPEECH_CHECK"]], "speech-check")
+        ok = walk("the speech check", SPEECH_CHECK)
+        window.stop()
+        if not ok:
+            return
+        explore = os.environ.get("APPGEN_ORCA_EXPLORE")
+        if explore:
+            app = Program([os.environ["APPGEN_BIN"]] + os.environ.get("APPGEN_ORCA_ARGS", "").split(), "appgen")
+            for key in [None] + explore.split(","):
+                mark = speech.mark()
+                if key:
+                    press(key)
+                wait_for(mark, ["\x00"], float(os.environ.get("APPGEN_ORCA_STEP", "1.5")))
+                print("  %-12s -> %s" % (key, " | ".join(speech.since(mark))), flush=True)
+            app.stop()
+            return
+    finally:
+        orca.terminate()
+        try:
+            orca.wait(5)
+        except subprocess.TimeoutExpired:
+            orca.kill()
+        orca_log.close()
+
+
+if __name__ == "__main__":
+    main()
+    sys.exit(1 if failures else 0)
