@@ -102,15 +102,16 @@ def press(key):
 
 
 def walk(title, steps):
-    """Runs the steps; a step is (key or None, words heard, words not heard). Stops the walk
-    at the first step that fails, as what follows it would be heard from elsewhere."""
+    """Runs the steps; a step is (key or None, words heard, words not heard, seconds to wait
+    when not WAIT). Stops the walk at the first step that fails, as what follows it would be
+    heard from elsewhere."""
     for i, step in enumerate(steps):
         key, want = step[0], step[1]
         unwanted = step[2] if len(step) > 2 else []
         mark = speech.mark()
         if key:
             press(key)
-        ok = wait_for(mark, want)
+        ok = wait_for(mark, want, step[3] if len(step) > 3 else WAIT)
         if unwanted:
             time.sleep(SETTLE)
         said = speech.since(mark)
@@ -159,6 +160,46 @@ SPEECH_CHECK = [
     ("shift+Tab", ["Alpha"]),
 ]
 
+# The pictured terminal without an application: each highlighted row as it moves, a new menu
+# with its first row, a message; no selection chatter, no clock.
+TERMINAL = [
+    (None, ["K451 terminal", "IP:127.0.0.1 1.Take data"], [], 20),
+    ("Down", ["2.Utilities"], ["unselected", "JAN"]),
+    ("Return", ["1.Reader Test"], ["selected"]),
+    ("Down", ["2.TCPIP Settings"]),
+    ("Escape", ["IP:127.0.0.1 2.Utilities"]),
+    ("Up", ["1.Take data"]),
+    ("Return", ["Please define your program!"]),
+]
+
+# A sample's form filled in: the prompt of each line entered, each character typed, the
+# pending multi-tap letter, the message of data too short.
+FORM = [
+    (None, ["dialog"], [], 30),
+    ("Escape", ["IP:127.0.0.1 1.Take data"], [], 15),
+    ("Return", ["INVENTORY 1.Count"]),
+    ("Return", ["LOC:"]),
+    ("7", ["7"]),
+    ("BackSpace", ["7"]),
+    ("F2", []),
+    ("2", ["A"]),
+    ("Return", ["Data too short!! Press any key..."], ["***"]),
+    ("Return", ["LOC:"]),
+    ("1", ["1"]),
+    ("2", ["2"]),
+    ("3", ["3"]),
+    ("Return", ["ITEM:"]),
+]
+
+# Combo boxes of Qt's own file dialog: their value on focus, and their names kept.
+OPEN_DIALOG = [
+    (None, ["1.Take data"], [], 20),
+    ("ctrl+o", ["Open", "File name"]),
+    ("Tab", ["(*.ATF) combo box", "(*.ATF)"]),
+    ("Tab", ["Cancel"]),
+    ("Tab", ["samples combo box"]),
+]
+
 
 def main():
     orca, orca_log = start_orca()
@@ -172,6 +213,15 @@ def main():
         window.stop()
         if not ok:
             return
+        sample = os.environ["APPGEN_SAMPLE"]
+        for title, args, steps in [("the terminal", [], TERMINAL),
+                                   ("a form", [sample], FORM),
+                                   ("the Open dialog", [], OPEN_DIALOG)]:
+            if os.environ.get("APPGEN_ORCA_EXPLORE"):
+                break
+            app = Program([os.environ["APPGEN_BIN"]] + args, "appgen")
+            walk(title, steps)
+            app.stop()
         explore = os.environ.get("APPGEN_ORCA_EXPLORE")
         if explore:
             app = Program([os.environ["APPGEN_BIN"]] + os.environ.get("APPGEN_ORCA_ARGS", "").split(), "appgen")

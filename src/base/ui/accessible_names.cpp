@@ -1,5 +1,7 @@
 #include "base/ui/accessible_names.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -9,23 +11,71 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "base/ui/announcer.h"
+
 namespace appgen {
 
 namespace {
 
+QString buddyLabelText(const QWidget* control) {
+    if (!control->parentWidget()) return {};
+    for (const QLabel* label : control->parentWidget()->findChildren<const QLabel*>())
+        if (label->buddy() == control) return label->text();
+    return {};
+}
+
 // Qt's own combo box interface gives its chosen item as its name on some platforms, which
-// leaves a combo box without a label (a grid's) nameless. This one keeps the name a name.
-class NamedComboBox : public QAccessibleWidget {
+// leaves a combo box without a label (a grid's) nameless. This one keeps the name a name and
+// gives the chosen item as its value and its text, where screen readers look for it; a
+// combo box without any name (one of Qt's own dialogs) keeps its chosen item as its name.
+class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit NamedComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     [[nodiscard]] QComboBox* comboBox() const { return static_cast<QComboBox*>(widget()); }
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !comboBox()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return comboBox()->currentText();
         QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name) s = nameFromLabel(s);
+        if (t == QAccessible::Name) {
+            if (s.isEmpty()) s = buddyLabelText(comboBox());
+            s = nameFromLabel(s);
+            if (s.isEmpty()) s = comboBox()->currentText();
+        }
         return s;
+    }
+
+    // The chosen item as read-only text.
+    void selection(int, int* start, int* end) const override {
+        *start = 0;
+        *end = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = comboBox()->currentText();
+        if (end < 0 || end > all.size()) end = int(all.size());
+        start = std::clamp(start, 0, int(end));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(comboBox()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = offset;
+        *end = offset;
+        return {};
     }
 
     int childCount() const override { return comboBox()->isEditable() ? 2 : 1; }
@@ -54,10 +104,20 @@ class NamedComboBox : public QAccessibleWidget {
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// A new value of a closed combo box is said, as a screen reader does not read it from the box
+// itself on this Qt; in an open list the focused item says it.
+void announceValueChanges(QComboBox* box) {
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+        if (box->hasFocus() && !box->view()->isVisible()) announce(box, box->currentText());
+    });
+}
+
 QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* object) {
     if (className != QLatin1String("QComboBox")) return nullptr;
     auto* box = qobject_cast<QComboBox*>(object);
-    return box ? new NamedComboBox(box) : nullptr;
+    if (!box) return nullptr;
+    announceValueChanges(box);
+    return new NamedComboBox(box);
 }
 
 QString labelText(const QWidget* label) {
