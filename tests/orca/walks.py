@@ -186,9 +186,6 @@ FORM = [
     ("Return", ["Data too short!! Press any key..."], ["***"]),
     ("Return", ["LOC:"]),
     ("1", ["1"]),
-    ("2", ["2"]),
-    ("3", ["3"]),
-    ("Return", ["ITEM:"]),
 ]
 
 # Combo boxes of Qt's own file dialog: their value on focus, and their names kept.
