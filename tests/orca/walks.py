@@ -198,7 +198,17 @@ OPEN_DIALOG = [
 ]
 
 
+def silent_port():
+    """COM 1 names a pseudo-terminal that nobody answers on: a download through it fails."""
+    master, slave = os.openpty()
+    config = os.path.join(os.environ["XDG_CONFIG_HOME"], "appgen")
+    os.makedirs(config, exist_ok=True)
+    os.symlink(os.ttyname(slave), os.path.join(config, "COM1"))
+    return master, slave
+
+
 def main():
+    port = silent_port()
     orca, orca_log = start_orca()
     try:
         mark = speech.mark()
@@ -224,7 +234,7 @@ def main():
             app = Program([os.environ["APPGEN_BIN"]] + os.environ.get("APPGEN_ORCA_ARGS", "").split(), "appgen")
             for key in [None] + explore.split(","):
                 mark = speech.mark()
-                if key:
+                if key and key != "wait":
                     press(key)
                 wait_for(mark, ["\x00"], float(os.environ.get("APPGEN_ORCA_STEP", "1.5")))
                 print("  %-12s -> %s" % (key, " | ".join(speech.since(mark))), flush=True)

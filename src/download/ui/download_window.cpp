@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMetaObject>
@@ -15,6 +17,7 @@
 #include <QWindow>
 
 #include "base/system_clock.h"
+#include "base/ui/announcer.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "download/ui/serial_port_link.h"
@@ -56,6 +59,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
 
     void open() override {
         m_cancelled = false;
+        QMetaObject::invokeMethod(this, [this] { m_spokenStep.reset(); });
         QMetaObject::invokeMethod(this, [this] {
             m_bar->setValue(0);
             if (m_owner && !isVisible()) {
@@ -68,10 +72,22 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
             raise();
         });
     }
+    // A screen reader hears the phase when it begins, and a block's number now and then; the
+    // first phase it reads with the window.
     void showPhase(const DownloadPhase& phase) override {
-        QMetaObject::invokeMethod(this, [this, text = fromBytes(phaseText(phase, m_language))] {
-            m_phase->setText(text);
-        });
+        QMetaObject::invokeMethod(
+            this, [this, step = phase.step, text = fromBytes(phaseText(phase, m_language))] {
+                m_phase->setText(text);
+                const bool newStep = !m_spokenStep || *m_spokenStep != step ||
+                                     step != DownloadPhase::Step::SendingBlock;
+                if (!newStep && m_sinceSpoken.isValid() &&
+                    m_sinceSpoken.elapsed() < PhaseSpeechIntervalMs)
+                    return;
+                const bool first = !m_spokenStep;
+                m_spokenStep = step;
+                m_sinceSpoken.start();
+                if (!first && isVisible()) announce(this, text);
+            });
     }
     void setValue(int percent) override {
         QMetaObject::invokeMethod(this, [this, percent] { m_bar->setValue(percent); });
@@ -85,8 +101,12 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     void reject() override { m_cancelled = true; } // Escape asks to stop, like Cancel
 
   private:
+    static constexpr qint64 PhaseSpeechIntervalMs = 10000;
+
     QPointer<QWidget> m_owner;
     const LanguageState& m_language; // the session's, unchanged while a download runs
+    std::optional<DownloadPhase::Step> m_spokenStep;
+    QElapsedTimer m_sinceSpoken;
     QLabel* m_phase;
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};
