@@ -35,8 +35,12 @@ int usage(const Streams& io, const char* why) {
     return usageError(io.err, "simulate", why);
 }
 
-std::string commandName(int command) {
-    return command == CommandNew ? "New" : std::to_string(command);
+std::string_view requestName(TerminalRequest request) {
+    switch (request) {
+    case TerminalRequest::NewTemplate:
+        return "New";
+    }
+    return "?";
 }
 
 void printScreen(std::FILE* out, const Simulator& sim) {
@@ -71,8 +75,10 @@ int runSimulate(Args args, const Streams& io) {
     Simulator sim(cli.session->tmpl, clock, dialogs, cli.session->strings);
     sim.restart();
     playSteps(sim, parsed->steps, [&] {
-        for (const int command : sim.takeCommands())
-            std::fprintf(io.out, "command: %s\n", commandName(command).c_str());
+        for (const TerminalRequest request : sim.takeRequests()) {
+            const std::string_view name = requestName(request);
+            std::fprintf(io.out, "command: %.*s\n", int(name.size()), name.data());
+        }
     });
     printScreen(io.out, sim);
     if (std::fflush(io.out) != 0 || std::ferror(io.out)) {

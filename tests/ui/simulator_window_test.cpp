@@ -29,7 +29,7 @@ struct Rig {
     test::SimulatorFixture terminal;
     SimulatorWindow window{terminal.simulator, nullptr};
     QSignalSpy popups{&window, &SimulatorWindow::popupMenuRequested};
-    QSignalSpy commands{&window, &SimulatorWindow::commandRequested};
+    QSignalSpy commands{&window, &SimulatorWindow::terminalRequested};
 
     [[nodiscard]] SimulatorState state() const { return terminal.simulator.state(); }
     [[nodiscard]] int highlight() const { return terminal.simulator.screen().highlightRow; }
@@ -179,7 +179,7 @@ class SimulatorWindowTest : public QObject {
         // The command is posted: it runs after the click has been handled.
         QVERIFY(rig.commands.isEmpty());
         QTRY_COMPARE(rig.commands.size(), 1);
-        QCOMPARE(rig.commands[0][0].toInt(), CommandNew);
+        QCOMPARE(rig.commands[0][0].value<TerminalRequest>(), TerminalRequest::NewTemplate);
         QCOMPARE(rig.state(), SimulatorState::MainMenu);
     }
 

@@ -34,26 +34,33 @@ QLineEdit* editWidth(QLineEdit* edit, int characters) {
 
 LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const LanguageState& language,
                                            QWidget* parent)
-    : QDialog(parent), m_model(std::move(model)), m_formNumber(marked(new QLabel, 501)),
-      m_lineNumber(marked(new QLabel, 502)), m_initialValueBox(marked(new QCheckBox, 101)),
-      m_initialValue(marked(new QLineEdit, 301)), m_prefixBox(marked(new QCheckBox, 102)),
-      m_prefixCodes(marked(new QLineEdit, 302)), m_suffixBox(marked(new QCheckBox, 103)),
-      m_suffixCodes(marked(new QLineEdit, 303)), m_readPartialBox(marked(new QCheckBox, 104)),
-      m_partialStart(marked(new QLineEdit, 304)), m_partialLength(marked(new QLineEdit, 305)),
-      m_leadCodeBox(marked(new QCheckBox, 105)), m_leadCode(marked(new QLineEdit, 306)),
-      m_autoEnterBox(marked(new QCheckBox, 106)) {
+    : QDialog(parent), m_model(std::move(model)),
+      m_formNumber(marked(new QLabel, LineFormNumberText)),
+      m_lineNumber(marked(new QLabel, LineLineNumberText)),
+      m_initialValueBox(marked(new QCheckBox, LineInitialValueCheck)),
+      m_initialValue(marked(new QLineEdit, LineInitialValueEdit)),
+      m_prefixBox(marked(new QCheckBox, LinePrefixCheck)),
+      m_prefixCodes(marked(new QLineEdit, LinePrefixEdit)),
+      m_suffixBox(marked(new QCheckBox, LineSuffixCheck)),
+      m_suffixCodes(marked(new QLineEdit, LineSuffixEdit)),
+      m_readPartialBox(marked(new QCheckBox, LineReadPartialCheck)),
+      m_partialStart(marked(new QLineEdit, LinePartialStartEdit)),
+      m_partialLength(marked(new QLineEdit, LinePartialLengthEdit)),
+      m_leadCodeBox(marked(new QCheckBox, LineLeadCodeCheck)),
+      m_leadCode(marked(new QLineEdit, LineLeadCodeEdit)),
+      m_autoEnterBox(marked(new QCheckBox, LineAutoEnterCheck)) {
     setWindowIcon(appIcon());
     setModal(true);
 
     auto* numbers = new QHBoxLayout;
-    numbers->addWidget(marked(new QLabel, 901));
+    numbers->addWidget(marked(new QLabel, LineFormNumberLabel));
     numbers->addWidget(m_formNumber);
     numbers->addSpacing(24);
-    numbers->addWidget(marked(new QLabel, 902));
+    numbers->addWidget(marked(new QLabel, LineLineNumberLabel));
     numbers->addWidget(m_lineNumber);
     numbers->addStretch();
 
-    auto* fieldData = marked(new QGroupBox, 903);
+    auto* fieldData = marked(new QGroupBox, LineFieldDataGroup);
     auto* fieldGrid = new QGridLayout(fieldData);
     const std::pair<QCheckBox*, QLineEdit*> textRows[] = {
         {m_initialValueBox, m_initialValue},
@@ -68,11 +75,11 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
     }
     fieldGrid->setColumnStretch(1, 1);
 
-    auto* barcodeInput = marked(new QGroupBox, 904);
+    auto* barcodeInput = marked(new QGroupBox, LineBarcodeInputGroup);
     auto* barcodeGrid = new QGridLayout(barcodeInput);
     barcodeGrid->addWidget(m_readPartialBox, 0, 0, 1, 2);
-    auto* startLabel = marked(new QLabel, 905);
-    auto* lengthLabel = marked(new QLabel, 906);
+    auto* startLabel = marked(new QLabel, LinePartialStartLabel);
+    auto* lengthLabel = marked(new QLabel, LinePartialLengthLabel);
     startLabel->setBuddy(m_partialStart);
     lengthLabel->setBuddy(m_partialLength);
     // The two numbers belong to the box above them: indented under its text.

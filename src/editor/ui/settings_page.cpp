@@ -422,9 +422,9 @@ QGroupBox* SettingsPage::buildDownload() {
     m_interface = list(InterfaceList, [this](int i) { m_model.chooseInterface(i); });
     m_speed = list(SpeedList, [this](int i) { m_model.chooseSpeed(i); });
     auto* form = new QFormLayout;
-    form->addRow(idLabel(1044, m_interface), m_interface);
-    form->addRow(idLabel(1045, m_speed), m_speed);
-    QGroupBox* group = idGroup(1043);
+    form->addRow(idLabel(InterfaceLabel, m_interface), m_interface);
+    form->addRow(idLabel(SpeedLabel, m_speed), m_speed);
+    QGroupBox* group = idGroup(DownloadMethodGroup);
     group->setLayout(form);
     return group;
 }
@@ -433,7 +433,8 @@ QGroupBox* SettingsPage::buildIp() {
     m_dhcp = checkBox(DhcpCheck);
     constexpr std::array<int, 5> Controls{SubnetMaskAddress, GatewayAddress, DnsServerAddress,
                                           TerminalIpAddress, ServerIpAddress};
-    constexpr std::array<int, 5> Labels{1050, 1051, 1052, 1053, 1054};
+    constexpr std::array<int, 5> Labels{SubnetMaskLabel, GatewayLabel, DnsServerLabel,
+                                        TerminalIpLabel, ServerIpLabel};
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(m_dhcp);
@@ -453,12 +454,12 @@ QGroupBox* SettingsPage::buildIp() {
     acceptTypedDigitsOnly(m_port);
     m_port->setMaxLength(int(PortLimit));
     m_port->setFixedWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
-    form->addRow(idLabel(1055, m_port), m_port);
+    form->addRow(idLabel(PortLabel, m_port), m_port);
     m_ssid = edit(SsidEdit, &SettingsPageModel::editSsid);
     m_ssid->setMaxLength(int(SettingsTextLimit));
     m_ssid->setMinimumWidth(m_addresses[0]->sizeHint().width());
-    form->addRow(idLabel(1056, m_ssid), m_ssid);
-    QGroupBox* group = idGroup(1049);
+    form->addRow(idLabel(SsidLabel, m_ssid), m_ssid);
+    QGroupBox* group = idGroup(IpGroup);
     group->setLayout(form);
     return group;
 }
@@ -474,14 +475,14 @@ QGroupBox* SettingsPage::buildBacklight() {
     m_idle->setAlignment(Qt::AlignCenter);
     m_idle->setFixedWidth(m_idle->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 14);
     auto* idle = new QHBoxLayout;
-    idle->addWidget(idLabel(1047, m_idle));
+    idle->addWidget(idLabel(IdleLabel, m_idle));
     idle->addWidget(m_idle);
-    idle->addWidget(idLabel(1048));
+    idle->addWidget(idLabel(IdleUnitLabel));
     idle->addStretch(1);
     auto* column = new QVBoxLayout;
     column->addLayout(radios);
     column->addLayout(idle);
-    QGroupBox* group = idGroup(1046);
+    QGroupBox* group = idGroup(BacklightGroup);
     group->setLayout(column);
     return group;
 }
@@ -498,7 +499,7 @@ QGroupBox* SettingsPage::buildSecurity() {
     authentication->addWidget(radio(m_authentication, ShareKeyRadio));
     authentication->addWidget(radio(m_authentication, OpenSystemRadio));
     authentication->addStretch(1);
-    grid->addWidget(idLabel(1012), row, 0, 1, 2);
+    grid->addWidget(idLabel(AuthenticationLabel), row, 0, 1, 2);
     grid->addLayout(authentication, row++, 2, 1, 2);
     grid->setRowMinimumHeight(row++, 6);
 
@@ -506,12 +507,12 @@ QGroupBox* SettingsPage::buildSecurity() {
     grid->addWidget(m_eap, row++, 0, 1, 4);
     m_identity = edit(IdentityEdit, &SettingsPageModel::editIdentity);
     m_identity->setMaxLength(int(SettingsTextLimit));
-    grid->addWidget(idLabel(1058, m_identity), row, 1);
+    grid->addWidget(idLabel(IdentityLabel, m_identity), row, 1);
     grid->addWidget(m_identity, row++, 2);
     m_password = edit(PasswordEdit, &SettingsPageModel::editPassword);
     m_password->setMaxLength(int(SettingsTextLimit));
     m_password->setEchoMode(QLineEdit::Password);
-    grid->addWidget(idLabel(1059, m_password), row, 1);
+    grid->addWidget(idLabel(PasswordLabel, m_password), row, 1);
     grid->addWidget(m_password, row++, 2);
     grid->setRowMinimumHeight(row++, 6);
 
@@ -524,16 +525,16 @@ QGroupBox* SettingsPage::buildSecurity() {
     keyLength->addWidget(m_keyLength);
     keyLength->addStretch(1);
     keyLength->addWidget(m_showKeys);
-    grid->addWidget(idLabel(1060, m_keyLength), row, 1);
+    grid->addWidget(idLabel(KeyLengthLabel, m_keyLength), row, 1);
     grid->addLayout(keyLength, row, 2);
-    m_activeKeyHeading = idLabel(1065);
+    m_activeKeyHeading = idLabel(ActiveKeyHeading);
     grid->addWidget(m_activeKeyHeading, row++, 3, Qt::AlignHCenter);
     // Room for a 128-bit key's thirteen labels.
     const int keyWidth = fontMetrics().horizontalAdvance(QString("00 ").repeated(13)) + 12;
     for (int k = 0; k < 4; ++k) {
         m_keys[std::size_t(k)] = gridField(FirstKeyField + k);
         m_keys[std::size_t(k)]->setMinimumWidth(keyWidth);
-        m_keyLabels[std::size_t(k)] = idLabel(1061 + k, m_keys[std::size_t(k)]);
+        m_keyLabels[std::size_t(k)] = idLabel(FirstKeyLabel + k, m_keys[std::size_t(k)]);
         grid->addWidget(m_keyLabels[std::size_t(k)], row, 1);
         grid->addWidget(m_keys[std::size_t(k)], row, 2);
         grid->addWidget(radio(m_activeKey, FirstActiveKeyRadio + k), row++, 3, Qt::AlignHCenter);
@@ -545,12 +546,12 @@ QGroupBox* SettingsPage::buildSecurity() {
     m_passphrase = gridField(PassphraseField);
     m_showPassphrase = new QCheckBox(fromBytes(ShowCodesText));
     connect(m_showPassphrase, &QCheckBox::toggled, this, [this] { refresh(); });
-    m_passphraseLabel = idLabel(1066, m_passphrase);
+    m_passphraseLabel = idLabel(PassphraseLabel, m_passphrase);
     grid->addWidget(m_passphraseLabel, row, 1);
     grid->addWidget(m_passphrase, row, 2);
     grid->addWidget(m_showPassphrase, row++, 3);
 
-    QGroupBox* group = idGroup(1057);
+    QGroupBox* group = idGroup(SecurityGroup);
     group->setLayout(grid);
     return group;
 }

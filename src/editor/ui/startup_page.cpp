@@ -27,16 +27,6 @@ namespace appgen {
 
 namespace {
 
-constexpr int StartFromList = 451;
-constexpr int DelimiterList = 402;
-constexpr int TimeoutEdit = 311;
-constexpr int UpDownControl = 850;
-constexpr int ImportButton = 201;
-constexpr int GroupList = 401;
-constexpr int FirstRowLabel = 501;
-constexpr int FirstRowEdit = 301;
-constexpr int ResetButton = 202;
-
 // The time-out edit with its up-down control: the arrow keys step like the arrow buttons.
 // A spin box is not used because it would judge the typed text itself.
 class StepEdit : public QLineEdit {
@@ -82,10 +72,10 @@ class StartupPage : public EditorPage {
 StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     : EditorPage(parent), m_context(context),
       m_model(context.tmpl, context.defaults, context.strings) {
-    setControlId(m_startFrom, StartFromList);
-    setControlId(m_delimiter, DelimiterList);
-    setControlId(m_timeout, TimeoutEdit);
-    setControlId(m_group, GroupList);
+    setControlId(m_startFrom, StartupStartFromList);
+    setControlId(m_delimiter, StartupDelimiterList);
+    setControlId(m_timeout, StartupTimeoutEdit);
+    setControlId(m_group, StartupGroupList);
     m_group->setMaxVisibleItems(12);
 
     // The edit and a pair of half-height arrow buttons beside it, as one up-down control.
@@ -94,7 +84,7 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     auto* up = arrowButton(Qt::UpArrow);
     auto* down = arrowButton(Qt::DownArrow);
     auto* upDown = new QWidget;
-    setControlId(upDown, UpDownControl);
+    setControlId(upDown, StartupUpDownControl);
     auto* arrows = new QVBoxLayout(upDown);
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);
@@ -108,16 +98,16 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     timeoutRow->addWidget(m_timeout);
     timeoutRow->addWidget(upDown);
     timeoutRow->addSpacing(8);
-    timeoutRow->addWidget(idLabel(904));
+    timeoutRow->addWidget(idLabel(StartupTimeoutRangeLabel));
     timeoutRow->addStretch();
 
     auto* options = new QFormLayout;
-    options->addRow(idLabel(901, m_startFrom), m_startFrom);
-    options->addRow(idLabel(902, m_delimiter), m_delimiter);
-    options->addRow(idLabel(903, m_timeout), timeoutRow);
+    options->addRow(idLabel(StartupStartFromLabel, m_startFrom), m_startFrom);
+    options->addRow(idLabel(StartupDelimiterLabel, m_delimiter), m_delimiter);
+    options->addRow(idLabel(StartupTimeoutLabel, m_timeout), timeoutRow);
 
     auto* import = new QPushButton;
-    setControlId(import, ImportButton);
+    setControlId(import, StartupImportButton);
     auto* optionsRow = new QHBoxLayout;
     optionsRow->addLayout(options);
     optionsRow->addStretch();
@@ -129,7 +119,7 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     textGrid->setVerticalSpacing(4);
     textGrid->setColumnStretch(2, 1);
     auto* groupRow = new QHBoxLayout;
-    groupRow->addWidget(idLabel(905, m_group));
+    groupRow->addWidget(idLabel(StartupGroupLabel, m_group));
     groupRow->addWidget(m_group);
     groupRow->addStretch();
     textGrid->addLayout(groupRow, 0, 0, 1, 3);
@@ -140,11 +130,11 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     const int rowWidth = QFontMetrics(lcdFont).horizontalAdvance(QString(17, u'W'));
     for (int i = 0; i < StartupRows; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        m_labels[n] = idLabel(FirstRowLabel + i);
+        m_labels[n] = idLabel(StartupFirstRowLabel + i);
         m_labels[n]->setFont(lcdFont);
         m_labels[n]->setMinimumWidth(rowWidth);
         m_texts[n] = new QLineEdit;
-        setControlId(m_texts[n], FirstRowEdit + i);
+        setControlId(m_texts[n], StartupFirstRowEdit + i);
         m_texts[n]->setFont(lcdFont);
         m_texts[n]->setMinimumWidth(rowWidth + 24);
         m_labels[n]->setBuddy(m_texts[n]);
@@ -152,7 +142,7 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
         textGrid->addWidget(m_texts[n], i + 2, 1);
     }
 
-    auto* reset = marked(new QPushButton, ResetButton);
+    auto* reset = marked(new QPushButton, StartupResetButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(optionsRow);

@@ -28,12 +28,12 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     setWindowIcon(appIcon());
     StringLoader& strings = session.strings;
 
-    m_downloadVia = marked(new QComboBox, 401);
+    m_downloadVia = marked(new QComboBox, PreferencesDownloadViaList);
     for (StringId id : {StringId::CradleIr, StringId::IrDA})
         m_downloadVia->addItem(fromBytes(strings.loadString(id, 3)));
     m_downloadVia->setCurrentIndex(m_choice.downloadVia);
 
-    m_comPort = marked(new QLineEdit(QString::number(m_choice.comPort)), 301);
+    m_comPort = marked(new QLineEdit(QString::number(m_choice.comPort)), PreferencesComPortEdit);
     m_comPort->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
     m_comPort->setMaximumWidth(64);
@@ -72,36 +72,36 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     portsHeader->addStretch();
     portsHeader->addWidget(refresh);
 
-    m_baud = marked(new QComboBox, 402);
+    m_baud = marked(new QComboBox, PreferencesBaudList);
     for (int id = int(StringId::Speed115200); id <= int(StringId::Speed9600); ++id)
         m_baud->addItem(fromBytes(strings.loadString(id, 3)));
     m_baud->setCurrentIndex(m_choice.baudIndex);
 
     m_autoPreload = new QCheckBox;
-    setControlId(m_autoPreload, 101);
+    setControlId(m_autoPreload, PreferencesAutoPreloadCheck);
     m_autoPreload->setChecked(m_choice.autoPreload);
     m_alwaysOnTop = new QCheckBox;
-    setControlId(m_alwaysOnTop, 102);
+    setControlId(m_alwaysOnTop, PreferencesAlwaysOnTopCheck);
     m_alwaysOnTop->setChecked(m_choice.alwaysOnTop);
 
-    m_language = marked(new QComboBox, 403);
+    m_language = marked(new QComboBox, PreferencesLanguageList);
     for (const auto& item : languageItems(session.language))
         m_language->addItem(fromBytes(item));
     m_language->setCurrentIndex(
         languageSelection(session.language, session.preferences.languageName.view()));
     m_choice.languageItem = m_language->currentIndex();
-    m_languageLabel = idLabel(904, m_language);
+    m_languageLabel = idLabel(PreferencesLanguageLabel, m_language);
     const bool packsFound = session.language.packList.count > 0;
     m_language->setEnabled(packsFound);
     m_languageLabel->setEnabled(packsFound);
 
     auto* form = new QFormLayout;
-    QLabel* comPortLabel = idLabel(902, m_comPort);
-    form->addRow(idLabel(901, m_downloadVia), m_downloadVia);
+    QLabel* comPortLabel = idLabel(PreferencesComPortLabel, m_comPort);
+    form->addRow(idLabel(PreferencesDownloadViaLabel, m_downloadVia), m_downloadVia);
     form->addRow(comPortLabel, comRow);
     form->addRow(portsHeader);
     form->addRow(m_ports);
-    form->addRow(idLabel(903, m_baud), m_baud);
+    form->addRow(idLabel(PreferencesBaudLabel, m_baud), m_baud);
     form->addRow(m_autoPreload);
     form->addRow(m_alwaysOnTop);
     form->addRow(m_languageLabel, m_language);
