@@ -77,7 +77,7 @@ class SlowTerminal {
 
   private:
     std::unique_ptr<PseudoTerminal> m_pty;
-    TerminalPeer m_peer{false};
+    TerminalPeer m_peer{TerminalPeer::Approach::Direct};
     std::atomic<bool> m_hangUp{false};
     std::atomic<std::size_t> m_blocks{0};
     std::thread m_thread;
@@ -128,7 +128,7 @@ class DownloadWindowTest : public QObject {
         session->preferences.comPort = 7;
 
         std::atomic<bool> stop{false};
-        TerminalPeer peer(false);
+        TerminalPeer peer(TerminalPeer::Approach::Direct);
         std::thread terminal([&] {
             std::vector<std::uint8_t> buffer(512), replies;
             while (!stop && peer.stage() != TerminalPeer::Stage::Done) {
