@@ -52,62 +52,14 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
     setWindowIcon(appIcon());
     setModal(true);
 
-    auto* numbers = new QHBoxLayout;
-    numbers->addWidget(marked(new QLabel, LineFormNumberLabel));
-    numbers->addWidget(m_formNumber);
-    numbers->addSpacing(24);
-    numbers->addWidget(marked(new QLabel, LineLineNumberLabel));
-    numbers->addWidget(m_lineNumber);
-    numbers->addStretch();
-
-    auto* fieldData = marked(new QGroupBox, LineFieldDataGroup);
-    auto* fieldGrid = new QGridLayout(fieldData);
-    const std::pair<QCheckBox*, QLineEdit*> textRows[] = {
-        {m_initialValueBox, m_initialValue},
-        {m_prefixBox, m_prefixCodes},
-        {m_suffixBox, m_suffixCodes},
-    };
-    int row = 0;
-    for (const auto& [box, edit] : textRows) {
-        fieldGrid->addWidget(box, row, 0);
-        fieldGrid->addWidget(editWidth(edit, 9), row, 1);
-        ++row;
-    }
-    fieldGrid->setColumnStretch(1, 1);
-
-    auto* barcodeInput = marked(new QGroupBox, LineBarcodeInputGroup);
-    auto* barcodeGrid = new QGridLayout(barcodeInput);
-    barcodeGrid->addWidget(m_readPartialBox, 0, 0, 1, 2);
-    auto* startLabel = marked(new QLabel, LinePartialStartLabel);
-    auto* lengthLabel = marked(new QLabel, LinePartialLengthLabel);
-    startLabel->setBuddy(m_partialStart);
-    lengthLabel->setBuddy(m_partialLength);
-    // The two numbers belong to the box above them: indented under its text.
-    const int indent = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-    startLabel->setContentsMargins(indent, 0, 0, 0);
-    lengthLabel->setContentsMargins(indent, 0, 0, 0);
-    for (QLineEdit* edit : {m_partialStart, m_partialLength}) {
-        acceptTypedDigitsOnly(edit);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
-        edit->setAlignment(Qt::AlignRight);
-    }
-    barcodeGrid->addWidget(startLabel, 1, 0);
-    barcodeGrid->addWidget(m_partialStart, 1, 1, Qt::AlignLeft);
-    barcodeGrid->addWidget(lengthLabel, 2, 0);
-    barcodeGrid->addWidget(m_partialLength, 2, 1, Qt::AlignLeft);
-    barcodeGrid->addWidget(m_leadCodeBox, 3, 0);
-    barcodeGrid->addWidget(editWidth(m_leadCode, 9), 3, 1);
-    barcodeGrid->setColumnStretch(1, 1);
-
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     setControlId(buttons->button(QDialogButtonBox::Cancel), CancelButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(numbers);
-    layout->addWidget(fieldData);
-    layout->addWidget(barcodeInput);
+    layout->addLayout(buildNumbers());
+    layout->addWidget(buildFieldData());
+    layout->addWidget(buildBarcodeInput());
     layout->addWidget(m_autoEnterBox);
     layout->addSpacing(6);
     layout->addWidget(buttons);
@@ -115,7 +67,7 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
 
     applyLabels(this, LinePropertiesLabels, language);
     // The edits beside the check boxes are named after them.
-    for (const auto& [box, edit] : textRows)
+    for (const auto& [box, edit] : textRows())
         nameAfter(edit, box);
     nameAfter(m_leadCode, m_leadCodeBox);
 
@@ -149,6 +101,70 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
     connect(buttons, &QDialogButtonBox::rejected, this, &LinePropertiesDialog::reject);
 
     refresh();
+}
+
+// The form and line the properties are of.
+QHBoxLayout* LinePropertiesDialog::buildNumbers() {
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(marked(new QLabel, LineFormNumberLabel));
+    numbers->addWidget(m_formNumber);
+    numbers->addSpacing(24);
+    numbers->addWidget(marked(new QLabel, LineLineNumberLabel));
+    numbers->addWidget(m_lineNumber);
+    numbers->addStretch();
+    return numbers;
+}
+
+// The check boxes with the edits of their texts.
+std::array<std::pair<QCheckBox*, QLineEdit*>, 3> LinePropertiesDialog::textRows() const {
+    return {{
+        {m_initialValueBox, m_initialValue},
+        {m_prefixBox, m_prefixCodes},
+        {m_suffixBox, m_suffixCodes},
+    }};
+}
+
+// The initial value, the prefix and the suffix.
+QGroupBox* LinePropertiesDialog::buildFieldData() {
+    auto* fieldData = marked(new QGroupBox, LineFieldDataGroup);
+    auto* fieldGrid = new QGridLayout(fieldData);
+    int row = 0;
+    for (const auto& [box, edit] : textRows()) {
+        fieldGrid->addWidget(box, row, 0);
+        fieldGrid->addWidget(editWidth(edit, 9), row, 1);
+        ++row;
+    }
+    fieldGrid->setColumnStretch(1, 1);
+    return fieldData;
+}
+
+// The partial read of a barcode and its leading code.
+QGroupBox* LinePropertiesDialog::buildBarcodeInput() {
+    auto* barcodeInput = marked(new QGroupBox, LineBarcodeInputGroup);
+    auto* barcodeGrid = new QGridLayout(barcodeInput);
+    barcodeGrid->addWidget(m_readPartialBox, 0, 0, 1, 2);
+    auto* startLabel = marked(new QLabel, LinePartialStartLabel);
+    auto* lengthLabel = marked(new QLabel, LinePartialLengthLabel);
+    startLabel->setBuddy(m_partialStart);
+    lengthLabel->setBuddy(m_partialLength);
+    // The two numbers belong to the box above them: indented under its text.
+    const int indent = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    startLabel->setContentsMargins(indent, 0, 0, 0);
+    lengthLabel->setContentsMargins(indent, 0, 0, 0);
+    for (QLineEdit* edit : {m_partialStart, m_partialLength}) {
+        acceptTypedDigitsOnly(edit);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+        edit->setAlignment(Qt::AlignRight);
+    }
+    barcodeGrid->addWidget(startLabel, 1, 0);
+    barcodeGrid->addWidget(m_partialStart, 1, 1, Qt::AlignLeft);
+    barcodeGrid->addWidget(lengthLabel, 2, 0);
+    barcodeGrid->addWidget(m_partialLength, 2, 1, Qt::AlignLeft);
+    barcodeGrid->addWidget(m_leadCodeBox, 3, 0);
+    barcodeGrid->addWidget(editWidth(m_leadCode, 9), 3, 1);
+    barcodeGrid->setColumnStretch(1, 1);
+    return barcodeInput;
 }
 
 void LinePropertiesDialog::accept() {

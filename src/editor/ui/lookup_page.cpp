@@ -46,6 +46,9 @@ class LookupPage : public EditorPage {
     void commit() override { m_model.applyLookupPage(m_context.tmpl); }
 
   private:
+    QGridLayout* buildChoice();
+    QGridLayout* buildFields();
+    void connectControls();
     void refresh();
     void nameFieldControls();
 
@@ -66,6 +69,32 @@ class LookupPage : public EditorPage {
 LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     : EditorPage(parent), m_context(context),
       m_model(context.tmpl, context.strings, context.language) {
+    auto* reset = marked(new QPushButton, LookupResetButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildChoice());
+    layout->addSpacing(8);
+    layout->addLayout(buildFields());
+    layout->addSpacing(8);
+    layout->addStretch();
+    layout->addLayout(rightAlignedRow(reset));
+    applyLabels(this, LookupPageLabels, context.language);
+    nameFieldControls();
+
+    connectControls();
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_model.reset(m_context.dialogs, m_context.strings);
+        refresh();
+    });
+    refresh();
+    // The stamp lists, one above the other, line up at the width of the wider one.
+    const int stampWidth =
+        std::max(m_dateStamp->sizeHint().width(), m_timeStamp->sizeHint().width());
+    m_dateStamp->setMinimumWidth(stampWidth);
+    m_timeStamp->setMinimumWidth(stampWidth);
+}
+
+// The lookup file and its field count, the stamp lists and the field property.
+QGridLayout* LookupPage::buildChoice() {
     setControlId(m_lookup, LookupList);
     setControlId(m_fieldCount, LookupFieldCountList);
     setControlId(m_delimiter, LookupDelimiterEdit);
@@ -100,8 +129,11 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     top->addLayout(choose, 0, 0);
     top->addLayout(stamps, 0, 1);
     top->addWidget(property, 1, 0, 1, 2);
+    return top;
+}
 
-    // The field grid: one row per field, a column per property.
+// The field grid: one row per field, a column per property.
+QGridLayout* LookupPage::buildFields() {
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
     fields->setColumnStretch(2, 1);
@@ -129,19 +161,10 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
         fields->addWidget(row.length, i + 1, 3);
         fields->addWidget(row.key, i + 1, 4, Qt::AlignHCenter);
     }
+    return fields;
+}
 
-    auto* reset = marked(new QPushButton, LookupResetButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addSpacing(8);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
-    layout->addStretch();
-    layout->addLayout(rightAlignedRow(reset));
-    applyLabels(this, LookupPageLabels, context.language);
-    nameFieldControls();
-
+void LookupPage::connectControls() {
     connect(m_lookup, &QComboBox::activated, this, [this](int index) {
         m_model.chooseLookup(index);
         refresh();
@@ -189,16 +212,6 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
             refresh();
         });
     }
-    connect(reset, &QPushButton::clicked, this, [this] {
-        m_model.reset(m_context.dialogs, m_context.strings);
-        refresh();
-    });
-    refresh();
-    // The stamp lists, one above the other, line up at the width of the wider one.
-    const int stampWidth =
-        std::max(m_dateStamp->sizeHint().width(), m_timeStamp->sizeHint().width());
-    m_dateStamp->setMinimumWidth(stampWidth);
-    m_timeStamp->setMinimumWidth(stampWidth);
 }
 
 // The field controls share their column's heading: each is named by its field and column,

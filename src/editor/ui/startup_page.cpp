@@ -57,6 +57,9 @@ class StartupPage : public EditorPage {
     void commit() override { m_model.commitStartupPage(m_context.tmpl); }
 
   private:
+    QHBoxLayout* buildTimeout();
+    QHBoxLayout* buildOptions();
+    QGroupBox* buildTexts();
     void refresh();
 
     EditorContext& m_context;
@@ -78,7 +81,45 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     setControlId(m_group, StartupGroupList);
     m_group->setMaxVisibleItems(12);
 
-    // The edit and a pair of half-height arrow buttons beside it, as one up-down control.
+    auto* reset = marked(new QPushButton, StartupResetButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildOptions());
+    layout->addSpacing(8);
+    layout->addWidget(buildTexts());
+    layout->addStretch();
+    layout->addLayout(rightAlignedRow(reset));
+    applyLabels(this, StartupPageLabels, context.language);
+
+    connect(m_startFrom, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseStartFrom(index);
+        refresh();
+    });
+    connect(m_delimiter, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseDelimiter(index);
+        refresh();
+    });
+    connect(m_timeout, &QLineEdit::textEdited, this, [this](const QString& text) {
+        showText(m_timeout, m_model.editTimeout(toBytes(text)));
+        refresh();
+    });
+    m_timeout->step = [this](int steps) {
+        showText(m_timeout, m_model.stepTimeout(steps));
+        refresh();
+    };
+    connect(m_group, &QComboBox::activated, this, [this](int index) {
+        m_model.chooseGroup(index);
+        refresh();
+    });
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_model.reset();
+        refresh();
+    });
+    refresh();
+}
+
+// The time-out edit and a pair of half-height arrow buttons beside it, as one up-down control.
+QHBoxLayout* StartupPage::buildTimeout() {
     acceptTypedDigitsOnly(m_timeout);
     m_timeout->setMaximumWidth(m_timeout->fontMetrics().horizontalAdvance(u'0') * 4 + 12);
     auto* up = arrowButton(Qt::UpArrow);
@@ -100,11 +141,17 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     timeoutRow->addSpacing(8);
     timeoutRow->addWidget(idLabel(StartupTimeoutRangeLabel));
     timeoutRow->addStretch();
+    connect(up, &QToolButton::clicked, this, [this] { m_timeout->step(1); });
+    connect(down, &QToolButton::clicked, this, [this] { m_timeout->step(-1); });
+    return timeoutRow;
+}
 
+// Where the program starts, the delimiter, the time-out and the import button.
+QHBoxLayout* StartupPage::buildOptions() {
     auto* options = new QFormLayout;
     options->addRow(idLabel(StartupStartFromLabel, m_startFrom), m_startFrom);
     options->addRow(idLabel(StartupDelimiterLabel, m_delimiter), m_delimiter);
-    options->addRow(idLabel(StartupTimeoutLabel, m_timeout), timeoutRow);
+    options->addRow(idLabel(StartupTimeoutLabel, m_timeout), buildTimeout());
 
     auto* import = new QPushButton;
     setControlId(import, StartupImportButton);
@@ -112,7 +159,15 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     optionsRow->addLayout(options);
     optionsRow->addStretch();
     optionsRow->addWidget(import, 0, Qt::AlignTop);
+    connect(import, &QPushButton::clicked, this, [this] {
+        m_model.importMessages(m_context.dialogs, m_context.strings);
+        refresh();
+    });
+    return optionsRow;
+}
 
+// The group list and the rows of terminal texts it shows.
+QGroupBox* StartupPage::buildTexts() {
     auto* texts = new QGroupBox;
     auto* textGrid = new QGridLayout(texts);
     textGrid->setHorizontalSpacing(12);
@@ -141,43 +196,6 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
         textGrid->addWidget(m_labels[n], i + 2, 0);
         textGrid->addWidget(m_texts[n], i + 2, 1);
     }
-
-    auto* reset = marked(new QPushButton, StartupResetButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(optionsRow);
-    layout->addSpacing(8);
-    layout->addWidget(texts);
-    layout->addStretch();
-    layout->addLayout(rightAlignedRow(reset));
-    applyLabels(this, StartupPageLabels, context.language);
-
-    connect(m_startFrom, &QComboBox::activated, this, [this](int index) {
-        m_model.chooseStartFrom(index);
-        refresh();
-    });
-    connect(m_delimiter, &QComboBox::activated, this, [this](int index) {
-        m_model.chooseDelimiter(index);
-        refresh();
-    });
-    connect(m_timeout, &QLineEdit::textEdited, this, [this](const QString& text) {
-        showText(m_timeout, m_model.editTimeout(toBytes(text)));
-        refresh();
-    });
-    m_timeout->step = [this](int steps) {
-        showText(m_timeout, m_model.stepTimeout(steps));
-        refresh();
-    };
-    connect(up, &QToolButton::clicked, this, [this] { m_timeout->step(1); });
-    connect(down, &QToolButton::clicked, this, [this] { m_timeout->step(-1); });
-    connect(import, &QPushButton::clicked, this, [this] {
-        m_model.importMessages(m_context.dialogs, m_context.strings);
-        refresh();
-    });
-    connect(m_group, &QComboBox::activated, this, [this](int index) {
-        m_model.chooseGroup(index);
-        refresh();
-    });
     for (int i = 0; i < StartupRows; ++i) {
         connect(m_texts[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
                 [this, i](const QString& text) {
@@ -185,11 +203,7 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
                     refresh();
                 });
     }
-    connect(reset, &QPushButton::clicked, this, [this] {
-        m_model.reset();
-        refresh();
-    });
-    refresh();
+    return texts;
 }
 
 void StartupPage::refresh() {
