@@ -7,7 +7,7 @@ namespace appgen {
 namespace {
 constexpr LabelTable Tables[] = {
     {"ProgressWindow", "ProgressWindowLabels", ProgressWindowLabels},
-    {"ProgressWindow", "DownloadPhaseLabels", DownloadPhaseLabels},
+    {"ProgressWindow phases", "DownloadPhaseLabels", DownloadPhaseLabels},
 };
 } // namespace
 

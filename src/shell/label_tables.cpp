@@ -10,10 +10,10 @@ namespace appgen {
 namespace {
 constexpr LabelTable Tables[] = {
     {"MainWindow", "ShellLabels", ShellLabels},
-    {"MainWindow", "PopupMenuLabels", PopupMenuLabels},
-    {"MainWindow", "CheckDesignLabels", CheckDesignLabels},
+    {"MainWindow popup menu", "PopupMenuLabels", PopupMenuLabels},
+    {"MainWindow design check", "CheckDesignLabels", CheckDesignLabels},
     {"PreferencesDialog", "PreferencesDialogLabels", PreferencesDialogLabels},
-    {"PreferencesDialog", "PortListLabels", PortListLabels},
+    {"PreferencesDialog port list", "PortListLabels", PortListLabels},
     {"About box", "AboutBoxLabels", AboutBoxLabels},
 };
 } // namespace
