@@ -17,6 +17,7 @@
 
 #include "download/posix/pseudo_terminal.h"
 #include "download/ui/download_window.h"
+#include "editor/settings_page_model.h"
 #include "editor/startup_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor/ui/line_properties_dialog.h"
@@ -57,8 +58,8 @@ std::vector<int> packIdsOf(std::string_view window, int control) {
 }
 
 // The controls with an id whose text is no pack's: a label that keeps its built-in text in
-// every language, as the original window's does, and labels that show the template's texts or
-// numbers.
+// every language, as the original window's does, labels that show the template's texts or
+// numbers, and radio buttons named by a heading.
 struct Untranslated {
     std::string_view window;
     int first, last; // control ids
@@ -66,11 +67,12 @@ struct Untranslated {
 constexpr Untranslated NotFromPacks[] = {
     {"FormPage", 915, 915},                           // "Record :"
     {"StartupPage", 501, 501 + int(StartupRows) - 1}, // the terminal's texts of a group
-    {"LinePropertiesDialog", 501, 502},               // the form's and the line's number
+    {"LookupPage", 151, 150 + int(FieldsPerLookup)},  // key-field radio buttons: no text
+    {"SettingsPage", FirstActiveKeyRadio, FirstActiveKeyRadio + 3}, // WEP active key: no text
+    {"LinePropertiesDialog", 501, 502}, // the form's and the line's number
 };
 
-// Checks that `shown` is a text `strings` gives the window's control; a fault otherwise. A
-// control without a text (a key-field radio button of the Lookup page) needs no row.
+// Checks that `shown` is a text `strings` gives the window's control; a fault otherwise.
 void expectText(QStringList& faults, std::string_view window, int control, const QString& shown,
                 const QString& what) {
     for (const Untranslated& u : NotFromPacks)
@@ -79,9 +81,8 @@ void expectText(QStringList& faults, std::string_view window, int control, const
     const QString where = QString::fromUtf8(window.data(), qsizetype(window.size())) +
                           QStringLiteral(": ") + what + QStringLiteral(" %1").arg(control);
     if (ids.empty()) {
-        if (!shown.isEmpty())
-            faults << where + QStringLiteral(" (\"%1\") has no row in the registered tables")
-                                  .arg(shown);
+        faults << where +
+                      QStringLiteral(" (\"%1\") has no row in the registered tables").arg(shown);
         return;
     }
     for (const int id : ids)
@@ -177,6 +178,13 @@ class LabelTablesTest : public QObject {
             if (item.command != 0)
                 expectText(faults, "MainWindow popup menu", item.command,
                            QString::fromStdString(item.text), QStringLiteral("menu item"));
+        dialogs.messages.clear();
+        main.session().modified = true;
+        main.shell().run(CmdNew); // asks whether to save; Cancel keeps the work
+        QVERIFY(!dialogs.messages.empty());
+        expectText(faults, "MainWindow", CaptionControl,
+                   QString::fromStdString(dialogs.messages.front()),
+                   QStringLiteral("question caption"));
         dialogs.messages.clear();
         main.shell().run(CmdCheck);
         QVERIFY(!dialogs.messages.empty());
