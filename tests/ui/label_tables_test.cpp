@@ -17,8 +17,10 @@
 
 #include "download/posix/pseudo_terminal.h"
 #include "download/ui/download_window.h"
+#include "editor/character_grid_model.h"
 #include "editor/settings_page_model.h"
 #include "editor/startup_page_model.h"
+#include "editor/ui/character_grid_dialog.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor/ui/line_properties_dialog.h"
 #include "editor/ui/parameter_dialog.h"
@@ -59,7 +61,7 @@ std::vector<int> packIdsOf(std::string_view window, int control) {
 
 // The controls with an id whose text is no pack's: a label that keeps its built-in text in
 // every language, as the original window's does, labels that show the template's texts or
-// numbers, and radio buttons named by a heading.
+// numbers, radio buttons named by a heading, and the character grid, which no pack relabels.
 struct Untranslated {
     std::string_view window;
     int first, last; // control ids
@@ -69,7 +71,9 @@ constexpr Untranslated NotFromPacks[] = {
     {"StartupPage", 501, 501 + int(StartupRows) - 1}, // the terminal's texts of a group
     {"LookupPage", 151, 150 + int(FieldsPerLookup)},  // key-field radio buttons: no text
     {"SettingsPage", FirstActiveKeyRadio, FirstActiveKeyRadio + 3}, // WEP active key: no text
-    {"LinePropertiesDialog", 501, 502}, // the form's and the line's number
+    {"LinePropertiesDialog", 501, 502},                        // the form's and the line's number
+    {"CharacterGridDialog", OkButton, CancelButton},           // the grid's own texts: no
+    {"CharacterGridDialog", GridClearButton, GridClearButton}, // pack replaces them
 };
 
 // Checks that `shown` is a text `strings` gives the window's control; a fault otherwise.
@@ -149,6 +153,11 @@ class LabelTablesTest : public QObject {
         }
         EditorSheetDialog sheet(f->context, nullptr);
         EXPECT_NO_FAULTS(faultsOf(&sheet, "EditorSheetDialog", true));
+
+        const std::uint8_t codes[] = {65, 66};
+        CharacterGridModel grid(4, codes);
+        CharacterGridDialog gridDialog(grid, f->dialogs, nullptr);
+        EXPECT_NO_FAULTS(faultsOf(&gridDialog, "CharacterGridDialog"));
 
         FormRecord form = f->tmpl.forms[0];
         LinePropertiesDialog line(LinePropertiesModel(form, 0, 0), f->language, nullptr);
