@@ -31,10 +31,6 @@ class ScriptDialogs : public Dialogs {
     std::FILE* m_out;
 };
 
-int usage(const Streams& io, const char* why) {
-    return usageError(io.err, "simulate", why);
-}
-
 std::string_view requestName(TerminalRequest request) {
     switch (request) {
     case TerminalRequest::NewTemplate:
@@ -61,10 +57,10 @@ void printScreen(std::FILE* out, const Simulator& sim) {
 
 } // namespace
 
-int runSimulate(Args args, const Streams& io) {
+int runSimulate(const Command& command, Args args, const Streams& io) {
     std::string why;
     const auto parsed = parseSimulateArguments(args, why);
-    if (!parsed) return usage(io, why.c_str());
+    if (!parsed) return usageError(io.err, command.name, why);
 
     CliSession cli(io);
     if (parsed->in != "-" && !cli.readTemplate(std::filesystem::path(parsed->in)))
