@@ -28,7 +28,7 @@ const QRegularExpression& octetPattern() {
     return pattern;
 }
 
-bool isOctet(const QString& text) {
+[[nodiscard]] bool isOctet(const QString& text) {
     return !text.isEmpty() && octetPattern().match(text).hasMatch();
 }
 
