@@ -120,6 +120,21 @@ QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* ob
     return new NamedComboBox(box);
 }
 
+constexpr const char* PageProperty = "appgenNamedPage";
+constexpr const char* PagesProperty = "appgenNamedPages"; // on the tab widget
+
+// A named page is a group; the stack that holds it, a filler.
+QAccessibleInterface* pageFactory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    if (className == QLatin1String("QWidget") && widget->property(PageProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (className == QLatin1String("QStackedWidget") && widget->parentWidget() &&
+        widget->parentWidget()->property(PagesProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    return nullptr;
+}
+
 QString labelText(const QWidget* label) {
     if (const auto* l = qobject_cast<const QLabel*>(label)) return l->text();
     if (const auto* b = qobject_cast<const QAbstractButton*>(label)) return b->text();
@@ -133,6 +148,7 @@ void installAccessibleNames() {
     // Installed after Qt's own factories, so it is asked first.
     static const bool installed = [] {
         QAccessible::installFactory(namedComboBoxFactory);
+        QAccessible::installFactory(pageFactory);
         return true;
     }();
     (void)installed;
@@ -157,6 +173,14 @@ QString rowControlName(const QString& rowHeading, int number, const QString& col
         if (!column.isEmpty()) column[0] = column[0].toUpper();
     }
     return QStringLiteral("%1 %2 %3").arg(row).arg(number).arg(column).simplified();
+}
+
+void namePage(QWidget* page, const QString& name) {
+    page->setProperty(PageProperty, true);
+    page->setAccessibleName(name);
+    // The tab widget: its stack is passed over.
+    if (QWidget* stack = page->parentWidget())
+        if (QWidget* tabs = stack->parentWidget()) tabs->setProperty(PagesProperty, true);
 }
 
 void nameAfter(QWidget* control, const QWidget* label) {

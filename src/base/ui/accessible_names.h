@@ -21,6 +21,11 @@ void installAccessibleNames();
 [[nodiscard]] QString rowControlName(const QString& rowHeading, int number,
                                      const QString& columnHeading);
 
+// Makes `page` a named group for assistive technology, so that a screen reader entering it
+// says `name`: a tab's page, which is otherwise an unnamed filler. The stack of a tab widget
+// holding such pages is a filler, which screen readers pass over ("layered pane" otherwise).
+void namePage(QWidget* page, const QString& name);
+
 // Names `control` after the text of `label` (a QLabel, a button or a group box) as it reads now.
 void nameAfter(QWidget* control, const QWidget* label);
 
