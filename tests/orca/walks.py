@@ -236,8 +236,11 @@ def main():
                 mark = speech.mark()
                 if key and key != "wait":
                     press(key)
+                sent = time.monotonic()
                 wait_for(mark, ["\x00"], float(os.environ.get("APPGEN_ORCA_STEP", "1.5")))
-                print("  %-12s -> %s" % (key, " | ".join(speech.since(mark))), flush=True)
+                print("  %-12s -> %s" % (key, " | ".join(
+                    "%s (%.2fs)" % (text, stamp - sent) for stamp, text in speech.lines[mark:])),
+                      flush=True)
             app.stop()
             return
     finally:

@@ -183,6 +183,20 @@ void namePage(QWidget* page, const QString& name) {
         if (QWidget* tabs = stack->parentWidget()) tabs->setProperty(PagesProperty, true);
 }
 
+namespace {
+int quietDepth = 0;
+QAccessible::UpdateHandler loudHandler = nullptr;
+void dropEvent(QAccessibleEvent*) {}
+} // namespace
+
+QuietAccessibility::QuietAccessibility() {
+    if (quietDepth++ == 0) loudHandler = QAccessible::installUpdateHandler(dropEvent);
+}
+
+QuietAccessibility::~QuietAccessibility() {
+    if (--quietDepth == 0) QAccessible::installUpdateHandler(loudHandler);
+}
+
 void nameAfter(QWidget* control, const QWidget* label) {
     control->setAccessibleName(nameFromLabel(labelText(label)));
 }

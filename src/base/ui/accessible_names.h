@@ -26,6 +26,18 @@ void installAccessibleNames();
 // holding such pages is a filler, which screen readers pass over ("layered pane" otherwise).
 void namePage(QWidget* page, const QString& name);
 
+// While one lives, no accessibility event leaves the program: for building a window that no
+// one has seen yet, whose hundreds of creations, names and moves would otherwise reach a
+// screen reader as a flood it works through before it says anything. The window, once shown,
+// is read afresh. Scopes may nest.
+class QuietAccessibility {
+  public:
+    QuietAccessibility();
+    ~QuietAccessibility();
+    QuietAccessibility(const QuietAccessibility&) = delete;
+    QuietAccessibility& operator=(const QuietAccessibility&) = delete;
+};
+
 // Names `control` after the text of `label` (a QLabel, a button or a group box) as it reads now.
 void nameAfter(QWidget* control, const QWidget* label);
 

@@ -71,6 +71,7 @@ QWidget* firstControl(QWidget* page) {
 
 EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_tabs(new QTabWidget) {
+    const QuietAccessibility quiet; // nothing of the sheet has been seen yet
     setWindowTitle(fromBytes(editorSheetCaption(context.currentFile, context.language)));
     setWindowIcon(appIcon());
     // Every tab holds the room of the largest page, so the sheet and its buttons stay put
@@ -113,6 +114,8 @@ void EditorSheetDialog::showTab(int index) {
     if (index < 0 || index >= int(m_pages.size())) return;
     QWidget* holder = m_tabs->widget(index);
     if (!m_pages[std::size_t(index)]) {
+        // The page is read once it is shown, not while it is built.
+        const QuietAccessibility quiet;
         EditorPage* created = Factories[std::size_t(index)].make(m_context, holder);
         m_pages[std::size_t(index)] = created;
         if (created) {
