@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include <QCheckBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +195,11 @@ void MenuLookupStartupUiTest::lookup_delimiter_mode_enables_the_edit_and_changes
     QVERIFY(fixed->isChecked());
     QVERIFY(!delimiter->isEnabled());
     QCOMPARE(heading->text(), QString("   Length"));
+    // Radio buttons for assistive technology too, not check boxes.
+    for (QWidget* radio :
+         {static_cast<QWidget*>(fixed), static_cast<QWidget*>(delimited),
+          static_cast<QWidget*>(control<QRadioButton>(page.get(), LookupFirstKeyRadio + 3))})
+        QCOMPARE(QAccessible::queryAccessibleInterface(radio)->role(), QAccessible::RadioButton);
 
     delimited->click();
     QVERIFY(delimited->isChecked());
