@@ -23,6 +23,9 @@ def other_orcas():
     return [int(p) for p in out.split() if int(p) != os.getpid()]
 
 
+# The debug file, when there is one, line-buffered: a test ends Orca by a signal.
+orca_main["open"] = lambda path, mode="r", *a, **k: open(path, mode, *a, buffering=1, **k) \
+    if mode == "w" else open(path, mode, *a, **k)
 orca_main["setProcessName"](name)
 orca_main["setProcessName"] = lambda _: True
 orca_main["otherOrcas"] = other_orcas

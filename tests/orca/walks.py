@@ -103,15 +103,27 @@ def press(key):
 
 def walk(title, steps):
     """Runs the steps; a step is (key or None, words heard, words not heard, seconds to wait
-    when not WAIT). Stops the walk at the first step that fails, as what follows it would be
+    when not WAIT); a key "Tab*N" is pressed up to N times until the words come. Stops the walk at the first step that fails, as what follows it would be
     heard from elsewhere."""
     for i, step in enumerate(steps):
         key, want = step[0], step[1]
         unwanted = step[2] if len(step) > 2 else []
         mark = speech.mark()
-        if key:
-            press(key)
-        ok = wait_for(mark, want, step[3] if len(step) > 3 else WAIT)
+        seconds = step[3] if len(step) > 3 else WAIT
+        if key and "*" in key:
+            # "Tab*20": the key again and again, up to 20 times, until the words come.
+            name, _, times = key.partition("*")
+            ok = False
+            for _ in range(int(times)):
+                each = speech.mark()
+                press(name)
+                if wait_for(each, want, 1.0):
+                    ok = True
+                    break
+        else:
+            if key:
+                press(key)
+            ok = wait_for(mark, want, seconds)
         if unwanted:
             time.sleep(SETTLE)
         said = speech.since(mark)
@@ -188,6 +200,35 @@ FORM = [
     ("1", ["1"]),
 ]
 
+# The editor sheet: spoken as soon as it opens; Tab from the tab list into the page, whose name
+# is said without "layered pane"; combo boxes with their values; radio buttons.
+EDITOR = [
+    (None, ["dialog", "Form panel", "Name", "combo box", "form1"], ["layered pane"], 30),
+    ("Tab", ["Font size", "combo box", "small"]),
+    ("Tab", ["Esc", "combo box", "user menu"]),
+    ("Up", ["form5"]),
+    ("shift+Tab", ["Font size"]),
+    ("shift+Tab", ["Name"]),
+    ("shift+Tab", ["page tab list"]),
+    ("Right", ["Menu page tab"]),
+    ("Tab", ["Menu panel", "combo box"], ["layered pane", "OK push button"]),
+    ("shift+Tab", ["page tab list"]),
+    ("Right", ["Lookup page tab"]),
+    ("Tab", ["Lookup panel", "Name", "1st lookup file"], ["layered pane"]),
+    ("Tab", ["Number of fields", "3"]),
+    ("Tab", ["Date stamp"]),
+    ("Tab", ["Time stamp"]),
+    ("Tab", ["Fixed length", "radio button"], ["check box"]),
+]
+
+# The Line Properties dialog says which form and line it is for.
+LINE_PROPERTIES = [
+    (None, ["dialog", "Name", "form1"], [], 30),
+    ("Tab*30", ["Line 2 Properties"]),
+    ("space", ["Properties - Form 1, line 2", "dialog"]),
+    ("Escape", ["Line 2 Properties"]),
+]
+
 # Combo boxes of Qt's own file dialog: their value on focus, and their names kept.
 OPEN_DIALOG = [
     (None, ["1.Take data"], [], 20),
@@ -223,6 +264,8 @@ def main():
         sample = os.environ["APPGEN_SAMPLE"]
         for title, args, steps in [("the terminal", [], TERMINAL),
                                    ("a form", [sample], FORM),
+                                   ("the editor", [sample], EDITOR),
+                                   ("the Line Properties", [sample], LINE_PROPERTIES),
                                    ("the Open dialog", [], OPEN_DIALOG)]:
             if os.environ.get("APPGEN_ORCA_EXPLORE"):
                 break

@@ -1,94 +1,63 @@
 #include "base/ui/announcer.h"
 
 #include <QAccessible>
-#include <QPointer>
+#include <QAccessibleWidget>
 #include <QWidget>
-#include <QWindow>
 
 namespace appgen {
 
 namespace {
 
-class Bar;
+// The bar and its notification are real, empty widgets of the window, so that they stand in
+// the window's accessibility tree as any control does.
+constexpr const char* BarName = "appgen_announcements";
+constexpr const char* WordsName = "appgen_announcement";
 
-class Words : public QAccessibleInterface {
+class WordsAccessible : public QAccessibleWidget {
   public:
-    explicit Words(Bar* bar) : m_bar(bar) {}
-
-    QPointer<QWidget> owner; // the window the words are said for
-    QString words;
-
-    bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return owner ? owner->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    explicit WordsAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? words : QString();
+        return t == QAccessible::Name ? widget()->accessibleName() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return owner ? owner->frameGeometry() : QRect(); }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override { return {}; }
-
-  private:
-    Bar* m_bar;
 };
 
-class Bar : public QAccessibleInterface {
-  public:
-    Bar() : m_words(new Words(this)) {}
-
-    [[nodiscard]] Words* words() const { return m_words; }
-
-    bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_words->window(); }
-    QAccessibleInterface* parent() const override {
-        return m_words->owner ? QAccessible::queryAccessibleInterface(m_words->owner) : nullptr;
-    }
-    QAccessibleInterface* child(int index) const override { return index == 0 ? m_words : nullptr; }
-    int childCount() const override { return 1; }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child == m_words ? 0 : -1;
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text) const override { return {}; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return m_words->rect(); }
-    QAccessible::Role role() const override { return QAccessible::StatusBar; }
-    QAccessible::State state() const override { return {}; }
-
-  private:
-    Words* m_words; // registered apart: Qt's registry deletes each of the two
-};
-
-QAccessibleInterface* Words::parent() const {
-    return m_bar;
+QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QWidget")) return nullptr;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    if (widget->objectName() == QLatin1String(BarName))
+        return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (widget->objectName() == QLatin1String(WordsName)) return new WordsAccessible(widget);
+    return nullptr;
 }
 
-// One bar for the program, registered for as long as it runs; Qt's registry deletes the bar
-// and its words at exit.
-Bar* bar() {
-    static Bar* const instance = [] {
-        auto* b = new Bar;
-        QAccessible::registerAccessibleInterface(b);
-        QAccessible::registerAccessibleInterface(b->words());
-        return b;
+QWidget* wordsOf(QWidget* window) {
+    if (auto* words = window->findChild<QWidget*>(QLatin1String(WordsName))) return words;
+    static const bool installed = [] {
+        QAccessible::installFactory(announcerFactory);
+        return true;
     }();
-    return instance;
+    (void)installed;
+    auto* bar = new QWidget(window);
+    bar->setObjectName(QLatin1String(BarName));
+    bar->setGeometry(0, 0, 1, 1);
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar->setFocusPolicy(Qt::NoFocus);
+    auto* words = new QWidget(bar);
+    words->setObjectName(QLatin1String(WordsName));
+    words->setGeometry(0, 0, 1, 1);
+    bar->show();
+    return words;
 }
 
 } // namespace
 
 void announce(QWidget* context, const QString& words) {
     if (!QAccessible::isActive() || words.trimmed().isEmpty() || !context) return;
-    Words* w = bar()->words();
-    w->owner = context->window();
-    w->words = words;
+    QWidget* w = wordsOf(context->window());
+    w->setAccessibleName(words);
+    w->hide();
+    w->show(); // each announcement is shown anew
     QAccessibleEvent event(w, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
 }

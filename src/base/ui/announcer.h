@@ -9,7 +9,8 @@ class QWidget;
 
 namespace appgen {
 
-// Says `words` on behalf of `context`'s window; nothing while no assistive technology listens.
+// Says `words` on behalf of `context`: the bar is an empty widget of its window, made on the
+// first announcement. Nothing happens while no assistive technology listens.
 void announce(QWidget* context, const QString& words);
 
 } // namespace appgen
