@@ -221,6 +221,19 @@ EDITOR = [
     ("Tab", ["Fixed length", "radio button"], ["check box"]),
 ]
 
+# A field enabled by the number of fields is said when Tab reaches it.
+LOOKUP_FIELDS = [
+    (None, ["dialog", "Name", "form1"], [], 30),
+    ("shift+Tab", ["page tab list"]),
+    ("Right", ["Menu page tab"]),
+    ("Right", ["Lookup page tab"]),
+    ("Tab", ["Lookup panel"]),
+    ("Tab", ["Number of fields", "3"]),
+    ("Down", ["4"]),
+    ("Tab*20", ["Field 4 Data type", "combo box"]),
+    ("Tab", ["Field 4 Name", "text"]),
+]
+
 # The Line Properties dialog says which form and line it is for.
 LINE_PROPERTIES = [
     (None, ["dialog", "Name", "form1"], [], 30),
@@ -266,6 +279,7 @@ def main():
                                    ("a form", [sample], FORM),
                                    ("the editor", [sample], EDITOR),
                                    ("the Line Properties", [sample], LINE_PROPERTIES),
+                                   ("the Lookup fields", [sample], LOOKUP_FIELDS),
                                    ("the Open dialog", [], OPEN_DIALOG)]:
             if os.environ.get("APPGEN_ORCA_EXPLORE"):
                 break

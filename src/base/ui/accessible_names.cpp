@@ -6,10 +6,15 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include "base/ui/announcer.h"
 
@@ -120,6 +125,10 @@ QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* ob
     return new NamedComboBox(box);
 }
 
+int quietDepth = 0;
+QAccessible::UpdateHandler loudHandler = nullptr;
+void dropEvent(QAccessibleEvent*) {}
+
 constexpr const char* PageProperty = "appgenNamedPage";
 constexpr const char* PagesProperty = "appgenNamedPages"; // on the tab widget
 
@@ -142,6 +151,59 @@ QString labelText(const QWidget* label) {
     return {};
 }
 
+// An edit that takes the focus selects its text and moves its caret before Qt tells of the
+// focus; a screen reader then takes the edit for focused already and says nothing of it (an
+// empty field Tab reaches). Those events of the edit are held back until its focus is told;
+// the screen reader reads the text and caret with the focus anyway.
+QPointer<QObject> focusPending;
+QAccessible::UpdateHandler handlerBeforeHold = nullptr;
+bool holding = false;
+
+void forward(QAccessibleEvent* event);
+
+void releaseHold() {
+    if (!holding) return;
+    holding = false;
+    focusPending = nullptr;
+    QAccessible::installUpdateHandler(handlerBeforeHold);
+}
+
+void holdTextEvents(QAccessibleEvent* event) {
+    if (event->object() && event->object() == focusPending) {
+        if (event->type() == QAccessible::Focus) {
+            releaseHold();
+            QAccessible::updateAccessibility(event);
+            return;
+        }
+        if (event->type() == QAccessible::TextCaretMoved ||
+            event->type() == QAccessible::TextSelectionChanged)
+            return;
+    }
+    forward(event);
+}
+
+void forward(QAccessibleEvent* event) {
+    QAccessible::installUpdateHandler(handlerBeforeHold);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(holdTextEvents);
+}
+
+class FocusToldFirst : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && !holding && quietDepth == 0 &&
+            QAccessible::isActive() && qobject_cast<QLineEdit*>(watched)) {
+            holding = true;
+            focusPending = watched;
+            handlerBeforeHold = QAccessible::installUpdateHandler(holdTextEvents);
+            // Qt tells of the focus within the same turn; nothing is held longer.
+            QTimer::singleShot(0, qApp, releaseHold);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void installAccessibleNames() {
@@ -149,6 +211,8 @@ void installAccessibleNames() {
     static const bool installed = [] {
         QAccessible::installFactory(namedComboBoxFactory);
         QAccessible::installFactory(pageFactory);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(new FocusToldFirst(app));
         return true;
     }();
     (void)installed;
@@ -182,12 +246,6 @@ void namePage(QWidget* page, const QString& name) {
     if (QWidget* stack = page->parentWidget())
         if (QWidget* tabs = stack->parentWidget()) tabs->setProperty(PagesProperty, true);
 }
-
-namespace {
-int quietDepth = 0;
-QAccessible::UpdateHandler loudHandler = nullptr;
-void dropEvent(QAccessibleEvent*) {}
-} // namespace
 
 QuietAccessibility::QuietAccessibility() {
     if (quietDepth++ == 0) loudHandler = QAccessible::installUpdateHandler(dropEvent);

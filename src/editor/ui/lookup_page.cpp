@@ -162,7 +162,6 @@ QGridLayout* LookupPage::buildFields() {
     for (int i = 0; i < FieldsPerLookup; ++i) {
         FieldRow& row = m_rows[static_cast<std::size_t>(i)];
         auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));
-        number->setBuddy(row.name);
         setControlId(row.type, LookupFirstTypeList + i);
         setControlId(row.name, LookupFirstNameEdit + i);
         setControlId(row.length, LookupFirstLengthEdit + i);
