@@ -242,6 +242,29 @@ LINE_PROPERTIES = [
     ("Escape", ["Line 2 Properties"]),
 ]
 
+# Preferences: the device a COM number names, and the row of the port list (COM 1 names a
+# pseudo-terminal here).
+PREFERENCES = [
+    (None, ["1.Take data"], [], 20),
+    ("shift+F10", ["shift"]),
+    ("Down*10", ["Preferences..."]),
+    ("Return", ["Preferences dialog", "Download via", "combo box"]),
+    ("Tab", ["COM port", "COM 1, /dev/pts/"]),
+    ("Tab", ["Refresh"]),
+    ("Tab", ["COM1, /dev/pts/", "Serial ports"]),
+    ("Escape", ["1.Take data"]),
+]
+
+# A download through the cradle, which does not answer: the phase, then why it failed.
+DOWNLOAD = [
+    (None, ["dialog"], [], 30),
+    ("Escape", ["1.Take data"], [], 15),
+    ("shift+F10", ["shift"]),
+    ("Down*10", ["Download Application"]),
+    ("Return", ["Configuring the cradle at", "Failed to configure IR device!"], [], 60),
+    ("Return", ["Application Generator"]),
+]
+
 # Combo boxes of Qt's own file dialog: their value on focus, and their names kept.
 OPEN_DIALOG = [
     (None, ["1.Take data"], [], 20),
@@ -280,7 +303,9 @@ def main():
                                    ("the editor", [sample], EDITOR),
                                    ("the Line Properties", [sample], LINE_PROPERTIES),
                                    ("the Lookup fields", [sample], LOOKUP_FIELDS),
-                                   ("the Open dialog", [], OPEN_DIALOG)]:
+                                   ("the Open dialog", [], OPEN_DIALOG),
+                                   ("Preferences", [], PREFERENCES),
+                                   ("a download", [sample], DOWNLOAD)]:
             if os.environ.get("APPGEN_ORCA_EXPLORE"):
                 break
             app = Program([os.environ["APPGEN_BIN"]] + args, "appgen")
