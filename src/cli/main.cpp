@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/design_commands.h"
 #include "cli/download_commands.h"
+#include "cli/page_command.h"
 #include "cli/simulate_command.h"
 #include "cli/usage.h"
 #include "version.h"
@@ -23,13 +24,13 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"build", appgen::cli::runBuild},       {"check", appgen::cli::runCheck},
-    {"diff", appgen::cli::runDiff},         {"download", appgen::cli::runDownload},
-    {"dump", appgen::cli::runDump},         {"image", appgen::cli::runImage},
-    {"new", appgen::cli::runNew},           {"ports", appgen::cli::runPorts},
-    {"report", appgen::cli::runReport},     {"resave", appgen::cli::runResave},
-    {"simulate", appgen::cli::runSimulate}, {"strings", appgen::cli::runStrings},
-    {"terminal", appgen::cli::runTerminal},
+    {"build", appgen::cli::runBuild},     {"check", appgen::cli::runCheck},
+    {"diff", appgen::cli::runDiff},       {"download", appgen::cli::runDownload},
+    {"dump", appgen::cli::runDump},       {"image", appgen::cli::runImage},
+    {"new", appgen::cli::runNew},         {"page", appgen::cli::runPage},
+    {"ports", appgen::cli::runPorts},     {"report", appgen::cli::runReport},
+    {"resave", appgen::cli::runResave},   {"simulate", appgen::cli::runSimulate},
+    {"strings", appgen::cli::runStrings}, {"terminal", appgen::cli::runTerminal},
 };
 
 int printHelp(const std::string& text) {

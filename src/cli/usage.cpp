@@ -92,6 +92,19 @@ constexpr ExitStatus PortsExits[] = {
 constexpr UsageItem ReportArguments[] = {
     {"FILE", "the template file to describe, as Open reads it"},
 };
+constexpr UsageItem PageArguments[] = {
+    {"FILE", "the template file to try, as Open reads it"},
+};
+constexpr UsageItem PageOptions[] = {
+    {"-o OUT.html", "write the page to OUT.html instead of FILE's name with .html, in the "
+                    "current folder"},
+};
+constexpr ExitStatus PageExits[] = {
+    {0, "success; the page's file name on standard output"},
+    {1, "the file could not be read or the page could not be written, or the web runtime is "
+        "missing (the reason on standard error)"},
+    {2, "bad usage"},
+};
 constexpr UsageItem ReportOptions[] = {
     {"--html OUT", "write one self-contained HTML page to OUT instead of Markdown to standard "
                    "output"},
@@ -156,6 +169,9 @@ constexpr CommandUsage Commands[] = {
     {"image", "image [--legacy] IN OUT", "write the 12000 bytes a download of a template sends",
      InOutArguments, LegacyOption, FileExits},
     {"new", "new OUT", "write a new template file", NewArguments, {}, FileExits},
+    {"page", "page FILE [-o OUT.html]",
+     "write one self-contained web page that runs the design on the pictured terminal",
+     PageArguments, PageOptions, PageExits},
     {"ports",
      "ports",
      "list the serial ports and the COM numbers that name them",

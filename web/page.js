@@ -1,0 +1,255 @@
+// The page's side of the pictured terminal: it draws what the core says and forwards the
+// keys, the 100 ms ticks and the scans to it. Every rule of the terminal is in the core.
+'use strict';
+(function () {
+  const data = JSON.parse(document.getElementById('appgen-data').textContent);
+  const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
+  const canvas = document.getElementById('picture');
+  const keysBox = document.getElementById('keys');
+  const live = document.getElementById('lcd-live');
+  const boxes = document.getElementById('boxes');
+  const scanDialog = document.getElementById('scan-dialog');
+  const scanInput = document.getElementById('scan-data');
+  const ScanKey = 100;
+
+  function loadImage(url) {
+    return new Promise(function (resolve, reject) {
+      const image = new Image();
+      image.onload = function () { resolve(image); };
+      image.onerror = reject;
+      image.src = url;
+    });
+  }
+
+  function decodeBase64(text) {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  function withString(core, text, use) {
+    const size = core.lengthBytesUTF8(text) + 1;
+    const at = core._malloc(size);
+    core.stringToUTF8(text, at, size);
+    try { return use(at); } finally { core._free(at); }
+  }
+
+  async function start() {
+    const images = {};
+    const names = ['body', 'cursorBlock', 'highlightBar', 'clockBar', 'alphaOn'];
+    await Promise.all(names.map(async function (n) { images[n] = await loadImage(art[n]); }));
+    images.pressed = {};
+    await Promise.all(Object.keys(art.pressed).map(async function (code) {
+      images.pressed[code] = await loadImage(art.pressed[code]);
+    }));
+    const core = await createAppgenCore();
+    const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
+    const lcd = layout.lcd;
+    const pressed = new Set();
+    let screen = null;
+    let lastText = null;
+
+    function setTime() {
+      const now = new Date();
+      const yearStart = new Date(now.getFullYear(), 0, 1);
+      const dayOfYear = Math.round((new Date(now.getFullYear(), now.getMonth(), now.getDate()) -
+                                    yearStart) / 86400000);
+      core._appgen_set_time(now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(),
+                            now.getMinutes(), now.getSeconds(), now.getDay(), dayOfYear);
+    }
+
+    // The LCD's fixed-pitch cells, as the desktop paints them.
+    const context = canvas.getContext('2d');
+    context.scale(canvas.width / 210, canvas.height / 464);
+    const font = '500 13px "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace';
+    function drawCell(x, y, ch) {
+      if (ch <= ' ') return;
+      const advance = context.measureText(ch).width;
+      if (advance <= lcd.cellWidth) {
+        context.fillText(ch, x + (lcd.cellWidth - advance) / 2, y + 13);
+        return;
+      }
+      context.save();
+      context.translate(x, y + 13);
+      context.scale(lcd.cellWidth / advance, 1);
+      context.fillText(ch, 0, 0);
+      context.restore();
+    }
+    function drawRow(y, text) {
+      const chars = Array.from(text).slice(0, lcd.rowLength);
+      chars.forEach(function (ch, c) { drawCell(lcd.textLeft + lcd.cellWidth * c, y, ch); });
+    }
+    function draw() {
+      context.clearRect(0, 0, 210, 464);
+      context.drawImage(images.body, 0, 0, 210, 464);
+      for (const key of layout.keys) {
+        if (!pressed.has(key.code)) continue;
+        const [x, y, w, h] = key.image;
+        context.drawImage(images.pressed[key.code], x, y, w, h);
+      }
+      const s = screen;
+      const [left, top, right, bottom] = lcd.screen;
+      context.save();
+      context.beginPath();
+      context.rect(left, top, right - left, bottom - top);
+      context.clip();
+      context.font = font;
+      const formEntry = s.state === 'FormEntryState';
+      const cursorX = lcd.textLeft + lcd.cellWidth * s.cursor[1];
+      const cursorY = lcd.textTop + 12 * s.cursor[0];
+      if (formEntry) context.drawImage(images.cursorBlock, cursorX, cursorY + 1, 9, 13);
+      if (s.alpha) context.drawImage(images.alphaOn, lcd.alpha[0], lcd.alpha[1], 6, 12);
+      s.rows.forEach(function (row, i) {
+        const y = lcd.textTop + s.pitch * i;
+        if (s.highlight === i + 1) {
+          context.drawImage(images.highlightBar, lcd.textLeft, y + 2, 144, 13);
+          context.fillStyle = '#ffffff';
+        } else {
+          context.fillStyle = '#000000';
+        }
+        drawRow(y, row);
+      });
+      if (s.state === 'MainMenuState') {
+        context.drawImage(images.clockBar, lcd.textLeft, lcd.clockBarTop, 144, 13);
+        context.fillStyle = '#000000';
+        drawRow(lcd.clockTextTop, s.clock);
+      }
+      if (formEntry && s.pending !== null) {
+        context.drawImage(images.cursorBlock, cursorX, cursorY + 1, 9, 13);
+        context.fillStyle = '#ffffff';
+        drawCell(cursorX, cursorY, s.pending);
+      }
+      context.restore();
+    }
+
+    // The screen reader hears the rows that changed and the highlighted row.
+    function announce() {
+      const lines = screen.text.split('\n');
+      canvas.setAttribute('aria-label', 'Terminal display: ' + lines.join(', '));
+      if (lastText === null) {
+        live.textContent = lines.join('\n');
+      } else {
+        const before = lastText.split('\n');
+        const said = [];
+        lines.forEach(function (line, i) {
+          if (line !== before[i] && line.trim() !== '') said.push(line);
+        });
+        const h = screen.highlightLine;
+        if (h >= 0 && !said.includes(lines[h])) said.push(lines[h]);
+        if (said.length) live.textContent = said.join('\n');
+      }
+      lastText = screen.text;
+    }
+
+    function refresh() {
+      const text = core.UTF8ToString(core._appgen_screen());
+      screen = JSON.parse(text);
+      draw();
+      if (screen.text !== lastText) announce();
+      if (screen.boxes.length) boxes.textContent = screen.boxes.join('\n');
+      window.appgenTerminal.screen = screen;
+    }
+
+    function press(code) {
+      if (code === ScanKey) { openScan(); return; }
+      boxes.textContent = '';
+      core._appgen_press(code);
+      refresh();
+    }
+
+    function openScan() {
+      scanInput.value = '';
+      scanDialog.showModal();
+      scanInput.focus();
+    }
+    scanDialog.addEventListener('close', function () {
+      if (scanDialog.returnValue === 'ok') {
+        withString(core, scanInput.value, function (at) { core._appgen_scan(at); });
+        refresh();
+      }
+      scanDialog.returnValue = '';
+    });
+
+    // Keys in the order a person reads the keypad: row by row, left to right.
+    const ordered = layout.keys.slice().sort(function (a, b) {
+      return a.hit[1] - b.hit[1] || a.hit[0] - b.hit[0];
+    });
+    const scanButton = { code: ScanKey, name: 'Scan', keyboard: 'F3', hit: layout.scanKey };
+    ordered.splice(ordered.findIndex(function (k) { return k.hit[1] > scanButton.hit[1]; }) + 1,
+                   0, scanButton);
+    for (const key of ordered) {
+      const button = document.createElement('button');
+      const [l, t, r, b] = key.hit;
+      button.type = 'button';
+      button.style.left = l + 'px';
+      button.style.top = t + 'px';
+      button.style.width = (r - l + 1) + 'px';
+      button.style.height = (b - t + 1) + 'px';
+      button.setAttribute('aria-label', key.name);
+      button.dataset.code = key.code;
+      if (key.keyboard) button.title = key.name + ' (' + key.keyboard + ')';
+      button.addEventListener('pointerdown', function () {
+        pressed.add(key.code);
+        if (screen) draw();
+      });
+      const release = function () {
+        if (pressed.delete(key.code) && screen) draw();
+      };
+      button.addEventListener('pointerup', release);
+      button.addEventListener('pointerleave', release);
+      button.addEventListener('click', function () { press(key.code); });
+      keysBox.appendChild(button);
+    }
+
+    const help = document.querySelector('#keyboard-help tbody');
+    for (const [keyboard, pictured] of layout.keyboardHelp) {
+      const row = help.insertRow();
+      row.insertCell().textContent = keyboard;
+      row.insertCell().textContent = pictured;
+    }
+
+    document.addEventListener('keydown', function (event) {
+      if (scanDialog.open || event.repeat) return;
+      const code = withString(core, event.key, function (at) {
+        return core._appgen_keyboard_key(at, event.ctrlKey || event.altKey || event.metaKey);
+      });
+      if (!code) return;
+      event.preventDefault();
+      if (code !== ScanKey) pressed.add(code);
+      press(code);
+    });
+    document.addEventListener('keyup', function (event) {
+      const code = withString(core, event.key, function (at) {
+        return core._appgen_keyboard_key(at, 0);
+      });
+      if (pressed.delete(code) && screen) draw();
+    });
+
+    setTime();
+    const bytes = decodeBase64(data.template);
+    const at = core._malloc(bytes.length);
+    core.HEAPU8.set(bytes, at);
+    const started = core._appgen_start(at, bytes.length);
+    core._free(at);
+    if (!started) {
+      boxes.textContent = 'This page holds a template that the terminal cannot read.';
+      return;
+    }
+    refresh();
+    document.getElementById('noscript-note').hidden = true;
+    document.body.dataset.ready = 'true';
+    if (window.performance && performance.mark) performance.mark('appgen-first-screen');
+    setInterval(function () {
+      setTime();
+      core._appgen_tick();
+      refresh();
+    }, 100);
+  }
+
+  // For automation and tests: the screen the page shows now.
+  window.appgenTerminal = { screen: null };
+  start().catch(function (error) {
+    document.getElementById('boxes').textContent = 'The terminal could not start: ' + error;
+  });
+})();
