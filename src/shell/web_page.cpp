@@ -226,12 +226,13 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
 
     const std::string core = scriptSafe(files.at(std::string(WebCoreFile)));
     const std::string script = scriptSafe(files.at("page.js"));
-    // Only the page's own two scripts run, and nothing is fetched: a text of the design that
-    // slipped through as markup still could not run or load anything.
+    // Only the page's own two scripts run, and nothing is fetched but data: addresses (the core
+    // reads its embedded module through one): a text of the design that slipped through as
+    // markup still could not run or load anything.
     const std::string policy = "default-src 'none'; script-src 'sha256-" + sha256Base64(core) +
                                "' 'sha256-" + sha256Base64(script) +
                                "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
-                               "img-src data:; frame-src 'self'; form-action 'none'; "
+                               "img-src data:; connect-src data:; frame-src 'self'; form-action 'none'; "
                                "base-uri 'none'";
     const std::string report = designReportHtml(tmpl, defaults, strings, facts.fileName);
 
