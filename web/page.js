@@ -163,12 +163,11 @@
       scanDialog.showModal();
       scanInput.focus();
     }
-    scanDialog.addEventListener('close', function () {
-      if (scanDialog.returnValue === 'ok') {
-        withString(core, scanInput.value, function (at) { core._appgen_scan(at); });
-        refresh();
-      }
-      scanDialog.returnValue = '';
+    // The scan goes in as the form is submitted (OK or Enter), before the dialog closes.
+    document.getElementById('scan-form').addEventListener('submit', function (event) {
+      if (event.submitter && event.submitter.value === 'cancel') return;
+      withString(core, scanInput.value, function (at) { core._appgen_scan(at); });
+      refresh();
     });
 
     // Keys in the order a person reads the keypad: row by row, left to right.

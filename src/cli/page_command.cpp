@@ -1,6 +1,5 @@
 #include "cli/page_command.h"
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -11,15 +10,6 @@
 namespace appgen::cli {
 
 namespace {
-
-std::string today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
 
 std::filesystem::path programDirectory() {
     std::error_code ec;
@@ -52,7 +42,7 @@ int runPage(Args args, const Streams& io) {
     const std::filesystem::path target =
         out ? std::filesystem::path(*out) : std::filesystem::path(file.stem().string() + ".html");
     Session& s = *cli.session;
-    const WebPageFacts facts{file.filename().string(), today(), std::string(ProgramVersion)};
+    const WebPageFacts facts{file.filename().string(), todayText(), std::string(ProgramVersion)};
     std::string page, why;
     if (!buildWebPage(s.tmpl, s.defaults, s.strings, facts, webRuntimeDirectory(programDirectory()),
                       page, why)) {

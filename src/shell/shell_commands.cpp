@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "base/file_io.h"
 #include "base/language_pack.h"
 #include "shell/design_check.h"
 #include "shell/shell_texts.h"
+#include "shell/web_page.h"
 #include "template/template_file.h"
+#include "version.h"
 
 namespace appgen {
 
@@ -92,6 +95,32 @@ void Shell::showDesignCheck() {
                       MessageButtons::Ok);
 }
 
+void Shell::saveWebPage() {
+    const auto text = [&](int id) {
+        return std::string(labelText(WebPageLabels, id, m_session.language));
+    };
+    const std::filesystem::path file = m_session.currentFile.empty()
+                                           ? std::filesystem::path("untitled.ATF")
+                                           : std::filesystem::path(m_session.currentFile);
+    FileQuestion question;
+    question.filters = {{text(WebPageFilterText), "*.html"}};
+    question.defaultExtension = "html";
+    question.initialName = (file.parent_path() / (file.stem().string() + ".html")).string();
+    const auto chosen = m_dialogs.askSaveFile(question);
+    if (!chosen) return;
+    const WebPageFacts facts{file.filename().string(), todayText(), std::string(ProgramVersion)};
+    std::string page, why;
+    if (!buildWebPage(m_session.tmpl, m_session.defaults, m_session.strings, facts,
+                      webRuntimeDirectory(m_session.programDirectory), page, why)) {
+        m_dialogs.message(text(WebPageCaptionText), text(WebPageMissingText) + "\n" + why,
+                          MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    if (!writeFileAtomically(*chosen, page, why))
+        m_dialogs.message(text(WebPageCaptionText), text(WebPageNotWrittenText) + "\n" + why,
+                          MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 bool Shell::mayDownload() {
     const auto findings = checkDesign(m_session.tmpl);
     if (!hasErrors(findings)) return true;
@@ -140,6 +169,9 @@ void Shell::run(int command) {
         return;
     case CmdCheck:
         showDesignCheck();
+        return;
+    case CmdSaveWebPage:
+        saveWebPage();
         return;
     case CmdDownload:
         if (!mayDownload()) return;

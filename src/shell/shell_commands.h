@@ -1,6 +1,6 @@
 // The main window's commands: what New, Open, Save, Save As, Edit, Preferences, Download,
-// the recent files, About and Exit do, and the question before unsaved work is discarded.
-// The window supplies what needs widgets through ShellHost.
+// Check Design, Save as Web Page, the recent files, About and Exit do, and the question before
+// unsaved work is discarded. The window supplies what needs widgets through ShellHost.
 #pragma once
 
 #include <filesystem>
@@ -57,6 +57,8 @@ class Shell {
     // Before a download: true to go on; errors of the check are shown with the question
     // whether to download anyway. The check never changes what is sent.
     bool mayDownload();
+    // Save as Web Page: asks where, then writes the try-it page of the template as it is.
+    void saveWebPage();
     // The check's message-box text `text` (CheckDesignLabels) in the active language.
     [[nodiscard]] std::string checkText(int text) const;
     // Reads `file` into a fresh record; only a file read whole replaces the template and

@@ -1,5 +1,7 @@
 #include "shell/shell_texts.h"
 
+#include <algorithm>
+
 namespace appgen {
 
 std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageState& language) {
@@ -16,6 +18,7 @@ std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageSta
                                 {},
                                 item(CmdDownload),
                                 item(CmdCheck),
+                                item(CmdSaveWebPage),
                                 {},
                                 item(CmdAbout),
                                 item(CmdExit)};
@@ -25,7 +28,9 @@ std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageSta
             recent.push_back({CmdRecentFirst + i,
                               recentFileItemText(i + 1, prefs.recentFiles[std::size_t(i)].view())});
         recent.push_back({});
-        items.insert(items.begin() + 11, recent.begin(), recent.end());
+        const auto about = std::find_if(items.begin(), items.end(),
+                                        [](const MenuItem& m) { return m.command == CmdAbout; });
+        items.insert(about, recent.begin(), recent.end());
     }
     return items;
 }

@@ -59,6 +59,18 @@ inline constexpr std::array<PackLabel, 3> CheckDesignLabels{{
     {DownloadAnywayText, 2004, "Download anyway?"},
 }};
 
+// The try-it page's texts: its message boxes and the file dialog's filter.
+inline constexpr int WebPageCaptionText = 1;
+inline constexpr int WebPageMissingText = 2;
+inline constexpr int WebPageNotWrittenText = 3;
+inline constexpr int WebPageFilterText = 4;
+inline constexpr std::array<PackLabel, 4> WebPageLabels{{
+    {WebPageCaptionText, 2041, "Save as Web Page"},
+    {WebPageMissingText, 2042, "The web page cannot be made:"},
+    {WebPageNotWrittenText, 2043, "The web page could not be written:"},
+    {WebPageFilterText, 2044, "Web Pages (*.html)"},
+}};
+
 // The commands of the popup menu and the shortcuts, by id.
 enum Command : int {
     CmdNew = 1010,
@@ -69,6 +81,7 @@ enum Command : int {
     CmdPreferences = 2100,
     CmdCheck = 3010,
     CmdDownload = 3020,
+    CmdSaveWebPage = 3030,
     CmdRecentFirst = 3300, // 3300 + k opens recent file k (0 the most recent)
     CmdRecentLast = 3309,
     CmdAbout = 9030,
@@ -76,7 +89,7 @@ enum Command : int {
 };
 
 // Popup-menu items by command, with the pack id that relabels each.
-inline constexpr std::array<PackLabel, 10> PopupMenuLabels{{
+inline constexpr std::array<PackLabel, 11> PopupMenuLabels{{
     {1010, 981, "&New\tCtrl+N"},
     {1020, 982, "&Open...\tCtrl+O"},
     {1030, 983, "&Save\tCtrl+S"},
@@ -85,6 +98,7 @@ inline constexpr std::array<PackLabel, 10> PopupMenuLabels{{
     {2100, 986, "&Preferences..."},
     {3020, 987, "&Download Application"},
     {CmdCheck, 2001, "Chec&k Design..."},
+    {CmdSaveWebPage, 2040, "Save as &Web Page..."},
     {9030, 988, "About..."},
     {1090, 989, "E&xit\tAlt+F4"},
 }};
@@ -94,9 +108,9 @@ struct MenuItem {
     std::string text;
 };
 
-// The popup menu as it is built: the nine commands (relabelled by an active pack) and the
-// design check, the separators, and the recent files inserted at position 11 followed by a
-// separator.
+// The popup menu as it is built: the nine commands (relabelled by an active pack), the
+// design check and the web page, the separators, and the recent files inserted before About
+// followed by a separator.
 [[nodiscard]] std::vector<MenuItem> popupMenuItems(const Preferences& prefs,
                                                    const LanguageState& language);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <map>
 
 #include "base/file_io.h"
@@ -100,6 +101,14 @@ bool fillSkeleton(std::string_view skeleton, const std::map<std::string, std::st
 std::filesystem::path webRuntimeDirectory(const std::filesystem::path& programDirectory) {
     if (programDirectory.empty()) return {};
     return (programDirectory / APPGEN_WEB_FROM_PROGRAM).lexically_normal();
+}
+
+std::string todayText() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[16] = "";
+    if (local) std::strftime(text, sizeof text, "%Y-%m-%d", local);
+    return text;
 }
 
 std::string applicationName(const ApplicationTemplate& tmpl, std::string_view fileName) {
@@ -229,11 +238,12 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
     // Only the page's own two scripts run, and nothing is fetched but data: addresses (the core
     // reads its embedded module through one): a text of the design that slipped through as
     // markup still could not run or load anything.
-    const std::string policy = "default-src 'none'; script-src 'sha256-" + sha256Base64(core) +
-                               "' 'sha256-" + sha256Base64(script) +
-                               "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
-                               "img-src data:; connect-src data:; frame-src 'self'; form-action 'none'; "
-                               "base-uri 'none'";
+    const std::string policy =
+        "default-src 'none'; script-src 'sha256-" + sha256Base64(core) + "' 'sha256-" +
+        sha256Base64(script) +
+        "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+        "img-src data:; connect-src data:; frame-src 'self'; form-action 'none'; "
+        "base-uri 'none'";
     const std::string report = designReportHtml(tmpl, defaults, strings, facts.fileName);
 
     const std::map<std::string, std::string> values{

@@ -38,6 +38,9 @@ struct WebPageFacts {
                                 const WebPageFacts& facts, const std::filesystem::path& runtime,
                                 std::string& page, std::string& why);
 
+// Today's local date, YYYY-MM-DD: the day a page is made.
+[[nodiscard]] std::string todayText();
+
 // The name the page shows for the application: the user menu's caption when it has one,
 // else the file's name without its extension.
 [[nodiscard]] std::string applicationName(const ApplicationTemplate& tmpl,

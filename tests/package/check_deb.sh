@@ -41,6 +41,11 @@ required=(
     share/appgen/samples/inventory_count.ATF
     share/appgen/samples/goods_receiving.ATF
     share/appgen/samples/asset_check.ATF
+    share/appgen/web/page.html
+    share/appgen/web/page.js
+    share/appgen/web/page.css
+    share/appgen/web/artwork.json
+    share/appgen/web/appgen_core.js
     share/doc/appgen/copyright
     share/doc/appgen/changelog.gz
     share/doc/appgen/CHANGELOG.md
@@ -78,6 +83,12 @@ done
 [ -d "$usr/share/appgen/languages" ] || bad "the language-pack folder is not a folder"
 menu=$("$cli" simulate "$usr/share/appgen/samples/inventory_count.ATF" 1 2>&1)
 [[ $menu == *"row 1: |1.Count         |"* ]] || bad "the unpacked appgen-cli on a sample: $menu"
+
+# The unpacked appgen-cli makes the try-it page from the runtime the package holds.
+if ! (cd "$root" && "$cli" page "$usr/share/appgen/samples/inventory_count.ATF" -o page.html \
+    >/dev/null 2>"$root/page.err") || ! grep -q 'createAppgenCore' "$root/page.html"; then
+    bad "the unpacked appgen-cli page: $(cat "$root/page.err")"
+fi
 
 [ $fail -eq 0 ] && echo "package check passed: $deb"
 exit $fail

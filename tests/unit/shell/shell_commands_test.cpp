@@ -422,12 +422,15 @@ TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
     LanguageState language;
     Preferences prefs;
     auto items = popupMenuItems(prefs, language);
-    ASSERT_EQ(items.size(), 13u);
+    ASSERT_EQ(items.size(), 14u);
     EXPECT_EQ(items[0].text, "&New\tCtrl+N");
     EXPECT_EQ(items[4].command, 0);
     EXPECT_EQ(items[9].command, CmdCheck);
     EXPECT_EQ(items[9].text, "Chec&k Design...");
-    EXPECT_EQ(items[11].command, CmdAbout);
+    EXPECT_EQ(items[10].command, CmdSaveWebPage);
+    EXPECT_EQ(items[10].text, "Save as &Web Page...");
+    EXPECT_EQ(items[11].command, 0);
+    EXPECT_EQ(items[12].command, CmdAbout);
 
     prefs.recentCount = 2;
     prefs.recentFiles[0].assign("/b.ATF");
@@ -435,15 +438,16 @@ TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
     language.languageActive = true;
     language.table.entries[981].assign("&Neu");
     items = popupMenuItems(prefs, language);
-    ASSERT_EQ(items.size(), 16u);
+    ASSERT_EQ(items.size(), 17u);
     EXPECT_EQ(items[0].text, "&Neu");
     EXPECT_EQ(items[1].text, "") << "a pack without the id gives an empty text";
     EXPECT_EQ(items[9].text, "Chec&k Design...") << "no pack relabels the check";
-    EXPECT_EQ(items[11].text, "&1:  /b.ATF");
-    EXPECT_EQ(items[11].command, 3300);
-    EXPECT_EQ(items[12].command, 3301);
-    EXPECT_EQ(items[13].command, 0);
-    EXPECT_EQ(items[14].command, CmdAbout);
+    EXPECT_EQ(items[10].text, "Save as &Web Page...") << "no pack relabels it either";
+    EXPECT_EQ(items[12].text, "&1:  /b.ATF");
+    EXPECT_EQ(items[12].command, 3300);
+    EXPECT_EQ(items[13].command, 3301);
+    EXPECT_EQ(items[14].command, 0);
+    EXPECT_EQ(items[15].command, CmdAbout);
 }
 
 TEST(preferences_dialog, corrects_the_com_port_as_it_is_typed) {
