@@ -2,6 +2,10 @@
 # terminal's pictures drawn by the desktop's own artwork, and the terminal's core built for
 # WebAssembly by a sub-build in build/web when Emscripten's em++ is there. Without it the rest
 # builds, and `appgen-cli page` says what is missing. The sanitizers' build leaves it out.
+# The guide's pictures of the page are the browser test's screenshots kept in docs/images.
+file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/docs/images/web-page-*.png)
+install(FILES ${web_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/images)
+
 if(APPGEN_SANITIZE OR APPGEN_FUZZ)
     set(APPGEN_WEB_CORE OFF)
     return()
