@@ -29,10 +29,13 @@ add_custom_command(OUTPUT ${APPGEN_WEB_DIR}/artwork.json
 add_custom_target(web_artwork ALL DEPENDS ${APPGEN_WEB_DIR}/artwork.json)
 list(APPEND web_files ${APPGEN_WEB_DIR}/artwork.json)
 
-find_program(APPGEN_EMXX em++)
-find_program(APPGEN_EMCMAKE emcmake)
+option(APPGEN_BUILD_WEB "Build the web page's core when Emscripten's em++ is there" ON)
+if(APPGEN_BUILD_WEB)
+    find_program(APPGEN_EMXX em++)
+    find_program(APPGEN_EMCMAKE emcmake)
+endif()
 set(APPGEN_WEB_JOBS 2 CACHE STRING "Parallel jobs of the WebAssembly sub-build")
-if(APPGEN_EMXX AND APPGEN_EMCMAKE)
+if(APPGEN_BUILD_WEB AND APPGEN_EMXX AND APPGEN_EMCMAKE)
     set(APPGEN_WEB_CORE ON)
     include(ExternalProject)
     ExternalProject_Add(web_core
@@ -40,6 +43,7 @@ if(APPGEN_EMXX AND APPGEN_EMCMAKE)
         BINARY_DIR ${PROJECT_BINARY_DIR}/web
         CONFIGURE_COMMAND ${APPGEN_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
             -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release -DAPPGEN_WEB_OUTPUT=${APPGEN_WEB_DIR}
+            -DAPPGEN_WERROR=${APPGEN_WERROR}
         BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> -j ${APPGEN_WEB_JOBS}
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON
@@ -47,7 +51,8 @@ if(APPGEN_EMXX AND APPGEN_EMCMAKE)
     list(APPEND web_files ${APPGEN_WEB_DIR}/appgen_core.js)
 else()
     set(APPGEN_WEB_CORE OFF)
-    message(STATUS "em++ not found: the web page's core is not built (apt-get install emscripten)")
+    message(STATUS "The web page's core is not built: it needs Emscripten's em++ "
+        "(apt-get install emscripten) and APPGEN_BUILD_WEB")
 endif()
 
 install(FILES ${web_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/appgen/web)

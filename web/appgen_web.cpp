@@ -17,6 +17,7 @@
 #include "base/string_loader.h"
 #include "simulator/keyboard_map.h"
 #include "simulator/lcd_text.h"
+#include "simulator/scan_dialog_model.h"
 #include "simulator/simulator.h"
 #include "template/defaults.h"
 #include "template/template_file.h"
@@ -71,6 +72,7 @@ struct Terminal {
     PageClock clock;
     PageDialogs dialogs;
     std::unique_ptr<Simulator> sim;
+    ScanDialogModel scans;
     std::vector<std::string> commands;
     std::string screenJson;
 };
@@ -129,6 +131,7 @@ std::string screenJson(Terminal& t) {
                      ? -1
                      : std::int64_t(std::count(text.text.begin(),
                                                text.text.begin() + text.highlightStart, '\n'))));
+    root.add("recentScans", strings(t.scans.recent(), true));
     root.add("boxes", strings(t.dialogs.boxes, false));
     root.add("commands", strings(t.commands, false));
     t.dialogs.boxes.clear();
@@ -197,6 +200,7 @@ APPGEN_EXPORT void appgen_scan(const char* utf8) {
         const char32_t c = nextCodePoint(text, i);
         bytes.push_back(c < 0x100 ? char(c) : '?');
     }
+    t.scans.remember(bytes);
     t.sim->scan(bytes);
     takeCommands(t);
 }
@@ -270,6 +274,14 @@ APPGEN_EXPORT const char* appgen_layout() {
         help.items.push_back(std::move(pair));
     }
     root.add("keyboardHelp", std::move(help));
+    // The Scan input's texts, without the marks of their access keys.
+    JsonValue scanTexts = JsonValue::object();
+    for (const PackLabel& label : ScanDialogLabels) {
+        std::string text(label.builtin);
+        std::erase(text, '&');
+        scanTexts.add(std::to_string(label.control), JsonValue::string(text));
+    }
+    root.add("scanTexts", std::move(scanTexts));
     json = printJson(root);
     return json.c_str();
 }

@@ -10,6 +10,7 @@
   const boxes = document.getElementById('boxes');
   const scanDialog = document.getElementById('scan-dialog');
   const scanInput = document.getElementById('scan-data');
+  const scanRecent = document.getElementById('scan-recent');
   const ScanKey = 100;
 
   function loadImage(url) {
@@ -158,8 +159,22 @@
       refresh();
     }
 
+    // The Scan input's texts, as the desktop's: caption, labels, OK and Cancel.
+    const scanTexts = layout.scanTexts;
+    document.getElementById('scan-title').textContent = scanTexts['0'];
+    document.getElementById('scan-data-label').textContent = scanTexts['901'];
+    document.getElementById('scan-recent-label').textContent = scanTexts['902'];
+    document.getElementById('scan-ok').textContent = scanTexts['1'];
+    document.getElementById('scan-cancel').textContent = scanTexts['2'];
+    scanRecent.addEventListener('change', function () { scanInput.value = scanRecent.value; });
+
     function openScan() {
       scanInput.value = '';
+      scanRecent.replaceChildren(...screen.recentScans.map(function (data) {
+        const option = document.createElement('option');
+        option.value = option.textContent = data;
+        return option;
+      }));
       scanDialog.showModal();
       scanInput.focus();
     }

@@ -32,7 +32,14 @@ cat "$t/err" | sed 's/^/    /'
 
 check "a missing template: exit 1" "! '$cli' page '$t/none.ATF' -o '$t/none.html' 2>/dev/null"
 
-if [ "$with_core" = ON ]; then
+if [ "$with_core" != ON ]; then
+    # A build without Emscripten has the rest of the runtime, not the core.
+    (cd "$t" && "$cli" page "$sample" >"$t/out" 2>"$t/err")
+    rc=$?
+    check "without the core: exit 1" "[ $rc -eq 1 ]"
+    check "without the core: it names the core and Emscripten" \
+        "grep -q 'appgen_core.js in .*Emscripten' '$t/err'"
+else
     for atf in "$samples"/*.ATF; do
         name=$(basename "$atf" .ATF)
         (cd "$t" && "$cli" page "$atf" >"$t/out" 2>"$t/err")

@@ -257,6 +257,27 @@ async function checkAccessibility(browser) {
   await p.page.close();
 }
 
+// The Scan input offers the last scans, the latest first, as the desktop's does.
+async function checkRecentScans(browser) {
+  const p = await openPage(browser, path.join(work, 'inventory_count.html'));
+  for (const [n, word] of ['scan:X1', 'scan:Y2', 'scan:X1', 'scan:Z3'].entries())
+    await play(p, word, n, {});
+  await p.page.keyboard.press('F3');
+  await p.page.waitForSelector('#scan-dialog[open]');
+  const offered = await p.page.$$eval('#scan-recent option', function (o) {
+    return o.map(function (x) { return x.value; }).join(',');
+  });
+  if (offered !== 'Z3,X1,Y2') fail(`recent scans: the Scan input offers ${offered}`);
+  await p.page.select('#scan-recent', 'Y2');
+  const typed = await p.page.$eval('#scan-data', function (i) { return i.value; });
+  if (typed !== 'Y2') fail(`recent scans: choosing Y2 puts ${JSON.stringify(typed)} in the input`);
+  const label = await p.page.$eval('#scan-title', function (h) { return h.textContent; });
+  if (label !== 'Scan') fail(`recent scans: the input is titled ${label}`);
+  await p.page.keyboard.press('Escape');
+  await checkQuiet('recent scans', p);
+  await p.page.close();
+}
+
 (async function () {
   fs.mkdirSync(work, { recursive: true });
   fs.mkdirSync(shots, { recursive: true });
@@ -273,6 +294,7 @@ async function checkAccessibility(browser) {
     await checkScripts(browser);
     await checkHostileTexts(browser);
     await checkAccessibility(browser);
+    await checkRecentScans(browser);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
