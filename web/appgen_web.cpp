@@ -82,9 +82,10 @@ Terminal& terminal() {
     return t;
 }
 
-void takeCommands(Terminal& t) {
-    for (const int command : t.sim->takeCommands())
-        t.commands.push_back(command == CommandNew ? "New" : std::to_string(command));
+void takeRequests(Terminal& t) {
+    // Named as simulate names them; the page has no template to renew, so it only tells.
+    for (const TerminalRequest request : t.sim->takeRequests())
+        t.commands.push_back(request == TerminalRequest::NewTemplate ? "New" : "?");
 }
 
 JsonValue boolean(bool on) {
@@ -178,7 +179,7 @@ APPGEN_EXPORT void appgen_press(int code) {
     Terminal& t = terminal();
     if (!t.sim || code < 1 || code > 20) return;
     t.sim->pressKey(static_cast<KeyCode>(code));
-    takeCommands(t);
+    takeRequests(t);
 }
 
 // The 100 ms timer.
@@ -187,7 +188,7 @@ APPGEN_EXPORT void appgen_tick() {
     if (!t.sim) return;
     t.clock.advance(std::chrono::milliseconds(100));
     t.sim->simulatorTick();
-    takeCommands(t);
+    takeRequests(t);
 }
 
 // Barcode data (UTF-8 from the page, kept to single bytes as the terminal's texts are).
@@ -202,7 +203,7 @@ APPGEN_EXPORT void appgen_scan(const char* utf8) {
     }
     t.scans.remember(bytes);
     t.sim->scan(bytes);
-    takeCommands(t);
+    takeRequests(t);
 }
 
 // What the key of a keyboard event (its DOM `key` value) does on the terminal: the pictured

@@ -24,12 +24,13 @@ std::optional<Options> parseOptions(Args args, std::span<const Flag> flags, std:
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg.size() <= 2 || arg.substr(0, 2) != "--") {
+        const auto flag =
+            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return f.name == arg; });
+        // A short flag ("-o") is one only where the command has it.
+        if (flag == flags.end() && (arg.size() <= 2 || arg.substr(0, 2) != "--")) {
             options.positional.push_back(arg);
             continue;
         }
-        const auto flag =
-            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return f.name == arg; });
         if (flag == flags.end()) {
             problem = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
@@ -75,9 +76,7 @@ std::optional<int> comPortNumber(std::string_view device) {
 }
 
 std::optional<DownloadArguments> parseDownloadArguments(Args args, std::string& problem) {
-    constexpr Flag flags[] = {
-        {"--device", true}, {"--cradle", false}, {"--baud", true}, {"--retries", true}};
-    const auto options = parseOptions(args, flags, problem);
+    const auto options = parseOptions(args, DownloadFlags, problem);
     if (!options) return std::nullopt;
     if (options->positional.size() != 1) {
         problem = argumentCountProblem("IN", options->positional.size());
@@ -119,12 +118,7 @@ std::optional<DownloadArguments> parseDownloadArguments(Args args, std::string& 
 }
 
 std::optional<TerminalArguments> parseTerminalArguments(Args args, std::string& problem) {
-    constexpr Flag flags[] = {{"--link", true},
-                              {"--save", true},
-                              {"--cradle", false},
-                              {"--fast", false},
-                              {"--hang-up-after", true}};
-    const auto options = parseOptions(args, flags, problem);
+    const auto options = parseOptions(args, TerminalFlags, problem);
     if (!options) return std::nullopt;
     if (!options->positional.empty()) {
         problem = "takes no arguments, got '" + std::string(options->positional[0]) + "'";

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/usage.h"
 #include "shell/web_page.h"
 #include "version.h"
 
@@ -19,28 +18,18 @@ std::filesystem::path programDirectory() {
 
 } // namespace
 
-int runPage(Args args, const Streams& io) {
-    std::optional<std::string_view> in, out;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "-o") {
-            if (i + 1 == args.size()) return usageError(io.err, "page", "-o needs a file name");
-            out = args[++i];
-        } else if (arg.size() > 1 && arg.front() == '-') {
-            return usageError(io.err, "page", "unknown option '" + std::string(arg) + "'");
-        } else if (!in) {
-            in = arg;
-        } else {
-            return usageError(io.err, "page", "takes one FILE");
-        }
-    }
-    if (!in) return usageError(io.err, "page", "missing FILE");
-
+int runPage(const Command& command, Args args, const Streams& io) {
+    const auto parsed = parseFor(command, args, io);
+    if (!parsed) return ExitUsage;
+    std::string problem;
+    if (parsed->has("-o") && !singleValue(*parsed, "-o", problem))
+        return usageError(io.err, command.name, problem);
+    const std::filesystem::path file(parsed->positional[0]);
     CliSession cli(io);
-    if (!cli.readTemplate(*in)) return ExitFailure;
-    const std::filesystem::path file(*in);
+    if (!cli.readTemplate(file)) return ExitFailure;
     const std::filesystem::path target =
-        out ? std::filesystem::path(*out) : std::filesystem::path(file.stem().string() + ".html");
+        parsed->has("-o") ? std::filesystem::path(*parsed->single("-o"))
+                          : std::filesystem::path(file.stem().string() + ".html");
     Session& s = *cli.session;
     const WebPageFacts facts{file.filename().string(), todayText(), std::string(ProgramVersion)};
     std::string page, why;

@@ -5,6 +5,6 @@
 
 namespace appgen::cli {
 
-int runPage(Args args, const Streams& io);
+int runPage(const Command& command, Args args, const Streams& io);
 
 } // namespace appgen::cli

@@ -8,12 +8,11 @@
 #include "shell/shell_texts.h"
 #include "shell/web_page.h"
 #include "template/template_file.h"
-#include "version.h"
 
 namespace appgen {
 
-Shell::Shell(Session& session, Dialogs& dialogs, ShellHost& host)
-    : m_session(session), m_dialogs(dialogs), m_host(host) {}
+Shell::Shell(Session& session, Dialogs& dialogs, ShellHost& host, std::string_view programVersion)
+    : m_session(session), m_dialogs(dialogs), m_host(host), m_programVersion(programVersion) {}
 
 bool Shell::start(const std::filesystem::path& programDirectory,
                   const std::filesystem::path& userConfigBase,
@@ -108,7 +107,7 @@ void Shell::saveWebPage() {
     question.initialName = (file.parent_path() / (file.stem().string() + ".html")).string();
     const auto chosen = m_dialogs.askSaveFile(question);
     if (!chosen) return;
-    const WebPageFacts facts{file.filename().string(), todayText(), std::string(ProgramVersion)};
+    const WebPageFacts facts{file.filename().string(), todayText(), m_programVersion};
     std::string page, why;
     if (!buildWebPage(m_session.tmpl, m_session.defaults, m_session.strings, facts,
                       webRuntimeDirectory(m_session.programDirectory), page, why)) {

@@ -11,8 +11,18 @@
 #include "base/dialogs.h"
 #include "shell/session.h"
 #include "shell/shell_texts.h"
+#include "simulator/terminal_request.h"
 
 namespace appgen {
+
+// The command the shell runs for what the terminal asks.
+[[nodiscard]] constexpr Command commandFor(TerminalRequest request) {
+    switch (request) {
+    case TerminalRequest::NewTemplate:
+        return CmdNew;
+    }
+    return CmdNew;
+}
 
 class ShellHost {
   public:
@@ -28,7 +38,9 @@ class ShellHost {
 
 class Shell {
   public:
-    Shell(Session& session, Dialogs& dialogs, ShellHost& host);
+    // `programVersion` is what the program calls itself on the pages it writes.
+    Shell(Session& session, Dialogs& dialogs, ShellHost& host,
+          std::string_view programVersion = {});
 
     // The start-up steps before the window is shown: the preferences, the language, the
     // default texts, the reset, then `file` when one is given (read as Open reads it), else
@@ -70,6 +82,7 @@ class Shell {
     Session& m_session;
     Dialogs& m_dialogs;
     ShellHost& m_host;
+    std::string m_programVersion;
 };
 
 // The caption of the "Save current program?" question: the pack's text 1, or the built-in

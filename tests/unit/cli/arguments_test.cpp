@@ -114,5 +114,31 @@ TEST(simulate_arguments, refuses_with_the_reason) {
     }
 }
 
+TEST(options, a_word_of_one_dash_is_a_flag_only_where_the_command_has_it) {
+    constexpr Flag flags[] = {{"-o", true, "OUT", "out"}, {"--json", false, {}, "json"}};
+    struct Case {
+        std::vector<std::string_view> args;
+        std::vector<std::string_view> positional, out;
+        std::string_view problem;
+    };
+    const Case cases[] = {
+        {{"a", "-o", "b.html"}, {"a"}, {"b.html"}, ""},
+        {{"-", "-x"}, {"-", "-x"}, {}, ""}, // not its flags: positional, as before
+        {{"a", "-o"}, {}, {}, "-o needs a value"},
+        {{"a", "--o"}, {}, {}, "unknown option '--o'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        std::string problem;
+        const auto parsed = parseOptions(c.args, flags, problem);
+        EXPECT_EQ(problem, c.problem);
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->positional, c.positional);
+        const auto out = parsed->values.find("-o");
+        EXPECT_EQ(out == parsed->values.end() ? std::vector<std::string_view>{} : out->second,
+                  c.out);
+    }
+}
+
 } // namespace
 } // namespace appgen::cli
