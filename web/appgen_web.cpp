@@ -2,6 +2,7 @@
 // the keys, ticks and scans the page forwards, and its screen as JSON for the page to draw.
 // Every rule stays in the core; the page only draws what this returns.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -159,9 +160,16 @@ APPGEN_EXPORT int appgen_start(const char* bytes, int size) {
     return 1;
 }
 
-// The local time the terminal's clock shows from now on.
-APPGEN_EXPORT void appgen_set_time(int year, int month, int day, int hour, int minute, int second,
-                                   int weekday, int dayOfYear) {
+// The local time the terminal's clock shows from now on; the weekday and the day of the year
+// follow from the date.
+APPGEN_EXPORT void appgen_set_time(int year, int month, int day, int hour, int minute, int second) {
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                              std::chrono::day{unsigned(day)}};
+    if (!date.ok()) return;
+    const sys_days days{date};
+    const int weekday = static_cast<int>(std::chrono::weekday{days}.c_encoding());
+    const int dayOfYear = static_cast<int>((days - sys_days{date.year() / January / 1}).count());
     std::tm local{};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;

@@ -53,11 +53,8 @@
 
     function setTime() {
       const now = new Date();
-      const yearStart = new Date(now.getFullYear(), 0, 1);
-      const dayOfYear = Math.round((new Date(now.getFullYear(), now.getMonth(), now.getDate()) -
-                                    yearStart) / 86400000);
       core._appgen_set_time(now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(),
-                            now.getMinutes(), now.getSeconds(), now.getDay(), dayOfYear);
+                            now.getMinutes(), now.getSeconds());
     }
 
     // The LCD's fixed-pitch cells, as the desktop paints them.
