@@ -57,9 +57,13 @@
                             now.getMinutes(), now.getSeconds());
     }
 
-    // The LCD's fixed-pitch cells, as the desktop paints them.
+    // The LCD's fixed-pitch cells, as the desktop's LCD painter lays them out: text 13 pixels
+    // below the top of its row, the highlight bar 2 and the cursor block 1 below it, the
+    // cursor on the 12-pixel grid.
+    canvas.width = images.body.naturalWidth;
+    canvas.height = images.body.naturalHeight;
     const context = canvas.getContext('2d');
-    context.scale(canvas.width / 210, canvas.height / 464);
+    context.scale(art.scale, art.scale);
     const font = '500 13px "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace';
     function drawCell(x, y, ch) {
       if (ch <= ' ') return;
@@ -78,13 +82,16 @@
       const chars = Array.from(text).slice(0, lcd.rowLength);
       chars.forEach(function (ch, c) { drawCell(lcd.textLeft + lcd.cellWidth * c, y, ch); });
     }
+    // Each picture at its logical size, as the desktop draws it.
+    function drawImage(image, x, y) {
+      context.drawImage(image, x, y, image.naturalWidth / art.scale, image.naturalHeight / art.scale);
+    }
     function draw() {
-      context.clearRect(0, 0, 210, 464);
-      context.drawImage(images.body, 0, 0, 210, 464);
+      context.clearRect(0, 0, canvas.width, canvas.height);
+      drawImage(images.body, 0, 0);
       for (const key of layout.keys) {
         if (!pressed.has(key.code)) continue;
-        const [x, y, w, h] = key.image;
-        context.drawImage(images.pressed[key.code], x, y, w, h);
+        drawImage(images.pressed[key.code], key.image[0], key.image[1]);
       }
       const s = screen;
       const [left, top, right, bottom] = lcd.screen;
@@ -96,12 +103,12 @@
       const formEntry = s.state === 'FormEntryState';
       const cursorX = lcd.textLeft + lcd.cellWidth * s.cursor[1];
       const cursorY = lcd.textTop + 12 * s.cursor[0];
-      if (formEntry) context.drawImage(images.cursorBlock, cursorX, cursorY + 1, 9, 13);
-      if (s.alpha) context.drawImage(images.alphaOn, lcd.alpha[0], lcd.alpha[1], 6, 12);
+      if (formEntry) drawImage(images.cursorBlock, cursorX, cursorY + 1);
+      if (s.alpha) drawImage(images.alphaOn, lcd.alpha[0], lcd.alpha[1]);
       s.rows.forEach(function (row, i) {
         const y = lcd.textTop + s.pitch * i;
         if (s.highlight === i + 1) {
-          context.drawImage(images.highlightBar, lcd.textLeft, y + 2, 144, 13);
+          drawImage(images.highlightBar, lcd.textLeft, y + 2);
           context.fillStyle = '#ffffff';
         } else {
           context.fillStyle = '#000000';
@@ -109,12 +116,12 @@
         drawRow(y, row);
       });
       if (s.state === 'MainMenuState') {
-        context.drawImage(images.clockBar, lcd.textLeft, lcd.clockBarTop, 144, 13);
+        drawImage(images.clockBar, lcd.textLeft, lcd.clockBarTop);
         context.fillStyle = '#000000';
         drawRow(lcd.clockTextTop, s.clock);
       }
       if (formEntry && s.pending !== null) {
-        context.drawImage(images.cursorBlock, cursorX, cursorY + 1, 9, 13);
+        drawImage(images.cursorBlock, cursorX, cursorY + 1);
         context.fillStyle = '#ffffff';
         drawCell(cursorX, cursorY, s.pending);
       }
