@@ -16,17 +16,47 @@
 #include "cli/usage.h"
 #include "download/download_protocol.h"
 #include "download/line_pace.h"
-#include "download/posix/pseudo_terminal.h"
 #include "download/serial_ports.h"
 #include "download/terminal_peer.h"
-#include "download/ui/serial_port_link.h"
 #include "shell/preferences.h"
+
+// The serial port without Qt on POSIX; Windows' COM ports through QSerialPort.
+#ifdef _WIN32
+#include "download/ui/serial_port_link.h"
+#else
+#include <sys/prctl.h>
+
+#include "download/posix/pseudo_terminal.h"
+#include "download/posix/system_ports.h"
+#include "download/posix/termios_link.h"
+#endif
 
 namespace appgen::cli {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+using PortLink = QtSerialLink;
+std::vector<SerialPortDescription> systemPorts() {
+    return qtSerialPorts();
+}
+#else
+using PortLink = TermiosLink;
+std::vector<SerialPortDescription> systemPorts() {
+    return systemSerialPorts();
+}
+// The termios link needs no thread of a kind of its own.
+void runSerialJobs(const std::vector<std::function<void()>>& jobs) {
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (const auto& job : jobs)
+        threads.emplace_back(job);
+    for (auto& thread : threads)
+        thread.join();
+}
+#endif
 
 // Automatic retries give a device that went away a moment to come back, and do not spin.
 constexpr std::chrono::seconds RetryPause{1};
@@ -129,7 +159,7 @@ int runDownload(Args args, const Streams& io) {
         jobs.emplace_back([&run, &session, &io, throughCradle, speedIndex, retries] {
             auto tmpl = std::make_unique<ApplicationTemplate>(session.tmpl);
             SystemClock clock;
-            SerialPortLink link;
+            PortLink link;
             StringLoader strings(session.language);
             RetryDialogs dialogs(io.err, retries);
             NoProgress progress;
@@ -138,7 +168,9 @@ int runDownload(Args args, const Streams& io) {
             run.result = downloadApplication(
                 ctx, state, *tmpl,
                 DownloadRequest{run.device, throughCradle, speedIndex, run.portName, RetryPause});
-            if (run.result == DownloadResult::PortNotOpened) run.openError = link.errorText();
+            if (const auto failure = link.openFailure();
+                failure && run.result == DownloadResult::PortNotOpened)
+                run.openError = failure->reason;
         });
     }
     runSerialJobs(jobs);
@@ -196,6 +228,13 @@ int runTerminal(Args args, const Streams& io) {
     const fs::path out(parsed->save);
     const bool paced = parsed->paced;
 
+#ifdef _WIN32
+    (void)hangUpAfter;
+    (void)paced;
+    CliSession cli(io);
+    cli.error("the virtual terminal needs a pseudo-terminal, which this system lacks");
+    return ExitFailure;
+#else
     CliSession cli(io);
     std::string error;
     const auto pty = PseudoTerminal::create(error);
@@ -262,11 +301,12 @@ int runTerminal(Args args, const Streams& io) {
     while (pty->read(buffer, waitEnd).status == PseudoTerminal::Status::Data) {
     }
     return ExitOk;
+#endif
 }
 
 int runPorts(Args args, const Streams& io) {
     if (!args.empty()) return usageError(io.err, "ports", "takes no arguments");
-    const auto entries = listPorts(availableSerialPorts(), cliConfigurationDirectory());
+    const auto entries = listPorts(systemPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
     std::string out;
     for (const auto& entry : entries) {
