@@ -253,11 +253,19 @@ int runTerminal(Args args, const Streams& io) {
     TerminalPeer peer(parsed->behindCradle ? TerminalPeer::Approach::Cradle
                                            : TerminalPeer::Approach::Either);
     LinePace pace;
+    // Each paced reply waits in a timed sleep; the system's default slack of 50 us on each
+    // would count against the download, 6 ms in a run.
+    if (paced) (void)prctl(PR_SET_TIMERSLACK, 1UL);
+    SystemClock clock;
+    PunctualWake wake(clock);
+    Clock::time_point replied{};
     std::vector<std::uint8_t> buffer(4096);
     std::vector<std::uint8_t> replies;
     for (;;) {
         const auto got = pty->read(buffer, std::chrono::steady_clock::now() + TerminalIdleTime);
-        const auto arrival = std::chrono::steady_clock::now();
+        // The bytes began to come a wake-up before this thread saw them, though not before its
+        // last reply went.
+        const auto arrival = std::max(std::chrono::steady_clock::now() - wake.lateness(), replied);
         if (got.status == PseudoTerminal::Status::TimedOut) {
             cli.error("no bytes for " + std::to_string(TerminalIdleTime.count()) +
                       " seconds after " + std::to_string(peer.blocksTaken()) +
@@ -274,8 +282,8 @@ int runTerminal(Args args, const Streams& io) {
         peer.receive(std::span(buffer).first(got.count), speed, replies);
         // The reply goes when a real line would have brought the bytes and then the reply.
         pace.received(got.count, speed, arrival);
-        if (paced && !replies.empty())
-            std::this_thread::sleep_until(pace.replied(replies.size(), speed));
+        if (paced && !replies.empty()) wake.sleepUntil(pace.replied(replies.size(), speed));
+        if (!replies.empty()) replied = std::chrono::steady_clock::now();
         if (!replies.empty() && !pty->write(replies)) {
             cli.error("the download hung up after " + std::to_string(peer.blocksTaken()) +
                       " of 120 blocks");
