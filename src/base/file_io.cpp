@@ -148,10 +148,15 @@ bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std:
         code = EINVAL;
         error = notRegularReason(S_ISDIR(info.st_mode));
     }
+    // A buffer of the file's size (and one byte more, to see it grow), not of the limit: a
+    // limit of megabytes would cost a page fault for every page of it.
     std::size_t got = 0;
-    if (code == 0) bytes.assign(limit, '\0');
+    if (code == 0)
+        bytes.assign(
+            std::min(limit, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1), '\0');
     while (code == 0 && got < limit) {
-        const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+        if (got == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size()));
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             code = errno;

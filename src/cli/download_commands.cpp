@@ -16,17 +16,47 @@
 #include "cli/usage.h"
 #include "download/download_protocol.h"
 #include "download/line_pace.h"
-#include "download/posix/pseudo_terminal.h"
 #include "download/serial_ports.h"
 #include "download/terminal_peer.h"
-#include "download/ui/serial_port_link.h"
 #include "shell/preferences.h"
+
+// The serial port without Qt on POSIX; Windows' COM ports through QSerialPort.
+#ifdef _WIN32
+#include "download/ui/serial_port_link.h"
+#else
+#include <sys/prctl.h>
+
+#include "download/posix/pseudo_terminal.h"
+#include "download/posix/system_ports.h"
+#include "download/posix/termios_link.h"
+#endif
 
 namespace appgen::cli {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+using PortLink = QtSerialLink;
+std::vector<SerialPortDescription> systemPorts() {
+    return qtSerialPorts();
+}
+#else
+using PortLink = TermiosLink;
+std::vector<SerialPortDescription> systemPorts() {
+    return systemSerialPorts();
+}
+// The termios link needs no thread of a kind of its own.
+void runSerialJobs(const std::vector<std::function<void()>>& jobs) {
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (const auto& job : jobs)
+        threads.emplace_back(job);
+    for (auto& thread : threads)
+        thread.join();
+}
+#endif
 
 // Automatic retries give a device that went away a moment to come back, and do not spin.
 constexpr std::chrono::seconds RetryPause{1};
@@ -129,7 +159,7 @@ int runDownload(const Command& command, Args args, const Streams& io) {
         jobs.emplace_back([&run, &session, &io, throughCradle, speedIndex, retries] {
             auto tmpl = std::make_unique<ApplicationTemplate>(session.tmpl);
             SystemClock clock;
-            SerialPortLink link;
+            PortLink link;
             StringLoader strings(session.language);
             RetryDialogs dialogs(io.err, retries);
             NoProgress progress;
@@ -138,7 +168,9 @@ int runDownload(const Command& command, Args args, const Streams& io) {
             run.result = downloadApplication(
                 ctx, state, *tmpl,
                 DownloadRequest{run.device, throughCradle, speedIndex, run.portName, RetryPause});
-            if (run.result == DownloadResult::PortNotOpened) run.openError = link.errorText();
+            if (const auto failure = link.openFailure();
+                failure && run.result == DownloadResult::PortNotOpened)
+                run.openError = failure->reason;
         });
     }
     runSerialJobs(jobs);
@@ -196,6 +228,13 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
     const fs::path out(parsed->save);
     const bool paced = parsed->paced;
 
+#ifdef _WIN32
+    (void)hangUpAfter;
+    (void)paced;
+    CliSession cli(io);
+    cli.error("the virtual terminal needs a pseudo-terminal, which this system lacks");
+    return ExitFailure;
+#else
     CliSession cli(io);
     std::string error;
     const auto pty = PseudoTerminal::create(error);
@@ -214,11 +253,19 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
     TerminalPeer peer(parsed->behindCradle ? TerminalPeer::Approach::Cradle
                                            : TerminalPeer::Approach::Either);
     LinePace pace;
+    // Each paced reply waits in a timed sleep; the system's default slack of 50 us on each
+    // would count against the download, 6 ms in a run.
+    if (paced) (void)prctl(PR_SET_TIMERSLACK, 1UL);
+    SystemClock clock;
+    PunctualWake wake(clock);
+    Clock::time_point replied{};
     std::vector<std::uint8_t> buffer(4096);
     std::vector<std::uint8_t> replies;
     for (;;) {
         const auto got = pty->read(buffer, std::chrono::steady_clock::now() + TerminalIdleTime);
-        const auto arrival = std::chrono::steady_clock::now();
+        // The bytes began to come a wake-up before this thread saw them, though not before its
+        // last reply went.
+        const auto arrival = std::max(std::chrono::steady_clock::now() - wake.lateness(), replied);
         if (got.status == PseudoTerminal::Status::TimedOut) {
             cli.error("no bytes for " + std::to_string(TerminalIdleTime.count()) +
                       " seconds after " + std::to_string(peer.blocksTaken()) +
@@ -235,8 +282,8 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
         peer.receive(std::span(buffer).first(got.count), speed, replies);
         // The reply goes when a real line would have brought the bytes and then the reply.
         pace.received(got.count, speed, arrival);
-        if (paced && !replies.empty())
-            std::this_thread::sleep_until(pace.replied(replies.size(), speed));
+        if (paced && !replies.empty()) wake.sleepUntil(pace.replied(replies.size(), speed));
+        if (!replies.empty()) replied = std::chrono::steady_clock::now();
         if (!replies.empty() && !pty->write(replies)) {
             cli.error("the download hung up after " + std::to_string(peer.blocksTaken()) +
                       " of 120 blocks");
@@ -262,11 +309,12 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
     while (pty->read(buffer, waitEnd).status == PseudoTerminal::Status::Data) {
     }
     return ExitOk;
+#endif
 }
 
 int runPorts(const Command& command, Args args, const Streams& io) {
     if (!args.empty()) return usageError(io.err, command.name, "takes no arguments");
-    const auto entries = listPorts(availableSerialPorts(), cliConfigurationDirectory());
+    const auto entries = listPorts(systemPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
     std::string out;
     for (const auto& entry : entries) {

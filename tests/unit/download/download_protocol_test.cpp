@@ -741,7 +741,7 @@ TEST(download_application, reports_a_port_that_does_not_open) {
 TEST(download_application, says_why_the_port_does_not_open) {
     auto r = rig();
     r->link.opens = false;
-    r->link.failure = OpenFailure{OpenFailure::Kind::NotFound, "No such file or directory", ""};
+    r->link.failure = OpenFailure{OpenFailure::Kind::NotFound, "No such file or directory", "", ""};
     const DownloadRequest request{"/dev/ttyS249", true, 0, "COM250"};
     EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, request),
               DownloadResult::PortNotOpened);

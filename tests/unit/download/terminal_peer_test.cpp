@@ -6,6 +6,7 @@
 #include "download/download_protocol.h"
 #include "download/line_pace.h"
 #include "download/terminal_peer.h"
+#include "support/fake_clock.h"
 
 namespace appgen {
 namespace {
@@ -131,6 +132,47 @@ TEST(download_line_pace, answers_when_a_real_line_would_have_let_it) {
               t0 + lineTime(103, 9600) + lineTime(4, 9600) + lineTime(7, 9600));
     // After a quiet spell the line starts afresh.
     EXPECT_EQ(pace.received(1, 115200, t0 + seconds(5)), t0 + seconds(5) + lineTime(1, 115200));
+}
+
+// A clock whose sleeps end a fixed time late, as a busy system wakes a thread.
+class LateClock final : public test::FakeClock {
+  public:
+    explicit LateClock(Clock::time_point::duration late) : m_late(late) {}
+    void sleepUntil(time_point deadline) override { FakeClock::sleepUntil(deadline + m_late); }
+
+  private:
+    Clock::time_point::duration m_late;
+};
+
+TEST(download_punctual_wake, learns_how_late_it_wakes_and_aims_that_much_early) {
+    using namespace std::chrono;
+    struct Case {
+        const char* name;
+        microseconds late;
+        microseconds lead; // what it has learnt after the sleeps
+    };
+    const Case cases[] = {
+        {"on time", microseconds(0), microseconds(0)},
+        {"a tenth of a millisecond late", microseconds(100), microseconds(100)},
+        {"never aims more than a millisecond early", microseconds(5000), microseconds(1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LateClock clock(c.late);
+        PunctualWake wake(clock);
+        auto due = clock.now();
+        for (int i = 0; i < 60; ++i) {
+            due += milliseconds(10);
+            wake.sleepUntil(due);
+        }
+        EXPECT_NEAR(double(duration_cast<nanoseconds>(wake.lateness()).count()),
+                    double(duration_cast<nanoseconds>(c.lead).count()), 1000.0);
+        // Once learnt, a sleep ends at its time (or as near as the cap lets it).
+        due += milliseconds(10);
+        wake.sleepUntil(due);
+        EXPECT_LE(clock.now() - due, c.late - c.lead + microseconds(1));
+        EXPECT_GE(clock.now(), due - microseconds(1));
+    }
 }
 
 TEST(download_terminal_peer, checks_the_speed_the_handshake_comes_at) {
