@@ -15,6 +15,7 @@ Answer CliDialogs::message(std::string_view caption, std::string_view text, Mess
     case MessageButtons::OkCancel:
         return answerYes ? Answer::Ok : Answer::Cancel;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
     case MessageButtons::YesNoCancel:
         return answerYes ? Answer::Yes : Answer::No;
     }
