@@ -47,6 +47,13 @@ bool readTemplateFile(TemplateFiles& files, const std::string& path) {
 }
 
 bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) {
+    // A saved file becomes a recent file; a name the preferences file cannot keep is refused
+    // before anything is written, rather than scrambling the preferences.
+    if (files.preferences && !storablePath(path.string())) {
+        showError(files, "Cannot save under a name that holds a line break: the list of recent "
+                         "files cannot keep it. Choose a name without one.");
+        return false;
+    }
     normaliseTemplate(files.tmpl);
     const TemplateFileBytes bytes = templateFileBytes(files.tmpl);
     std::string reason;

@@ -29,9 +29,9 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     StringLoader& strings = session.strings;
 
     m_downloadVia = marked(new QComboBox, 401);
-    for (StringId id : {StringId::CradleIr, StringId::IrDA})
+    for (StringId id : DownloadViaLabels)
         m_downloadVia->addItem(fromBytes(strings.loadString(id, 3)));
-    m_downloadVia->setCurrentIndex(m_choice.downloadVia);
+    m_downloadVia->setCurrentIndex(int(m_choice.downloadVia));
 
     m_comPort = marked(new QLineEdit(QString::number(m_choice.comPort)), 301);
     m_comPort->setValidator(
@@ -120,7 +120,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     m_device->setAccessibleName(comPort + QStringLiteral(" device"));
 
     connect(m_downloadVia, &QComboBox::currentIndexChanged, this,
-            [this](int i) { m_choice.downloadVia = static_cast<std::uint8_t>(std::max(i, 0)); });
+            [this](int i) { m_choice.downloadVia = static_cast<DownloadVia>(std::max(i, 0)); });
     connect(m_baud, &QComboBox::currentIndexChanged, this,
             [this](int i) { m_choice.baudIndex = static_cast<std::uint8_t>(std::max(i, 0)); });
     connect(m_language, &QComboBox::currentIndexChanged, this,

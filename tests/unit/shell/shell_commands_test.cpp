@@ -336,7 +336,7 @@ TEST(shell_commands, dispatch_to_the_host) {
         {CmdPreferences, 0, {"preferences", "z-order"}},
         {CmdDownload, 0, {"cradle"}},
         {CmdDownload, 1, {"irda"}},
-        {CmdDownload, 7, {}},
+        {CmdDownload, 7, {"cradle"}}, // no value the file could give ends without a word
         {CmdAbout, 0, {"about"}},
         {CmdExit, 0, {"close"}},
         {4242, 0, {}},
@@ -344,7 +344,7 @@ TEST(shell_commands, dispatch_to_the_host) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         auto f = fixture();
-        f->session.preferences.downloadVia = static_cast<std::uint8_t>(c.downloadVia);
+        f->session.preferences.downloadVia = static_cast<DownloadVia>(c.downloadVia);
         f->dialogs.answers = {Answer::Yes}; // download a new template despite its error
         f->shell.run(c.command);
         EXPECT_EQ(f->host.calls, c.calls);
@@ -400,6 +400,8 @@ TEST(shell_download, asks_before_sending_a_design_with_errors) {
         if (c.questions == 1) {
             EXPECT_EQ(f->dialogs.messages[0],
                       std::string("Check Design: ") + NoProgram + "\n\nDownload anyway?");
+            EXPECT_EQ(f->dialogs.asked[0], MessageButtons::YesNoDefaultNo)
+                << "Enter must not download a design with errors";
         }
         EXPECT_EQ(f->host.calls, c.calls);
         EXPECT_EQ(std::memcmp(&before, &f->session.tmpl, sizeof before), 0)
