@@ -9,6 +9,7 @@
 #include "base/string_loader.h"
 #include "simulator/line_rules.h"
 #include "template/defaults.h"
+#include "template/wireless_secrets.h"
 
 namespace appgen {
 
@@ -328,7 +329,17 @@ class ReportBuilder {
              plain(std::to_string(a.gs1AiMark[0]) + " " + std::to_string(a.gs1AiMark[1])));
     }
 
-    static std::string secret(bool set) { return set ? "set" : "not set"; }
+    static std::string secret(SecretState state) {
+        switch (state) {
+        case SecretState::Set:
+            return "set";
+        case SecretState::OnlyLeftover:
+            return "not set (bytes are stored behind its end)";
+        case SecretState::NotSet:
+            break;
+        }
+        return "not set";
+    }
 
     void terminal() {
         const TerminalSettingsA& a = m_tmpl.terminal.a;
@@ -354,17 +365,18 @@ class ReportBuilder {
         item("Authentication", plain(b.openSystem() ? "Open System" : "Share Key"));
         item("EAP", plain(b.eapEnabled() ? "on" : "off"));
         item("EAP identity", stored(b.eapIdentity.view()));
-        item("EAP password", plain(secret(!b.eapPassword.empty())));
+        item("EAP password", plain(secret(textSecretState(b.eapPassword.span()))));
         item("WEP", plain(b.wepEnabled() ? "on" : "off"));
         item("WEP key length", plain(b.wepKeyLength == 0 ? "64 bits" : "128 bits"));
-        item("WEP active key", plain("key " + std::to_string(b.wepActiveKey + 1)));
-        for (int k = 0; k < 4; ++k) {
-            const WepKey& key = b.wepKeys[k];
-            const bool set = std::any_of(key.begin(), key.end(), [](auto c) { return c != 0; });
-            item("WEP key " + std::to_string(k + 1), plain(secret(set)));
-        }
+        const auto active = wepActiveKey(b);
+        item("WEP active key", plain(active ? "key " + std::to_string(*active + 1)
+                                            : "code " + std::to_string(b.wepActiveKey) +
+                                                  ", none of the keys 1 to 4"));
+        for (int k = 0; k < WepKeyCount; ++k)
+            item("WEP key " + std::to_string(k + 1), plain(secret(wepKeyState(b, k))));
         item("WPA", plain(b.wpaEnabled() ? "on" : "off"));
-        item("WPA passphrase", plain(secret(b.wpaPassphrase[0] != 0)));
+        item("WPA passphrase",
+             plain(secret(textSecretState(std::span<const std::uint8_t>(b.wpaPassphrase)))));
     }
 
     void messages() {
