@@ -257,6 +257,14 @@ std::string readFilePrefix(const fs::path& path, std::size_t limit) {
 }
 
 bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, std::string& error) {
+    // What the target finally is, as the system resolves it: a link such as /dev/stdout names
+    // a pipe by a text that is no path ("pipe:[123]"), so following it by hand finds nothing.
+    std::error_code ec;
+    const auto status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = notRegularReason(fs::is_directory(status));
+        return false;
+    }
     fs::path real;
     return followLinks(target, real, error) && writeBeside(real, bytes, error);
 }

@@ -60,6 +60,9 @@ struct CliSession {
     // Writes bytes to a file without losing an older one; false with a message on failure.
     bool writeBytes(const std::filesystem::path& path, std::span<const char> bytes);
     void error(const std::string& text) const;
+    // False, with a message naming both, when `out` is the file `in` (by any name, a link
+    // included): a command that writes something else than a template must not replace it.
+    bool refuseSameFile(const std::filesystem::path& in, const std::filesystem::path& out) const;
     // At most `limit` bytes of a file the command reads, opened once and never waited on:
     // false, with a one-line message giving the system's reason, when it is missing, not a
     // regular file or cannot be read.

@@ -97,16 +97,19 @@ int runNew(Args args, const Streams& io) {
 
 namespace {
 
-// The commands that read IN as resave does, then write OUT from the template.
-int readThenWrite(Args args, const Streams& io, std::string_view command, bool warnShort,
+// The commands that read IN as resave does, then write OUT from the template. Unless OUT is a
+// template too, it may not be IN.
+int readThenWrite(Args args, const Streams& io, std::string_view command, bool outIsTemplate,
                   bool (*write)(CliSession&, const std::filesystem::path&)) {
     constexpr Flag known[] = {{"--legacy", false}};
     const auto parsed = parseFor(io, command, args, known, 2, "IN and OUT");
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
-    if (!cli.readTemplate(parsed->positional[0], ReadMode::Open, warnShort)) return ExitFailure;
-    return write(cli, parsed->positional[1]) ? ExitOk : ExitFailure;
+    const std::filesystem::path in(parsed->positional[0]), out(parsed->positional[1]);
+    if (!outIsTemplate && !cli.refuseSameFile(in, out)) return ExitFailure;
+    if (!cli.readTemplate(in, ReadMode::Open, outIsTemplate)) return ExitFailure;
+    return write(cli, out) ? ExitOk : ExitFailure;
 }
 
 } // namespace
@@ -123,6 +126,10 @@ int runImage(Args args, const Streams& io) {
             const DownloadImage image = makeDownloadImage(cli.session->tmpl);
             const std::span<const char> bytes(reinterpret_cast<const char*>(image.bytes.data()),
                                               image.bytes.size());
+            // "-" is standard output, a pipe included.
+            if (out == "-")
+                return writeOutput(cli.io.out, std::string_view(bytes.data(), bytes.size()),
+                                   cli.io.err);
             return cli.writeBytes(out, bytes);
         });
 }

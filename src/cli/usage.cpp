@@ -80,6 +80,11 @@ constexpr UsageItem InOutArguments[] = {
     {"OUT", "the file to write"},
 };
 
+constexpr UsageItem ImageArguments[] = {
+    {"IN", "the template file to read, as Open reads it"},
+    {"OUT", "the file to write, not IN; - for standard output"},
+};
+
 constexpr UsageItem NewArguments[] = {
     {"OUT", "the template file to write"},
 };
@@ -93,8 +98,8 @@ constexpr UsageItem ReportArguments[] = {
     {"FILE", "the template file to describe, as Open reads it"},
 };
 constexpr UsageItem ReportOptions[] = {
-    {"--html OUT", "write one self-contained HTML page to OUT instead of Markdown to standard "
-                   "output"},
+    {"--html OUT", "write one self-contained HTML page to OUT (not FILE; - for standard "
+                   "output) instead of Markdown to standard output"},
 };
 
 constexpr UsageItem SimulateArguments[] = {
@@ -154,7 +159,7 @@ constexpr CommandUsage Commands[] = {
      DumpArguments, LegacyOption, FileExits},
     {"help", "help [COMMAND]", "print the usage of a command", HelpArguments, {}, HelpExits},
     {"image", "image [--legacy] IN OUT", "write the 12000 bytes a download of a template sends",
-     InOutArguments, LegacyOption, FileExits},
+     ImageArguments, LegacyOption, FileExits},
     {"new", "new OUT", "write a new template file", NewArguments, {}, FileExits},
     {"ports",
      "ports",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,10 @@ TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
     fs::create_symlink("fifo", dir.path() / "to-fifo");
     fs::create_symlink("loop", dir.path() / "loop");
+    // As /dev/stdout into a pipe: a link whose text ("pipe:[N]") names no path.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const fs::path pipeLink = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
     struct Case {
         std::string_view name;
         fs::path target;
@@ -121,6 +126,7 @@ TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
         {"folder", dir.path() / "folder", "Is a directory"},
         {"read-only file", readOnly, "the file is read-only"},
         {"link to itself", dir.path() / "loop", "Too many levels of symbolic links"},
+        {"link to a pipe", pipeLink, "not a regular file"},
     };
     const auto before = namesIn(dir.path());
     for (const auto& c : cases) {
@@ -133,6 +139,8 @@ TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
     EXPECT_TRUE(fs::is_fifo(fifo.path()));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path() / "to-fifo")));
     EXPECT_EQ(contentOf(readOnly), "keep");
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }
 
 TEST(write_file_atomically, fits_beside_the_longest_name_the_file_system_allows) {

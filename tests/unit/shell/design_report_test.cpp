@@ -185,5 +185,34 @@ TEST(design_report, escapes_the_template_texts) {
     EXPECT_NE(md.find("| 1 | text | `` <b>&\\|` `` |"), std::string::npos) << md;
 }
 
+// The title is the file's name: its bytes are UTF-8 in the page, and a control character in
+// it is shown, never passed on to add a line or a list item.
+TEST(design_report, shows_the_file_name_as_utf8_with_controls_escaped) {
+    struct Case {
+        std::string_view name, heading;
+    };
+    const Case cases[] = {
+        {"caf\xE9.ATF", "Application caf\xC3\xA9.ATF"},     // Latin-1
+        {"caf\xC3\xA9.ATF", "Application caf\xC3\xA9.ATF"}, // already UTF-8
+        {"a\n- fake item\r.ATF", "Application a\\x0A- fake item\\x0D.ATF"},
+        {"t\tab\x7F\xC2\x85.ATF", "Application t\\x09ab\\x7F\\x85.ATF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        Design d;
+        const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, c.name);
+        std::string mdHeading; // Markdown shows a backslash by doubling it
+        for (const char ch : c.heading)
+            mdHeading += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        EXPECT_EQ(md.substr(0, md.find('\n')), "# " + mdHeading);
+        EXPECT_EQ(md.find("\n- fake"), std::string::npos);
+        const std::string html = designReportHtml(d.tmpl, d.defaults, d.strings, c.name);
+        EXPECT_NE(html.find("<title>" + std::string(c.heading) + "</title>"), std::string::npos);
+        EXPECT_NE(html.find(std::string(c.heading) + "</h1>"), std::string::npos) << html;
+        for (const char byte : html)
+            EXPECT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20) << int(byte);
+    }
+}
+
 } // namespace
 } // namespace appgen
