@@ -54,14 +54,14 @@ bool CliSession::readInput(const std::filesystem::path& path, std::size_t limit,
     return false;
 }
 
-bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode, bool warnShort) {
+bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode) {
     // Read once: a file swapped between a check and a second open could be another one.
     std::string bytes;
     if (!readInput(path, TemplateFileSize, bytes)) return false;
     resetNewTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
     if (!readTemplateBytes(session->tmpl, bytes, dialogs, session->strings, mode)) return false;
-    if (warnShort && bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes))
+    if (bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes))
         std::fprintf(io.err,
                      "appgen-cli: warning: %s is %zu bytes, shorter than a template (%zu); "
                      "the rest is the defaults\n",

@@ -51,10 +51,9 @@ struct CliSession {
     CliDialogs dialogs;
 
     // Resets the template as Open does, then reads `path` as `mode` says; false (with a
-    // message on standard error) when the file is missing, unreadable or refused. With
-    // `warnShort`, a current-format file shorter than a template gets a warning line.
-    bool readTemplate(const std::filesystem::path& path, ReadMode mode = ReadMode::Open,
-                      bool warnShort = false);
+    // message on standard error) when the file is missing, unreadable or refused. A
+    // current-format file shorter than a template gets a warning line.
+    bool readTemplate(const std::filesystem::path& path, ReadMode mode = ReadMode::Open);
     // Save's write: normalise, then write the file without losing an older one.
     bool writeTemplate(const std::filesystem::path& path);
     // Writes bytes to a file without losing an older one; false with a message on failure.

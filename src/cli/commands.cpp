@@ -48,6 +48,7 @@ const std::span<const PackLabel> WindowLabels[] = {
     ShellLabels,
     PopupMenuLabels,
     CheckDesignLabels,
+    ShortFileLabels,
     PreferencesDialogLabels,
     PortListLabels,
     AboutBoxLabels,
@@ -108,7 +109,7 @@ int readThenWrite(Args args, const Streams& io, std::string_view command, bool o
     cli.dialogs.answerYes = parsed->has("--legacy");
     const std::filesystem::path in(parsed->positional[0]), out(parsed->positional[1]);
     if (!outIsTemplate && !cli.refuseSameFile(in, out)) return ExitFailure;
-    if (!cli.readTemplate(in, ReadMode::Open, outIsTemplate)) return ExitFailure;
+    if (!cli.readTemplate(in)) return ExitFailure;
     return write(cli, out) ? ExitOk : ExitFailure;
 }
 
@@ -145,7 +146,7 @@ int runDump(Args args, const Streams& io) {
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
-    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, true)) return ExitFailure;
+    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitFailure;
     return writeOutput(io.out, templateToJson(cli.session->tmpl), io.err) ? ExitOk : ExitFailure;
 }
 

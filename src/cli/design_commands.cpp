@@ -59,9 +59,9 @@ int runDiff(Args args, const Streams& io) {
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     // The files' own bytes, as dump shows them.
-    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, true)) return ExitUsage;
+    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitUsage;
     const ApplicationTemplate before = cli.session->tmpl;
-    if (!cli.readTemplate(parsed->positional[1], ReadMode::AsStored, true)) return ExitUsage;
+    if (!cli.readTemplate(parsed->positional[1], ReadMode::AsStored)) return ExitUsage;
     const auto lines = templateDifferences(before, cli.session->tmpl);
     std::string out;
     for (const std::string& line : lines)

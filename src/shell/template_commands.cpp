@@ -7,6 +7,7 @@
 #include "base/string_loader.h"
 #include "base/string_table.h"
 #include "shell/preferences.h"
+#include "shell/shell_texts.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -43,6 +44,17 @@ bool readTemplateFile(TemplateFiles& files, const std::string& path) {
     if (!readTemplateBytes(*fresh, bytes, files.dialogs, files.strings)) return false;
     files.tmpl = *fresh;
     files.currentFile = path;
+    // Older versions are short by design; a short file of the current format lost its end,
+    // and what it lacks now has the defaults: the user is told, once the file is read.
+    if (bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes)) {
+        const LanguageState& language = files.strings.language();
+        const std::string values[] = {path, std::to_string(bytes.size()),
+                                      std::to_string(TemplateFileSize)};
+        files.dialogs.message(
+            labelText(ShortFileLabels, ShortFileCaptionText, language),
+            fillPlaceholders(labelText(ShortFileLabels, ShortFileText, language), values),
+            MessageIcon::Exclamation, MessageButtons::Ok);
+    }
     return true;
 }
 
