@@ -315,8 +315,10 @@ TEST(serial_port_link, a_flood_that_blocks_the_cradle_command_is_named_as_the_ca
     ApplicationTemplate tmpl{};
     EXPECT_EQ(downloadApplication(ctx, state, tmpl, {p.pty->slavePath(), true, 0}),
               DownloadResult::CradleCommandFlooded);
-    EXPECT_EQ(dialogs.messages,
-              (std::vector<std::string>{"Error: Failed to configure IR device!"}));
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{
+                                    "Error: Failed to configure IR device!\n" + p.pty->slavePath() +
+                                    ": the cradle answered, but a flood of incoming bytes "
+                                    "blocked its speed command."}));
     // Draining the line lets the cradle's last write finish, so that it sees the stop.
     stop = true;
     const int drain = ::open(p.pty->slavePath().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
