@@ -316,6 +316,43 @@ bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, st
     return followLinks(target, real, error) && writeBeside(real, bytes, error);
 }
 
+bool checkWritable(const fs::path& target, std::string& error) {
+    std::error_code ec;
+    const auto status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = notRegularReason(fs::is_directory(status));
+        return false;
+    }
+    fs::path real;
+    if (!followLinks(target, real, error)) return false;
+    const fs::path dir = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+#if defined(_WIN32)
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        error = ReadOnlyFile;
+        return false;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        error = describe(ENOENT);
+        return false;
+    }
+    return true;
+#else
+    struct stat info {};
+    if (::stat(real.c_str(), &info) == 0) {
+        if ((info.st_mode & 0222) == 0 || ::access(real.c_str(), W_OK) != 0) {
+            error = (info.st_mode & 0222) != 0 && errno == EROFS ? describe(EROFS) : ReadOnlyFile;
+            return false;
+        }
+        return true; // written in place where the folder is not writable
+    }
+    if (errno != ENOENT || ::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = describe(errno);
+        return false;
+    }
+    return true;
+#endif
+}
+
 bool replaceSymlink(const fs::path& link, const fs::path& target, std::string& error) {
     std::error_code ec;
     const auto status = fs::symlink_status(link, ec);

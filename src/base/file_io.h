@@ -32,6 +32,11 @@ namespace appgen {
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target,
                                        std::span<const char> bytes, std::string& error);
 
+// Whether writeFileAtomically could write `target` now, checked without writing anything:
+// false, with the reason it would give in `error`, when the target is no regular file, is
+// read-only, or neither it nor its folder may be written (the folder missing included).
+[[nodiscard]] bool checkWritable(const std::filesystem::path& target, std::string& error);
+
 // Makes `link` a symbolic link to `target`: the new link is made beside it under a short
 // temporary name and renamed over it, so an old link is replaced at once and the name never
 // goes missing. Anything at `link` other than a symbolic link is refused. False, with the

@@ -119,11 +119,8 @@ std::optional<DownloadArguments> parseDownloadArguments(Args args, std::string& 
 }
 
 std::optional<TerminalArguments> parseTerminalArguments(Args args, std::string& problem) {
-    constexpr Flag flags[] = {{"--link", true},
-                              {"--save", true},
-                              {"--cradle", false},
-                              {"--fast", false},
-                              {"--hang-up-after", true}};
+    constexpr Flag flags[] = {{"--link", true},  {"--save", true},          {"--cradle", false},
+                              {"--fast", false}, {"--hang-up-after", true}, {"--wait", true}};
     const auto options = parseOptions(args, flags, problem);
     if (!options) return std::nullopt;
     if (!options->positional.empty()) {
@@ -146,6 +143,16 @@ std::optional<TerminalArguments> parseTerminalArguments(Args args, std::string& 
         if (!parsed.hangUpAfter) {
             problem = "--hang-up-after takes a block count from 0 to 119, not '" +
                       std::string(*text) + "'";
+            return std::nullopt;
+        }
+    }
+    if (options->has("--wait")) {
+        const auto text = singleValue(*options, "--wait", problem);
+        if (!text) return std::nullopt;
+        parsed.waitSeconds = parseNumber(*text, 1, MaxWaitSeconds);
+        if (!parsed.waitSeconds) {
+            problem = "--wait takes seconds from 1 to " + std::to_string(MaxWaitSeconds) +
+                      ", not '" + std::string(*text) + "'";
             return std::nullopt;
         }
     }

@@ -55,13 +55,15 @@ struct DownloadArguments {
 [[nodiscard]] std::optional<DownloadArguments> parseDownloadArguments(Args args,
                                                                       std::string& problem);
 
-// terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]
+// terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N] [--wait SECONDS]
+inline constexpr long MaxWaitSeconds = 86400; // a day
 struct TerminalArguments {
     std::string_view link;
     std::string_view save;
     bool behindCradle = false;
     bool paced = true;               // false with --fast
     std::optional<long> hangUpAfter; // blocks, below the image's 120
+    std::optional<long> waitSeconds; // give up after this long without a byte; else wait on
 };
 [[nodiscard]] std::optional<TerminalArguments> parseTerminalArguments(Args args,
                                                                       std::string& problem);

@@ -127,10 +127,14 @@ constexpr UsageItem TerminalOptions[] = {
                  "the download comes through the cradle or directly)"},
     {"--fast", "answer at once instead of at the pace of a real line at the speed set"},
     {"--hang-up-after N", "drop the line after N blocks"},
+    {"--wait SECONDS", "give up after SECONDS without a byte from the PC (by default the "
+                       "terminal waits until it is stopped: Ctrl+C, SIGTERM or SIGHUP, which "
+                       "restore the link)"},
 };
 constexpr ExitStatus TerminalExits[] = {
     {0, "the download was taken and saved, or the line was dropped as asked"},
-    {1, "the download failed, hung up or sent nothing for 30 seconds (why on standard error)"},
+    {1, "the download failed or hung up, OUT cannot be written, the link cannot be made, or "
+        "nothing came for the --wait time (why on standard error)"},
     {2, "bad usage"},
 };
 
@@ -183,7 +187,7 @@ constexpr CommandUsage Commands[] = {
      {},
      StringsExits},
     {"terminal",
-     "terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]",
+     "terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N] [--wait SECONDS]",
      "play a terminal on a pseudo-terminal and save what a download sends",
      {},
      TerminalOptions,

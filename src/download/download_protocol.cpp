@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "download/terminal_peer.h"
+
 namespace appgen {
 
 namespace {
@@ -247,6 +249,15 @@ std::string describeCradleFailure(const DownloadRequest& request, CradleSetup se
 // with its message shown and the port closed.
 [[nodiscard]] std::optional<DownloadResult> setUpPort(DownloadContext& ctx, LinkState& state,
                                                       const DownloadRequest& request) {
+    // A link left by a virtual terminal that no longer runs may lead to another program's
+    // pseudo-terminal now: nothing is written to it.
+    if (const auto stale = staleTerminalLink(request.device)) {
+        std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
+        text += "\n" + *stale;
+        const std::string caption(ctx.strings.loadString(StringId::Error, 1));
+        (void)ctx.dialogs.message(caption, text, MessageIcon::Exclamation, MessageButtons::Ok);
+        return DownloadResult::PortNotOpened;
+    }
     if (!ctx.link.open(request.device)) {
         // The message's first line is the one the user knows; the second says what is wrong.
         std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
