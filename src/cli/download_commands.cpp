@@ -98,10 +98,10 @@ const char* describe(DownloadResult result) {
 
 } // namespace
 
-int runDownload(Args args, const Streams& io) {
+int runDownload(const Command& command, Args args, const Streams& io) {
     std::string problem;
     const auto parsed = parseDownloadArguments(args, problem);
-    if (!parsed) return usageError(io.err, "download", problem);
+    if (!parsed) return usageError(io.err, command.name, problem);
     const int speedIndex = parsed->speedIndex;
     const long retries = parsed->retries;
 
@@ -383,10 +383,10 @@ int serveDownload(CliSession& cli, const TerminalRun& run) {
 
 } // namespace
 
-int runTerminal(Args args, const Streams& io) {
+int runTerminal(const Command& command, Args args, const Streams& io) {
     std::string problem;
     const auto parsed = parseTerminalArguments(args, problem);
-    if (!parsed) return usageError(io.err, "terminal", problem);
+    if (!parsed) return usageError(io.err, command.name, problem);
     TerminalRun run{fs::path(parsed->link), fs::path(parsed->save), parsed->paced,
                     parsed->behindCradle,   parsed->hangUpAfter,    std::nullopt};
     if (parsed->waitSeconds) run.wait = std::chrono::seconds(*parsed->waitSeconds);
@@ -410,8 +410,8 @@ int runTerminal(Args args, const Streams& io) {
     return status;
 }
 
-int runPorts(Args args, const Streams& io) {
-    if (!args.empty()) return usageError(io.err, "ports", "takes no arguments");
+int runPorts(const Command& command, Args args, const Streams& io) {
+    if (!args.empty()) return usageError(io.err, command.name, "takes no arguments");
     const auto entries = listPorts(availableSerialPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
     std::string out;
