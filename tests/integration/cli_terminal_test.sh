@@ -2,7 +2,8 @@
 # appgen-cli terminal and its link: the user's COM mapping comes back on every way out (the
 # end of a download, SIGINT, SIGTERM, SIGHUP), a link left by a killed terminal is refused by a
 # download and repaired by the next terminal, --save is checked before any wait, and one line
-# is printed per download, as a multi-device download prints one per terminal.
+# is printed per download, as a multi-device download prints one per terminal; without
+# --wait a terminal still waits after the 30 seconds it once gave up after.
 . "$(dirname "$0")/lib.sh" "$1"
 export XDG_CONFIG_HOME=$t/cfg # COMn links are looked for in $t/cfg/appgen
 cfg=$t/cfg/appgen
@@ -36,6 +37,12 @@ check "the template and its image are made" "[ -s '$t/expected.img' ]"
 
 # The user's own mapping: COM1 names a serial adapter.
 ln -sfn /dev/ttyUSB0 "$cfg/COM1"
+
+# Without --wait a terminal waits for as long as it takes: one started now still takes a
+# download after more than the 30 seconds it once gave up after (checked at the end).
+start_terminal "$t/patient" "$t/patient.bin"
+patient=$term
+patient_start=$(date +%s)
 
 # The README's recipe, twice in a row with that mapping in place.
 for round in 1 2; do
@@ -123,4 +130,10 @@ done
 check "and the missing device" "grep -qF 'appgen-cli: $t/k3 cannot be opened' '$t/err'"
 wait "$k1"
 wait "$k2"
+
+while [ $(($(date +%s) - patient_start)) -le 31 ]; do sleep 1; done
+check "a terminal without --wait still waits after 31 seconds" "kill -0 $patient"
+timeout 60 "$cli" download "$t/a.ATF" --device "$t/patient" 2>/dev/null
+check "and takes the download then" "[ $? -eq 0 ] && cmp -s '$t/expected.img' '$t/patient.bin'"
+wait "$patient"
 exit $fail
