@@ -101,6 +101,11 @@ constexpr UsageItem InOutArguments[] = {
     {"OUT", "the file to write"},
 };
 
+constexpr UsageItem ImageArguments[] = {
+    {"IN", "the template file to read, as Open reads it"},
+    {"OUT", "the file to write, not IN; - for standard output"},
+};
+
 constexpr UsageItem NewArguments[] = {
     {"OUT", "the template file to write"},
 };
@@ -115,7 +120,8 @@ constexpr UsageItem ReportArguments[] = {
 };
 constexpr Flag ReportFlags[] = {
     {"--html", true, "OUT",
-     "write one self-contained HTML page to OUT instead of Markdown to standard output"},
+     "write one self-contained HTML page to OUT (not FILE; - for standard output) instead of "
+     "Markdown to standard output"},
 };
 
 constexpr UsageItem SimulateArguments[] = {
@@ -133,7 +139,8 @@ constexpr ExitStatus StringsExits[] = {
 
 constexpr ExitStatus TerminalExits[] = {
     {0, "the download was taken and saved, or the line was dropped as asked"},
-    {1, "the download failed, hung up or sent nothing for 30 seconds (why on standard error)"},
+    {1, "the download failed or hung up, OUT cannot be written, the link cannot be made, or "
+        "nothing came for the --wait time (why on standard error)"},
     {2, "bad usage"},
 };
 
@@ -170,7 +177,7 @@ constexpr Command Commands[] = {
      {},
      HelpExits},
     {"image", runImage, "image [--legacy] IN OUT",
-     "write the 12000 bytes a download of a template sends", InOutArguments, LegacyFlags,
+     "write the 12000 bytes a download of a template sends", ImageArguments, LegacyFlags,
      FileExits},
     {"new", runNew, "new OUT", "write a new template file", NewArguments, {}, FileExits},
     {"ports",
@@ -198,7 +205,7 @@ constexpr Command Commands[] = {
      StringsExits},
     {"terminal",
      runTerminal,
-     "terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]",
+     "terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N] [--wait SECONDS]",
      "play a terminal on a pseudo-terminal and save what a download sends",
      {},
      TerminalFlags,

@@ -31,7 +31,13 @@ INSTANTIATE_TYPED_TEST_SUITE_P(qt, real_serial_link, QtSerialLink);
 TEST(qt_serial_link, a_flood_that_blocks_the_cradle_command_is_named_as_the_cause) {
     const auto run = downloadThroughAFloodingCradle<QtSerialLink>();
     EXPECT_EQ(run.result, DownloadResult::CradleCommandFlooded);
-    EXPECT_EQ(run.messages, (std::vector<std::string>{"Error: Failed to configure IR device!"}));
+    ASSERT_EQ(run.messages.size(), 1u);
+    // The message's second line names the device and what happened.
+    EXPECT_TRUE(run.messages[0].starts_with("Error: Failed to configure IR device!\n"))
+        << run.messages[0];
+    EXPECT_TRUE(run.messages[0].ends_with(
+        ": the cradle answered, but a flood of incoming bytes blocked its speed command."))
+        << run.messages[0];
 }
 
 } // namespace
