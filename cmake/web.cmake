@@ -4,7 +4,7 @@
 # builds, and `appgen-cli page` says what is missing. The sanitizers' build leaves it out.
 # The guide's pictures of the page are the browser test's screenshots kept in docs/images.
 file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/docs/images/web-page-*.png)
-install(FILES ${web_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/images)
+install(FILES ${web_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/images COMPONENT gui)
 
 if(APPGEN_SANITIZE OR APPGEN_FUZZ)
     set(APPGEN_WEB_CORE OFF)
@@ -55,4 +55,5 @@ else()
         "(apt-get install emscripten) and APPGEN_BUILD_WEB")
 endif()
 
-install(FILES ${web_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/appgen/web)
+# With appgen-cli, whose page command reads them; the desktop program depends on it.
+install(FILES ${web_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/appgen/web COMPONENT cli)

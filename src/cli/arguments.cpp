@@ -143,6 +143,16 @@ std::optional<TerminalArguments> parseTerminalArguments(Args args, std::string& 
             return std::nullopt;
         }
     }
+    if (options->has("--wait")) {
+        const auto text = singleValue(*options, "--wait", problem);
+        if (!text) return std::nullopt;
+        parsed.waitSeconds = parseNumber(*text, 1, MaxWaitSeconds);
+        if (!parsed.waitSeconds) {
+            problem = "--wait takes seconds from 1 to " + std::to_string(MaxWaitSeconds) +
+                      ", not '" + std::string(*text) + "'";
+            return std::nullopt;
+        }
+    }
     return parsed;
 }
 

@@ -71,7 +71,8 @@ struct DownloadArguments {
 [[nodiscard]] std::optional<DownloadArguments> parseDownloadArguments(Args args,
                                                                       std::string& problem);
 
-// terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]
+// terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N] [--wait SECONDS]
+inline constexpr long MaxWaitSeconds = 86400; // a day
 inline constexpr Flag TerminalFlags[] = {
     {"--link", true, "PATH",
      "the symbolic link to make to the pseudo-terminal: the device to download to (a COMn link "
@@ -84,6 +85,9 @@ inline constexpr Flag TerminalFlags[] = {
      "comes through the cradle or directly)"},
     {"--fast", false, {}, "answer at once instead of at the pace of a real line at the speed set"},
     {"--hang-up-after", true, "N", "drop the line after N blocks"},
+    {"--wait", true, "SECONDS",
+     "give up after SECONDS without a byte from the PC (by default the terminal waits until "
+     "it is stopped: Ctrl+C, SIGTERM or SIGHUP, which restore the link)"},
 };
 struct TerminalArguments {
     std::string_view link;
@@ -91,6 +95,7 @@ struct TerminalArguments {
     bool behindCradle = false;
     bool paced = true;               // false with --fast
     std::optional<long> hangUpAfter; // blocks, below the image's 120
+    std::optional<long> waitSeconds; // give up after this long without a byte; else wait on
 };
 [[nodiscard]] std::optional<TerminalArguments> parseTerminalArguments(Args args,
                                                                       std::string& problem);

@@ -125,7 +125,7 @@ bool Shell::mayDownload() {
     if (!hasErrors(findings)) return true;
     const std::string text = findingLines(findings, true) + "\n\n" + checkText(DownloadAnywayText);
     return m_dialogs.message(checkText(CheckCaptionText), text, MessageIcon::Question,
-                             MessageButtons::YesNo) == Answer::Yes;
+                             MessageButtons::YesNoDefaultNo) == Answer::Yes;
 }
 
 void Shell::resetAll() {
@@ -174,8 +174,8 @@ void Shell::run(int command) {
         return;
     case CmdDownload:
         if (!mayDownload()) return;
-        if (m_session.preferences.downloadVia == 0) m_host.download(true);
-        if (m_session.preferences.downloadVia == 1) m_host.download(false);
+        // Every value starts a download: reading the preferences keeps only 0 and 1.
+        m_host.download(m_session.preferences.downloadVia != DownloadVia::IrDa);
         return;
     case CmdAbout:
         m_host.showAbout();

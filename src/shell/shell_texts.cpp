@@ -4,6 +4,21 @@
 
 namespace appgen {
 
+std::string fillPlaceholders(std::string_view pattern, std::span<const std::string> values) {
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const auto k = static_cast<std::size_t>(next - '1');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && k < values.size()) {
+            text += values[k];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
 std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageState& language) {
     const auto item = [&](int command) {
         return MenuItem{command, std::string(labelText(PopupMenuLabels, command, language))};

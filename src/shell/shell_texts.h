@@ -82,6 +82,21 @@ inline constexpr std::array<PackLabel, 4> WebPageLabels{{
     {WebPageFilterText, 2044, "Web Pages (*.html)"},
 }};
 
+// The note after Open (or a recent file, the auto-preload, a file named at start-up) read a
+// file of the current format that is shorter than a template: %1 the file, %2 its size and
+// %3 a template's size.
+inline constexpr int ShortFileCaptionText = 1;
+inline constexpr int ShortFileText = 2;
+inline constexpr std::array<PackLabel, 2> ShortFileLabels{{
+    {ShortFileCaptionText, 2030, "Short file"},
+    {ShortFileText, 2031,
+     "%1 is %2 bytes, shorter than a template (%3); the rest is the defaults."},
+}};
+
+// `pattern` with %1, %2 ... replaced by the values in order; any other % stays as it is.
+[[nodiscard]] std::string fillPlaceholders(std::string_view pattern,
+                                           std::span<const std::string> values);
+
 // The commands of the popup menu and the shortcuts, by id.
 enum Command : int {
     CmdNew = 1010,

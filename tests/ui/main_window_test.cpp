@@ -310,7 +310,7 @@ class MainWindowTest : public QObject {
         QTemporaryDir dir;
         test::FakeDialogs dialogs;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
-        QCOMPARE(w.session().preferences.downloadVia, std::uint8_t{0});
+        QCOMPARE(w.session().preferences.downloadVia, DownloadVia::CradleIr);
         QCOMPARE(w.session().preferences.comPort, 1);
         const auto config = w.session().configDirectory;
         const QString link = QString::fromStdString((config / "COM1").string());

@@ -67,6 +67,32 @@ TEST(terminal_arguments, takes_a_hang_up_below_the_last_block_only) {
     EXPECT_EQ(problem, "takes no arguments, got 'extra'");
 }
 
+// Without --wait the terminal waits until it is stopped; --wait gives a time in seconds.
+TEST(terminal_arguments, takes_a_wait_in_seconds) {
+    struct Case {
+        std::string_view value;
+        std::optional<long> seconds; // nothing: refused
+    };
+    const Case cases[] = {{"30", 30}, {"1", 1},      {"86400", 86400}, {"0", {}},
+                          {"-5", {}}, {"86401", {}}, {"soon", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string problem;
+        const auto parsed =
+            parseTerminalArguments(Words{"--link", "k", "--save", "o", "--wait", c.value}, problem);
+        ASSERT_EQ(parsed.has_value(), c.seconds.has_value()) << problem;
+        if (parsed) {
+            EXPECT_EQ(parsed->waitSeconds, c.seconds);
+        } else {
+            EXPECT_EQ(problem,
+                      "--wait takes seconds from 1 to 86400, not '" + std::string(c.value) + "'");
+        }
+    }
+    std::string problem;
+    EXPECT_FALSE(parseTerminalArguments(Words{"--link", "k", "--save", "o"}, problem)->waitSeconds)
+        << "no limit by default";
+}
+
 TEST(com_port_number, names_ports_1_to_255_in_any_case) {
     EXPECT_EQ(comPortNumber("COM1"), 1);
     EXPECT_EQ(comPortNumber("com255"), 255);
