@@ -9,10 +9,14 @@ runs=${RUNS:-15}
 [ -x "$bin" ] || { echo "build the startup_bench target first ($bin)" >&2; exit 1; }
 
 if command -v Xvfb >/dev/null && [ -z "${DISPLAY:-}" ]; then
-    Xvfb :87 -screen 0 1024x768x24 >/dev/null 2>&1 &
+    display=87 # the first display number free on this machine
+    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill $xvfb' EXIT
-    export DISPLAY=:87
+    export DISPLAY=":$display"
     sleep 1
 elif [ -z "${DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM=offscreen
@@ -42,6 +46,6 @@ awk -v ap="$ap" -v aw="$aw" -v ar="$ar" -v mp="$mp" -v mw="$mw" -v mr="$mr" 'BEG
     printf "%-10s %16s %10s %10s\n", "program", "first-paint-ms", "wall-ms", "peak-MiB"
     printf "%-10s %16.1f %10.1f %10.1f\n", "appgen", ap, aw, ar / 1024
     printf "%-10s %16.1f %10.1f %10.1f\n", "minimal", mp, mw, mr / 1024
-    printf "ratio (appgen / minimal): first paint %.2fx, wall %.2fx\n", ap / mp, aw / mw
+    printf "ratio (appgen / minimal): first paint %.2fx (goal <= 1.25x), wall %.2fx\n", ap / mp, aw / mw
 }'
 
