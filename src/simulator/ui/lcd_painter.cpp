@@ -50,8 +50,8 @@ void LcdPainter::drawRow(QPainter& p, int y, const std::string& text) const {
         drawCell(p, lcd::TextLeft + lcd::CellWidth * static_cast<int>(c), y, text[c]);
 }
 
-void LcdPainter::paint(QPainter& p, const Simulator& simulator,
-                       const SimulatorArtwork& artwork) const {
+void LcdPainter::paint(QPainter& p, const Simulator& simulator, const SimulatorArtwork& artwork,
+                       const QRegion& dirty) const {
     const LcdScreen& screen = simulator.screen();
     const SimulatorState state = simulator.state();
     const bool formEntry = state == SimulatorState::FormEntry;
@@ -66,9 +66,15 @@ void LcdPainter::paint(QPainter& p, const Simulator& simulator,
     if (formEntry) p.drawPixmap(cursorBlockPos, artwork.cursorBlock());
     if (screen.alphaMode) p.drawPixmap(AlphaIndicatorRect.topLeft(), artwork.alphaOn());
 
+    // A row whose band, with room for what its glyphs draw beyond it, misses the repainted
+    // area is left as it is.
+    const auto needed = [&dirty](int y) {
+        return dirty.intersects(QRect(LcdRect.left(), y - 4, LcdRect.width(), 24));
+    };
     const int pitch = screen.rowPitch();
     for (int i = 0; i < LcdRows; ++i) {
         const int y = lcd::TextTop + pitch * i;
+        if (!needed(y)) continue;
         if (screen.highlightRow == i + 1) {
             p.drawPixmap(lcd::TextLeft, y + HighlightBarDrop, artwork.highlightBar());
             p.setPen(Qt::white);
@@ -78,7 +84,7 @@ void LcdPainter::paint(QPainter& p, const Simulator& simulator,
         drawRow(p, y, screen.rows[static_cast<std::size_t>(i)]);
     }
 
-    if (state == SimulatorState::MainMenu) {
+    if (state == SimulatorState::MainMenu && needed(ClockTextPos.y())) {
         p.drawPixmap(ClockBarPos, artwork.clockBar());
         p.setPen(Qt::black);
         drawRow(p, ClockTextPos.y(), simulator.clockText());
