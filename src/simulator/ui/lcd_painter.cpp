@@ -23,6 +23,7 @@ LcdPainter::LcdPainter() : m_font(QStringLiteral("DejaVu Sans Mono")) {
     // Text rows are 15 pixels high: capitals sit centred in the 13-pixel highlight bar and
     // cursor block, descenders below them.
     m_baseline = 13.0;
+    m_advances.fill(-1.0);
 }
 
 void LcdPainter::drawCell(QPainter& p, int x, int y, char ch) const {
@@ -30,8 +31,8 @@ void LcdPainter::drawCell(QPainter& p, int x, int y, char ch) const {
     if (byte <= ' ') return;
     // Template texts are single bytes; as Latin-1 every byte keeps its character.
     const QString text(QChar(static_cast<char16_t>(byte)));
-    const QFontMetricsF metrics(m_font);
-    const qreal advance = metrics.horizontalAdvance(text);
+    qreal& advance = m_advances[byte];
+    if (advance < 0) advance = QFontMetricsF(m_font).horizontalAdvance(text);
     if (advance <= lcd::CellWidth) {
         p.drawText(QPointF(x + (lcd::CellWidth - advance) / 2.0, y + m_baseline), text);
         return;

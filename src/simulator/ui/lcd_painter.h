@@ -2,6 +2,8 @@
 // clock, the pending multi-tap letter, the alpha indicator).
 #pragma once
 
+#include <array>
+
 #include <QFont>
 #include <QRect>
 #include <QRegion>
@@ -50,6 +52,8 @@ class LcdPainter {
 
     QFont m_font;
     qreal m_baseline;
+    // The width of each byte's character, measured when first drawn (negative: not yet).
+    mutable std::array<qreal, 256> m_advances;
 };
 
 } // namespace appgen
