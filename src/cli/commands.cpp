@@ -6,18 +6,7 @@
 #include "base/translatable_texts.h"
 #include "cli/usage.h"
 #include "download/download_image.h"
-#include "download/download_progress.h"
-#include "editor/barcode_page_model.h"
-#include "editor/editor_sheet_model.h"
-#include "editor/form_page_model.h"
-#include "editor/line_properties_model.h"
-#include "editor/lookup_page_model.h"
-#include "editor/menu_page_model.h"
-#include "editor/parameter_dialog_tables.h"
-#include "editor/settings_page_model.h"
-#include "editor/startup_page_model.h"
-#include "shell/shell_texts.h"
-#include "simulator/scan_dialog_model.h"
+#include "shell/label_tables.h"
 #include "template/template_json.h"
 
 namespace appgen::cli {
@@ -55,49 +44,11 @@ std::optional<Options> parseFor(const Command& command, Args args, const Streams
     return std::nullopt;
 }
 
-// Every window's table of the control texts a language pack replaces.
-const std::span<const PackLabel> WindowLabels[] = {
-    ShellLabels,
-    PopupMenuLabels,
-    CheckDesignLabels,
-    PreferencesDialogLabels,
-    PortListLabels,
-    AboutBoxLabels,
-    ProgressWindowLabels,
-    EditorSheetLabels,
-    FormPageLabels,
-    LinePropertiesLabels,
-    MenuPageLabels,
-    LookupPageLabels,
-    BarcodePageLabels,
-    Code39DialogLabels,
-    ItalianPharmacodeDialogLabels,
-    FrenchPharmacodeDialogLabels,
-    Industrial25DialogLabels,
-    Interleaved25DialogLabels,
-    Matrix25DialogLabels,
-    CodabarDialogLabels,
-    MsiDialogLabels,
-    PlesseyDialogLabels,
-    UpceDialogLabels,
-    Ean8DialogLabels,
-    Ean13DialogLabels,
-    TelepenDialogLabels,
-    Databar14DialogLabels,
-    DatabarLimitedDialogLabels,
-    DatabarExpandedDialogLabels,
-    Gs1128DialogLabels,
-    Gs1FormattingDialogLabels,
-    SettingsPageLabels,
-    StartupPageLabels,
-    DownloadPhaseLabels,
-    ScanDialogLabels,
-};
-
 int runStrings(Args args, const Streams& io) {
     if (!args.empty()) return usageError(io.err, "strings", "takes no arguments");
-    const auto texts = translatableTexts(WindowLabels);
-    return writeOutput(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk : ExitFailure;
+    return writeOutput(io.out, formatLanguagePack("English", everyTranslatableText()), io.err)
+               ? ExitOk
+               : ExitFailure;
 }
 
 int runNew(const Command& command, Args args, const Streams& io) {
