@@ -238,7 +238,7 @@ class SimulatorWindowTest : public QObject {
     // missed while the timer slept run before the next key.
     void a_pending_letter_is_entered_on_its_own_tick() {
         Rig rig;
-        textForm(rig.terminal.session.tmpl);
+        test::textForm(rig.terminal.session.tmpl);
         click(rig, 1);
         QCOMPARE(rig.state(), SimulatorState::FormEntry);
         QVERIFY(!tickTimer(rig)->isActive()); // a form with nothing pending
