@@ -5,14 +5,17 @@
 //
 //   gui_bench idle SECONDS           wake-ups, repaints and CPU in the main menu and a still menu
 //   gui_bench open ROUNDS            editor sheet vs plain dialog, open to first paint to closed
-//   gui_bench rss editor|dialog N    resident memory growth over N opens
+//   gui_bench rss editor|dialog|shared N  resident memory growth over N opens (dialog: a
+//                                    plain one; shared: with the program's OK and Cancel)
 //   gui_bench download ROUNDS CLI    GUI vs windowless download to `CLI terminal` (paced)
+#define Q_TEST_QPIXMAPCACHE // QPixmapCache::totalUsed(), exported by Qt for tests
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +41,7 @@
 #include <unistd.h>
 
 #include "base/system_clock.h"
+#include "base/ui/qt_dialogs.h"
 #include "download/download_progress.h"
 #include "download/download_protocol.h"
 #include "download/ui/download_window.h"
@@ -184,11 +188,14 @@ class CloseAfterFirstPaint : public QObject {
 };
 
 // What a plain dialog needs: a label and OK and Cancel.
-void openPlainDialog(QWidget* parent) {
+void openPlainDialog(QWidget* parent, bool buttons = true) {
     QDialog dialog(parent);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QStringLiteral("Plain dialog")));
-    layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
+    if (buttons)
+        layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
+    else
+        layout->addWidget(dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
     dialog.exec();
 }
 
@@ -228,7 +235,7 @@ int open(int rounds) {
     return 0;
 }
 
-int rss(bool editorSheet, int count) {
+int rss(const std::string& what, int count) {
     QTemporaryDir dir;
     MainWindow window(dir.path().toStdString(), dir.path().toStdString());
     window.show();
@@ -236,20 +243,21 @@ int rss(bool editorSheet, int count) {
     CloseAfterFirstPaint closer;
     qApp->installEventFilter(&closer);
     const auto openOnce = [&] {
-        if (editorSheet)
+        if (what == "editor")
             window.openEditorSheet();
         else
-            openPlainDialog(&window);
+            openPlainDialog(&window, what == "dialog"); // "shared": the program's buttons
     };
     for (int i = 0; i < 20; ++i)
         openOnce();
     malloc_trim(0); // freed heap is not growth
     const long before = residentKiB();
+    const int cacheBefore = QPixmapCache::totalUsed();
     for (int i = 0; i < count; ++i)
         openOnce();
     malloc_trim(0);
-    std::printf("rss %s opens %d grew-kib %ld\n", editorSheet ? "editor" : "dialog", count,
-                residentKiB() - before);
+    std::printf("rss %s opens %d grew-kib %ld pixmap-cache-grew-kib %d\n", what.c_str(), count,
+                residentKiB() - before, QPixmapCache::totalUsed() - cacheBefore);
     return 0;
 }
 
@@ -371,9 +379,9 @@ int main(int argc, char** argv) {
     };
     if (mode == "idle") return idle(number(2, 10));
     if (mode == "open") return open(number(2, 30));
-    if (mode == "rss" && argc > 2) return rss(std::strcmp(argv[2], "editor") == 0, number(3, 1000));
+    if (mode == "rss" && argc > 2) return rss(argv[2], number(3, 1000));
     if (mode == "download" && argc > 3) return download(number(2, 5), argv[3]);
-    std::fprintf(stderr, "usage: gui_bench idle SECONDS | open ROUNDS | rss editor|dialog N | "
+    std::fprintf(stderr, "usage: gui_bench idle SECONDS | open ROUNDS | rss editor|dialog|shared N | "
                          "download ROUNDS APPGEN_CLI\n");
     return 2;
 }

@@ -1,10 +1,13 @@
 #include "base/ui/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -107,7 +110,7 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
     view->setMinimumSize(metrics.averageCharWidth() * 96, metrics.lineSpacing() * 20);
 
     // QMessageBox and QDialogButtonBox number their standard buttons alike.
-    auto* choices = new QDialogButtonBox(QDialogButtonBox::StandardButtons(buttons.toInt()), &box);
+    auto* choices = dialogButtons(QDialogButtonBox::StandardButtons(buttons.toInt()), &box);
     const QMessageBox::StandardButton escape =
         buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
         : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
@@ -140,6 +143,21 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
 }
 
 } // namespace
+
+QDialogButtonBox* dialogButtons(QDialogButtonBox::StandardButtons buttons, QWidget* parent) {
+    // Made once for each kind of button; they live as long as the process, like the program's
+    // icon.
+    static auto* const icons = new QHash<int, QIcon>;
+    auto* box = new QDialogButtonBox(buttons, parent);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->icon().isNull()) continue;
+        const int kind = box->standardButton(button);
+        auto shared = icons->constFind(kind);
+        if (shared == icons->cend()) shared = icons->insert(kind, button->icon());
+        button->setIcon(*shared);
+    }
+    return box;
+}
 
 QString fromBytes(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));

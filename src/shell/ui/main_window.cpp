@@ -204,7 +204,7 @@ void MainWindow::showAbout() {
     auto* line = new QLabel(fromBytes(AboutLine));
     auto* keyboard = new QLabel(keyboardHelpText());
     keyboard->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    auto* buttons = dialogButtons(QDialogButtonBox::Ok);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     auto* row = new QHBoxLayout;
     row->addWidget(icon);
