@@ -253,11 +253,17 @@ int rss(const std::string& what, int count) {
     malloc_trim(0); // freed heap is not growth
     const long before = residentKiB();
     const int cacheBefore = QPixmapCache::totalUsed();
+    const std::size_t heapBefore = mallinfo2().uordblks;
     for (int i = 0; i < count; ++i)
         openOnce();
     malloc_trim(0);
-    std::printf("rss %s opens %d grew-kib %ld pixmap-cache-grew-kib %d\n", what.c_str(), count,
-                residentKiB() - before, QPixmapCache::totalUsed() - cacheBefore);
+    std::printf("rss %s opens %d grew-kib %ld heap-in-use-grew-kib %ld pixmap-cache-grew-kib %d\n",
+                what.c_str(), count, residentKiB() - before,
+                (long(mallinfo2().uordblks) - long(heapBefore)) / 1024,
+                QPixmapCache::totalUsed() - cacheBefore);
+    std::fflush(stdout);
+    // For a heap profiler: what is still held now, caches included, shows as not freed.
+    if (std::getenv("GUI_BENCH_EXIT_AT_ONCE")) std::_Exit(0);
     return 0;
 }
 
@@ -372,6 +378,7 @@ int download(int rounds, const std::string& cli) {
 } // namespace
 
 int main(int argc, char** argv) {
+    configurePlatform(); // as appgen's main() does
     QApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
     const auto number = [&](int index, int fallback) {
@@ -381,7 +388,8 @@ int main(int argc, char** argv) {
     if (mode == "open") return open(number(2, 30));
     if (mode == "rss" && argc > 2) return rss(argv[2], number(3, 1000));
     if (mode == "download" && argc > 3) return download(number(2, 5), argv[3]);
-    std::fprintf(stderr, "usage: gui_bench idle SECONDS | open ROUNDS | rss editor|dialog|shared N | "
-                         "download ROUNDS APPGEN_CLI\n");
+    std::fprintf(stderr,
+                 "usage: gui_bench idle SECONDS | open ROUNDS | rss editor|dialog|shared N | "
+                 "download ROUNDS APPGEN_CLI\n");
     return 2;
 }

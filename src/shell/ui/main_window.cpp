@@ -54,6 +54,10 @@ class AfterFirstPaint final : public QObject {
 };
 } // namespace
 
+void configurePlatform() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 MainWindow::MainWindow(const std::filesystem::path& programDirectory,
                        const std::filesystem::path& userConfigBase, Dialogs* dialogs,
                        const std::optional<std::filesystem::path>& file, Clock* clock)
