@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -144,18 +145,33 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
 
 } // namespace
 
-QDialogButtonBox* dialogButtons(QDialogButtonBox::StandardButtons buttons, QWidget* parent) {
-    // Made once for each kind of button; they live as long as the process, like the program's
-    // icon.
-    static auto* const icons = new QHash<int, QIcon>;
-    auto* box = new QDialogButtonBox(buttons, parent);
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->icon().isNull()) continue;
-        const int kind = box->standardButton(button);
-        auto shared = icons->constFind(kind);
-        if (shared == icons->cend()) shared = icons->insert(kind, button->icon());
-        button->setIcon(*shared);
+namespace {
+
+// The style of the program's button boxes: the application's, but each standard icon is made
+// once. The application's style makes a new icon for every button, loading its images again.
+class SharedIconStyle final : public QProxyStyle {
+  public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        auto icon = m_icons.constFind(which);
+        if (icon == m_icons.cend())
+            icon = m_icons.insert(which, QProxyStyle::standardIcon(which, option, widget));
+        return *icon;
     }
+
+  private:
+    mutable QHash<int, QIcon> m_icons;
+};
+
+} // namespace
+
+QDialogButtonBox* dialogButtons(QDialogButtonBox::StandardButtons buttons, QWidget* parent) {
+    // One for the process, like the program's icon; the style the application has then is
+    // the one it keeps.
+    static auto* const style = new SharedIconStyle;
+    auto* box = new QDialogButtonBox(parent);
+    box->setStyle(style); // only the box: it asks its style for its buttons' icons
+    box->setStandardButtons(buttons);
     return box;
 }
 
