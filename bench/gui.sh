@@ -32,12 +32,13 @@ fi
 export QT_QPA_PLATFORM=xcb
 
 quiet() { "$@" 2>/dev/null; }
+# First, while the X server is fresh: it slows after the thousands of windows below.
+startup=$("$here/startup.sh" "$build" 2>/dev/null | tail -1)
 open=$(quiet "$bin" open "$rounds")
 download=$(quiet "$bin" download "$(( rounds / 6 > 3 ? rounds / 6 : 3 ))" "$cli")
 idle=$(quiet "$bin" idle "$idle_seconds")
 rss_editor=$(quiet "$bin" rss editor "$opens")
 rss_dialog=$(quiet "$bin" rss dialog "$opens")
-startup=$("$here/startup.sh" "$build" | tail -1)
 
 field() { # field TEXT KEY [N]: the Nth number after KEY (default the first)
     awk -v key="$2" -v n="${3:-1}" '{for (i = 1; i <= NF; i++) if ($i == key) print $(i + n)}' <<<"$1"

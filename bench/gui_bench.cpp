@@ -139,9 +139,11 @@ IdleFigures measureIdle(PaintCounter& counter, int seconds) {
     runFor(seconds * 1000);
     const Switches after = switches();
     const double s = seconds;
-    return {double(after.mainThread - before.mainThread) / s,
-            double(after.allThreads - before.allThreads) / s, double(counter.paints - paints) / s,
-            double(counter.pixels - pixels) / s, (processCpuMs() - cpu) / (10.0 * s)};
+    // Less the wake-up of the main thread that ends the measurement.
+    return {double(after.mainThread - before.mainThread - 1) / s,
+            double(after.allThreads - before.allThreads - 1) / s,
+            double(counter.paints - paints) / s, double(counter.pixels - pixels) / s,
+            (processCpuMs() - cpu) / (10.0 * s)};
 }
 
 void printIdle(const char* where, const IdleFigures& f) {
