@@ -32,7 +32,7 @@ fi
 export QT_QPA_PLATFORM=xcb
 
 quiet() { "$@" 2>/dev/null; }
-# First, while the X server is fresh: it slows after the thousands of windows below.
+# First, before the thousands of windows below have gone through the X server.
 startup=$("$here/startup.sh" "$build" 2>/dev/null | tail -1)
 open=$(quiet "$bin" open "$rounds")
 download=$(quiet "$bin" download "$(( rounds / 6 > 3 ? rounds / 6 : 3 ))" "$cli")
