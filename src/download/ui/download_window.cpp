@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -81,9 +82,13 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     }
     // The latest phase and value wait for the window's next update, at most UpdatesPerSecond
     // a second: a repaint for every block would cost many times what the transfer does.
+    // A new step (the cradle, the handshake, the blocks) shows at once; only the counting
+    // within a step waits.
     void showPhase(const DownloadPhase& phase) override {
         const std::lock_guard lock(m_mutex);
         m_shown.phase = phaseText(phase, m_language);
+        if (phase.step != m_step) m_stepChanged = true;
+        m_step = phase.step;
         askForUpdate();
     }
     void setValue(int percent) override {
@@ -112,6 +117,11 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
 
     // With m_mutex held, from the transfer's thread.
     void askForUpdate() {
+        if (m_stepChanged) {
+            m_updateAsked = true;
+            QMetaObject::invokeMethod(this, [this] { showLatest(); });
+            return;
+        }
         if (std::exchange(m_updateAsked, true)) return;
         QMetaObject::invokeMethod(this, [this] {
             const qint64 wait =
@@ -130,6 +140,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
             const std::lock_guard lock(m_mutex);
             now = m_shown;
             m_updateAsked = false;
+            m_stepChanged = false;
         }
         if (now.percent != m_bar->value()) m_bar->setValue(now.percent);
         if (const QString phase = fromBytes(now.phase); phase != m_phase->text())
@@ -142,9 +153,11 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     QLabel* m_phase;
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};
-    std::mutex m_mutex; // guards m_shown and m_updateAsked
+    std::mutex m_mutex; // guards m_shown, m_updateAsked, m_step and m_stepChanged
     Shown m_shown;
     bool m_updateAsked = false;
+    std::optional<DownloadPhase::Step> m_step; // of the last phase asked for
+    bool m_stepChanged = false;
     QTimer m_updateTimer;
     QElapsedTimer m_sinceUpdate;
 };
