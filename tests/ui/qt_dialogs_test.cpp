@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <memory>
+
 #include "base/ui/qt_dialogs.h"
 #include "widget_test_support.h"
 
@@ -30,6 +32,30 @@ class QtDialogsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Every box of the program shows the one icon of each kind of button, with the buttons and
+    // roles a box of the style has.
+    void button_boxes_share_their_icons() {
+        QDialogButtonBox plain(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        std::unique_ptr<QDialogButtonBox> first(
+            dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
+        std::unique_ptr<QDialogButtonBox> second(dialogButtons(QDialogButtonBox::Ok));
+        QCOMPARE(first->buttons().size(), 2);
+        QCOMPARE(second->buttons().size(), 1);
+        for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+            QPushButton* button = first->button(which);
+            QVERIFY(button);
+            QCOMPARE(first->buttonRole(button), plain.buttonRole(plain.button(which)));
+            QCOMPARE(button->text(), plain.button(which)->text());
+            QCOMPARE(button->icon().isNull(), plain.button(which)->icon().isNull());
+        }
+        QCOMPARE(second->button(QDialogButtonBox::Ok)->icon().cacheKey(),
+                 first->button(QDialogButtonBox::Ok)->icon().cacheKey());
+        bool accepted = false;
+        connect(first.get(), &QDialogButtonBox::accepted, [&] { accepted = true; });
+        first->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(accepted);
+    }
+
     void a_short_message_is_a_message_box() {
         QtDialogs dialogs(nullptr);
         Answer answer = Answer::Cancel;
@@ -43,6 +69,33 @@ class QtDialogsTest : public QObject {
                 QTest::keyClick(box, Qt::Key_Return);
             });
         QCOMPARE(answer, Answer::Ok);
+    }
+
+    // Enter takes the default button: Yes, except where the safe answer is No.
+    void enter_answers_a_short_question_with_its_default_button() {
+        struct Case {
+            MessageButtons buttons;
+            Answer answer;
+        };
+        const Case cases[] = {
+            {MessageButtons::YesNo, Answer::Yes},
+            {MessageButtons::YesNoDefaultNo, Answer::No},
+            {MessageButtons::OkCancel, Answer::Ok},
+        };
+        for (const Case& c : cases) {
+            QtDialogs dialogs(nullptr);
+            Answer answer = Answer::Cancel;
+            test::withModal(
+                [&] {
+                    answer = dialogs.message("Check Design", findings(2) + "\n\nDownload anyway?",
+                                             MessageIcon::Question, c.buttons);
+                },
+                [](QDialog* box) {
+                    QVERIFY(qobject_cast<QMessageBox*>(box));
+                    QTest::keyClick(box, Qt::Key_Return);
+                });
+            QCOMPARE(answer, c.answer);
+        }
     }
 
     void a_long_message_scrolls_in_a_box_that_fits_the_screen() {
@@ -62,6 +115,10 @@ class QtDialogsTest : public QObject {
              "Download anyway?"},
             {MessageButtons::YesNo, many + "\n\nDownload anyway?", Qt::Key_Return, Answer::Yes,
              "Download anyway?"},
+            {MessageButtons::YesNoDefaultNo, many + "\n\nDownload anyway?", Qt::Key_Return,
+             Answer::No, "Download anyway?"},
+            {MessageButtons::YesNoDefaultNo, many + "\n\nDownload anyway?", Qt::Key_Escape,
+             Answer::No, "Download anyway?"},
             {MessageButtons::YesNoCancel, many, Qt::Key_Escape, Answer::Cancel, nullptr},
         };
         for (const Case& c : cases) {

@@ -1,13 +1,17 @@
 #include "base/ui/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -60,9 +64,24 @@ QMessageBox::StandardButtons standardButtons(MessageButtons buttons) {
     case MessageButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultButton(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes;
+    case MessageButtons::YesNoDefaultNo:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -82,7 +101,7 @@ Answer answerFor(int button) {
 
 // The long message's box: the same icon, buttons, default button and Escape as a message box.
 int longMessage(QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon icon,
-                QMessageBox::StandardButtons buttons) {
+                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferredButton) {
     QDialog box(owner);
     box.setWindowTitle(caption);
     QString body = text;
@@ -107,7 +126,7 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
     view->setMinimumSize(metrics.averageCharWidth() * 96, metrics.lineSpacing() * 20);
 
     // QMessageBox and QDialogButtonBox number their standard buttons alike.
-    auto* choices = new QDialogButtonBox(QDialogButtonBox::StandardButtons(buttons.toInt()), &box);
+    auto* choices = dialogButtons(QDialogButtonBox::StandardButtons(buttons.toInt()), &box);
     const QMessageBox::StandardButton escape =
         buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
         : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
@@ -117,8 +136,8 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
         chosen = choices->standardButton(button);
         box.accept();
     });
-    QPushButton* preferred = choices->button(
-        buttons.testFlag(QMessageBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok);
+    QPushButton* preferred =
+        choices->button(static_cast<QDialogButtonBox::StandardButton>(preferredButton));
     if (preferred) {
         preferred->setDefault(true);
         preferred->setFocus();
@@ -141,6 +160,36 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
 
 } // namespace
 
+namespace {
+
+// The style of the program's button boxes: the application's, but each standard icon is made
+// once. The application's style makes a new icon for every button, loading its images again.
+class SharedIconStyle final : public QProxyStyle {
+  public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        auto icon = m_icons.constFind(which);
+        if (icon == m_icons.cend())
+            icon = m_icons.insert(which, QProxyStyle::standardIcon(which, option, widget));
+        return *icon;
+    }
+
+  private:
+    mutable QHash<int, QIcon> m_icons;
+};
+
+} // namespace
+
+QDialogButtonBox* dialogButtons(QDialogButtonBox::StandardButtons buttons, QWidget* parent) {
+    // One for the process, like the program's icon; the style the application has then is
+    // the one it keeps.
+    static auto* const style = new SharedIconStyle;
+    auto* box = new QDialogButtonBox(parent);
+    box->setStyle(style); // only the box: it asks its style for its buttons' icons
+    box->setStandardButtons(buttons);
+    return box;
+}
+
 QString fromBytes(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -161,12 +210,13 @@ Answer QtDialogs::message(std::string_view caption, std::string_view text, Messa
     const QString shown = fromBytes(text);
     if (isLong(shown))
         return answerFor(longMessage(owner(), fromBytes(caption), shown, boxIcon(icon),
-                                     standardButtons(buttons)));
+                                     standardButtons(buttons), defaultButton(buttons)));
     QMessageBox box(owner());
     box.setWindowTitle(fromBytes(caption));
     box.setText(shown);
     box.setIcon(boxIcon(icon));
     box.setStandardButtons(standardButtons(buttons));
+    box.setDefaultButton(defaultButton(buttons));
     return answerFor(box.exec());
 }
 

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -13,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -46,6 +50,9 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         m_bar = new QProgressBar;
         m_bar->setRange(0, 100);
         m_bar->setMinimumWidth(260);
+        // The phase labels the bar, which a screen reader reads with it; it is no loose text of
+        // the window read again with every announcement.
+        m_phase->setBuddy(m_bar);
         auto* cancel = new QPushButton;
         cancel->setText(fromBytes(packTextOr(language, 810, "Cancel")));
         auto* layout = new QVBoxLayout(this);
@@ -55,13 +62,19 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         layout->addWidget(cancel, 0, Qt::AlignRight);
         applyLabels(this, ProgressWindowLabels, language);
         connect(cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+        m_updateTimer.setSingleShot(true);
+        connect(&m_updateTimer, &QTimer::timeout, this, &ProgressWindow::showLatest);
     }
 
     void open() override {
         m_cancelled = false;
-        QMetaObject::invokeMethod(this, [this] { m_spokenStep.reset(); });
+        {
+            const std::lock_guard lock(m_mutex);
+            m_shown.percent = 0;
+        }
         QMetaObject::invokeMethod(this, [this] {
-            m_bar->setValue(0);
+            m_spokenStep.reset();
+            showLatest();
             if (m_owner && !isVisible()) {
                 winId();
                 windowHandle()->setTransientParent(m_owner->windowHandle());
@@ -72,28 +85,28 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
             raise();
         });
     }
-    // A screen reader hears the phase when it begins, and a block's number now and then; the
-    // first phase it reads with the window.
+    // The latest phase and value wait for the window's next update, at most UpdatesPerSecond
+    // a second: a repaint for every block would cost many times what the transfer does.
+    // A new step (the cradle, the handshake, the blocks) shows at once; only the counting
+    // within a step waits.
     void showPhase(const DownloadPhase& phase) override {
-        QMetaObject::invokeMethod(
-            this, [this, step = phase.step, text = fromBytes(phaseText(phase, m_language))] {
-                m_phase->setText(text);
-                const bool newStep = !m_spokenStep || *m_spokenStep != step ||
-                                     step != DownloadPhase::Step::SendingBlock;
-                if (!newStep && m_sinceSpoken.isValid() &&
-                    m_sinceSpoken.elapsed() < PhaseSpeechIntervalMs)
-                    return;
-                const bool first = !m_spokenStep;
-                m_spokenStep = step;
-                m_sinceSpoken.start();
-                if (!first && isVisible()) announce(this, text);
-            });
+        const std::lock_guard lock(m_mutex);
+        m_shown.phase = phaseText(phase, m_language);
+        m_shown.step = phase.step;
+        if (phase.step != m_step) m_stepChanged = true;
+        m_step = phase.step;
+        askForUpdate();
     }
     void setValue(int percent) override {
-        QMetaObject::invokeMethod(this, [this, percent] { m_bar->setValue(percent); });
+        const std::lock_guard lock(m_mutex);
+        m_shown.percent = percent;
+        askForUpdate();
     }
     void close() override {
-        QMetaObject::invokeMethod(this, [this] { hide(); });
+        QMetaObject::invokeMethod(this, [this] {
+            showLatest(); // the last value and phase, before the window goes
+            hide();
+        });
     }
     [[nodiscard]] bool cancelled() const override { return m_cancelled; }
 
@@ -101,15 +114,77 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     void reject() override { m_cancelled = true; } // Escape asks to stop, like Cancel
 
   private:
+    static constexpr int UpdatesPerSecond = 20;
+
     static constexpr qint64 PhaseSpeechIntervalMs = 10000;
+
+    struct Shown {
+        std::string phase;
+        std::optional<DownloadPhase::Step> step;
+        int percent = 0;
+    };
+
+    // With m_mutex held, from the transfer's thread.
+    void askForUpdate() {
+        if (m_stepChanged) {
+            m_updateAsked = true;
+            QMetaObject::invokeMethod(this, [this] { showLatest(); });
+            return;
+        }
+        if (std::exchange(m_updateAsked, true)) return;
+        QMetaObject::invokeMethod(this, [this] {
+            const qint64 wait =
+                m_sinceUpdate.isValid() ? 1000 / UpdatesPerSecond - m_sinceUpdate.elapsed() : 0;
+            if (wait <= 0)
+                showLatest();
+            else if (!m_updateTimer.isActive())
+                m_updateTimer.start(int(wait));
+        });
+    }
+    // On the window's thread.
+    void showLatest() {
+        m_updateTimer.stop();
+        Shown now;
+        {
+            const std::lock_guard lock(m_mutex);
+            now = m_shown;
+            m_updateAsked = false;
+            m_stepChanged = false;
+        }
+        if (now.percent != m_bar->value()) m_bar->setValue(now.percent);
+        if (const QString phase = fromBytes(now.phase); phase != m_phase->text()) {
+            m_phase->setText(phase);
+            if (now.step) speakPhase(*now.step, phase);
+        }
+        m_sinceUpdate.start();
+    }
+    // A screen reader hears the phase when it begins, and a block's number now and then; the
+    // first phase it reads with the window.
+    void speakPhase(DownloadPhase::Step step, const QString& text) {
+        const bool newStep =
+            !m_spokenStep || *m_spokenStep != step || step != DownloadPhase::Step::SendingBlock;
+        if (!newStep && m_sinceSpoken.isValid() && m_sinceSpoken.elapsed() < PhaseSpeechIntervalMs)
+            return;
+        const bool first = !m_spokenStep;
+        m_spokenStep = step;
+        m_sinceSpoken.start();
+        if (!first && isVisible()) announce(this, text);
+    }
 
     QPointer<QWidget> m_owner;
     const LanguageState& m_language; // the session's, unchanged while a download runs
-    std::optional<DownloadPhase::Step> m_spokenStep;
-    QElapsedTimer m_sinceSpoken;
     QLabel* m_phase;
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};
+    std::mutex m_mutex; // guards m_shown, m_updateAsked, m_step and m_stepChanged
+    Shown m_shown;
+    bool m_updateAsked = false;
+    std::optional<DownloadPhase::Step> m_step; // of the last phase asked for
+    bool m_stepChanged = false;
+    QTimer m_updateTimer;
+    QElapsedTimer m_sinceUpdate;
+    std::optional<DownloadPhase::Step> m_spokenStep; // on the window's thread
+    QElapsedTimer m_sinceSpoken;
 };
 
 // Message boxes asked from the transfer's thread, shown on the window's thread.
