@@ -23,6 +23,8 @@ inline constexpr std::string_view GridCancelText = "Cancel";
 inline constexpr std::string_view GridTooManyText = "Too many characters !!!";
 inline constexpr std::string_view GridWep5Text = "The length of WEP key must = 5.";
 inline constexpr std::string_view GridWep13Text = "The length of WEP key must = 13.";
+// The description of a grid field for assistive technology.
+inline constexpr std::string_view GridFieldHint = "Press Space to open the character grid.";
 
 inline constexpr int GridChartControl = 501;
 inline constexpr int GridResultControl = 502;

@@ -204,6 +204,11 @@ FORM = [
 # is said without "layered pane"; combo boxes with their values; radio buttons.
 EDITOR = [
     (None, ["dialog", "Form panel", "Name", "combo box", "form1"], ["layered pane"], 30),
+    # The open list keeps the keys that page the sheet: neither page nor value changes.
+    ("alt+Down", ["List with", "items"]),
+    ("ctrl+Tab", [], ["Menu", "form2", "nil"]),
+    ("ctrl+Page_Down", [], ["Menu", "form2", "nil"]),
+    ("Escape", ["Name", "combo box", "form1"]),
     ("Tab", ["Font size", "combo box", "small"]),
     ("Tab", ["Esc", "combo box", "user menu"]),
     ("Up", ["form5"]),
@@ -269,9 +274,28 @@ DOWNLOAD = [
 OPEN_DIALOG = [
     (None, ["1.Take data"], [], 20),
     ("ctrl+o", ["Open", "File name"]),
-    ("Tab", ["(*.ATF) combo box", "(*.ATF)"]),
+    ("Tab", ["Files of type combo box", "(*.ATF)"]),
     ("Tab", ["Cancel"]),
-    ("Tab", ["samples combo box"]),
+    ("Tab", ["Look in combo box", "samples"]),
+]
+
+# The character grid of a WEP key: the field says how to open it, each arrow says the cell
+# (its character and code), Space the resulting text.
+CHARACTER_GRID = [
+    (None, ["dialog", "Name", "form1"], [], 30),
+    ("shift+Tab", ["page tab list"]),
+    ("Right*6", ["Settings page tab"]),
+    ("Tab*20", ["WEP check box"]),
+    ("space", ["checked"]),
+    ("Tab*8", ["Key 1", "Press Space to open the character grid"]),
+    ("space", ["The Grid Control", "Code chart", "00, code 00"]),
+    ("Tab", ["Clear"]),
+    ("space", []),
+    ("shift+Tab", ["Code chart"]),
+    ("Right*4", ["@, code 40"]),
+    ("Down", ["A, code 41"]),
+    ("space", ["Resulting text: A"]),
+    ("Escape", ["Key 1"]),
 ]
 
 
@@ -303,6 +327,7 @@ def main():
                                    ("the editor", [sample], EDITOR),
                                    ("the Line Properties", [sample], LINE_PROPERTIES),
                                    ("the Lookup fields", [sample], LOOKUP_FIELDS),
+                                   ("the character grid", [sample], CHARACTER_GRID),
                                    ("the Open dialog", [], OPEN_DIALOG),
                                    ("Preferences", [], PREFERENCES),
                                    ("a download", [sample], DOWNLOAD)]:

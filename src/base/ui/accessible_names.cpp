@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,10 +30,23 @@ QString buddyLabelText(const QWidget* control) {
     return {};
 }
 
+// Qt's file dialog labels its combo boxes without buddies: the label of "lookInCombo" is
+// "lookInLabel", beside it.
+QString fileDialogLabelText(const QWidget* control) {
+    if (!control->window() || !control->window()->inherits("QFileDialog")) return {};
+    QString name = control->objectName();
+    if (!name.endsWith(QLatin1String("Combo"))) return {};
+    name.chop(5);
+    name += QLatin1String("Label");
+    if (const auto* label = control->window()->findChild<const QLabel*>(name)) return label->text();
+    return {};
+}
+
 // Qt's own combo box interface gives its chosen item as its name on some platforms, which
 // leaves a combo box without a label (a grid's) nameless. This one keeps the name a name and
-// gives the chosen item as its value and its text, where screen readers look for it; a
-// combo box without any name (one of Qt's own dialogs) keeps its chosen item as its name.
+// gives the chosen item as its value and its text, where screen readers look for it. A combo
+// box without a name takes its label's text (a buddy's, or in Qt's file dialog the label
+// beside it), else its chosen item.
 class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit NamedComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
@@ -50,6 +64,7 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
         QString s = QAccessibleWidget::text(t);
         if (t == QAccessible::Name) {
             if (s.isEmpty()) s = buddyLabelText(comboBox());
+            if (s.isEmpty()) s = fileDialogLabelText(comboBox());
             s = nameFromLabel(s);
             if (s.isEmpty()) s = comboBox()->currentText();
         }
@@ -188,10 +203,37 @@ void forward(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(holdTextEvents);
 }
 
+// Ctrl+Tab and Ctrl+PageUp/PageDown in an open combo list would page the sheet behind it
+// unseen and unheard, or move in the list; the list keeps them instead.
+bool pageKeyInComboList(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::ControlModifier)) return false;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        break;
+    default:
+        return false;
+    }
+    const auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view || !view->isVisible()) return false;
+    const QWidget* popup = view->window();
+    return popup && popup->windowType() == Qt::Popup &&
+           qobject_cast<const QComboBox*>(popup->parentWidget());
+}
+
 class FocusToldFirst : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (pageKeyInComboList(watched, event)) {
+            event->accept();
+            return true;
+        }
         if (event->type() == QEvent::FocusIn && !holding && quietDepth == 0 &&
             QAccessible::isActive() && qobject_cast<QLineEdit*>(watched)) {
             holding = true;

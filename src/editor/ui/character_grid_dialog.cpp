@@ -15,6 +15,7 @@
 #include "base/dialogs.h"
 #include "base/language_pack.h"
 #include "base/ui/accessible_names.h"
+#include "base/ui/announcer.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 
@@ -119,6 +120,8 @@ class CodeChart : public QWidget {
             const QRect r = toQRect(
                 chartCellRect(chartGeometry(width(), height()), {cell.column + 1, cell.row + 1}));
             m_clicked(r.center().x(), r.center().y());
+            announce(this, nameFromLabel(fromBytes(GridResultLabel)) + QStringLiteral(": ") +
+                               fromBytes(m_grid.resultText()));
             return;
         }
         default:
@@ -128,6 +131,8 @@ class CodeChart : public QWidget {
         if (cell == m_focusCell) return;
         m_focusCell = cell;
         describeFocusCell();
+        // A screen reader reads the description on focus only; each move is told.
+        announce(this, accessibleDescription());
         update();
     }
 
@@ -147,12 +152,13 @@ class CodeChart : public QWidget {
     }
 
   private:
-    // The focus cell for assistive technology: its code and its label, "41 A".
+    // The focus cell for assistive technology: its label and its code, "A, code 41".
     void describeFocusCell() {
         const int byte = 16 * m_focusCell.column + m_focusCell.row;
         setAccessibleDescription(
-            QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper() +
-            fromBytes(chartCellText({m_focusCell.column + 1, m_focusCell.row + 1})));
+            fromBytes(chartCellText({m_focusCell.column + 1, m_focusCell.row + 1})) +
+            QStringLiteral(", code %1")
+                .arg(QString::number(byte, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
     }
 
     // Centred at the top of the cell, without a background.

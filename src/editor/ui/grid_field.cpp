@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "base/ui/qt_dialogs.h"
 #include "editor/character_grid_model.h"
 
 namespace appgen {
@@ -11,6 +12,7 @@ namespace appgen {
 GridField::GridField(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
     setCursor(Qt::PointingHandCursor);
+    setAccessibleDescription(fromBytes(GridFieldHint));
 }
 
 void GridField::runGrid() {
