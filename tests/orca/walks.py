@@ -204,11 +204,11 @@ FORM = [
 # is said without "layered pane"; combo boxes with their values; radio buttons.
 EDITOR = [
     (None, ["dialog", "Form panel", "Name", "combo box", "form1"], ["layered pane"], 30),
-    # The open list keeps the keys that page the sheet: neither page nor value changes.
+    # The open list keeps the keys that page the sheet: neither the page nor the item changes.
     ("alt+Down", ["List with", "items"]),
-    ("ctrl+Tab", [], ["Menu", "form2", "nil"]),
-    ("ctrl+Page_Down", [], ["Menu", "form2", "nil"]),
-    ("Escape", ["Name", "combo box", "form1"]),
+    ("ctrl+Tab", [], ["Menu", "form", "nil"]),
+    ("ctrl+Page_Down", [], ["Menu", "form", "nil"]),
+    ("Return", ["Name", "combo box", "form1"], ["form2", "form5"]),
     ("Tab", ["Font size", "combo box", "small"]),
     ("Tab", ["Esc", "combo box", "user menu"]),
     ("Up", ["form5"]),

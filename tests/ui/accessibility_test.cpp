@@ -1,12 +1,16 @@
 // Every window as assistive technology sees it: each control that takes the focus has a name,
 // grid rows are named by row and column in the active language, each page opens on its first
-// control and the Tab key goes through the Form and Lookup pages row by row.
+// control and the Tab key goes through the Form and Lookup pages row by row; Qt's file dialog
+// names its combo boxes, an open list keeps the keys that page, the character grid tells its
+// cell.
 #include <functional>
 #include <memory>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +25,7 @@
 #include "editor/menu_page_model.h"
 #include "editor/ui/character_grid_dialog.h"
 #include "editor/ui/editor_sheet_dialog.h"
+#include "editor/ui/grid_field.h"
 #include "editor/ui/line_properties_dialog.h"
 #include "editor/ui/parameter_dialog.h"
 #include "editor_fixture.h"
@@ -220,6 +225,72 @@ class AccessibilityTest : public QObject {
             test::control<QComboBox>(page.get(), FormFirstDataTypeList + 1));
         QCOMPARE(dataType->text(QAccessible::Name), QStringLiteral("Line 2 Data type"));
         QCOMPARE(dataType->text(QAccessible::Value), QStringLiteral("nil"));
+    }
+
+    void qt_file_dialog_combo_boxes_are_named_after_their_labels() {
+        QFileDialog dialog(nullptr, QStringLiteral("Open"), QDir::tempPath(),
+                           QStringLiteral("Applications (*.ATF)"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        for (const auto& [object, name] :
+             {std::pair{"lookInCombo", "Look in"}, std::pair{"fileTypeCombo", "Files of type"}}) {
+            auto* box = dialog.findChild<QComboBox*>(QLatin1String(object));
+            QVERIFY(box);
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+            QCOMPARE(iface->text(QAccessible::Name), QLatin1String(name));
+            QCOMPARE(iface->text(QAccessible::Value), box->currentText());
+            QVERIFY(!box->currentText().isEmpty());
+        }
+    }
+
+    void an_open_list_keeps_the_keys_that_page_the_sheet() {
+        QTabWidget tabs;
+        auto* box = new QComboBox;
+        box->addItems({QStringLiteral("form1"), QStringLiteral("form2"), QStringLiteral("form3")});
+        tabs.addTab(box, QStringLiteral("Form"));
+        tabs.addTab(new QWidget, QStringLiteral("Menu"));
+        tabs.show();
+        tabs.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tabs));
+        box->setFocus();
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        using Press = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+        for (const auto& [key, modifiers] :
+             {Press{Qt::Key_Tab, Qt::ControlModifier}, Press{Qt::Key_PageDown, Qt::ControlModifier},
+              Press{Qt::Key_PageUp, Qt::ControlModifier},
+              Press{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
+            QTest::keyClick(box->view(), key, modifiers);
+            QVERIFY(box->view()->isVisible());
+            QCOMPARE(box->view()->currentIndex().row(), 0);
+            QCOMPARE(tabs.currentIndex(), 0);
+        }
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(box->currentIndex(), 0);
+    }
+
+    void the_character_grid_tells_its_cell_and_its_field_how_to_open_it() {
+        auto f = test::fresh();
+        const std::uint8_t codes[] = {0x41};
+        CharacterGridModel grid(5, codes);
+        CharacterGridDialog dialog(grid, f->dialogs, nullptr);
+        dialog.show();
+        QCOMPARE(dialog.chart()->accessibleDescription(), QStringLiteral("00, code 00"));
+        struct Step {
+            Qt::Key key;
+            const char* description;
+        };
+        const Step steps[] = {{Qt::Key_Right, "F2, code 10"}, {Qt::Key_Right, "SP, code 20"},
+                              {Qt::Key_Right, "0, code 30"},  {Qt::Key_Right, "@, code 40"},
+                              {Qt::Key_Down, "A, code 41"},   {Qt::Key_Up, "@, code 40"}};
+        for (const Step& step : steps) {
+            QTest::keyClick(dialog.chart(), step.key);
+            QCOMPARE(dialog.chart()->accessibleDescription(), QLatin1String(step.description));
+        }
+        GridField field;
+        QCOMPARE(field.accessibleDescription(),
+                 QStringLiteral("Press Space to open the character grid."));
     }
 
     void pages_open_on_their_first_control_and_tab_goes_row_by_row() {

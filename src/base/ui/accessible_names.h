@@ -10,7 +10,8 @@ class QWidget;
 namespace appgen {
 
 // Lets a combo box answer with its accessible name (or its label) as its name, as the other
-// controls do, and its chosen item as its value; call once the QApplication exists.
+// controls do, and its chosen item as its value; an open combo list keeps Ctrl+Tab and
+// Ctrl+PageUp/PageDown. Call once the QApplication exists.
 void installAccessibleNames();
 
 // A label's text as a name: without '&' marks, blanks at the ends or a closing colon.
