@@ -86,6 +86,22 @@ def wait_for(mark, words, seconds=WAIT):
     return heard(speech.since(mark), words)
 
 
+def wait_for_presentation(mark, words, seconds):
+    """As wait_for, but gives up early once Orca has presented the new object without the
+    words: a sentence of its own (ending in ".", unlike its key echo) and a short pause after
+    the last utterance, which comes in one batch."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        said = speech.since(mark)
+        if heard(said, words):
+            return True
+        if any(text.endswith(".") for text in said) and \
+                time.monotonic() - speech.lines[-1][0] > 0.2:
+            return False
+        time.sleep(0.05)
+    return heard(speech.since(mark), words)
+
+
 def press(key):
     """Presses a key such as "Tab", "shift+Tab", "ctrl+e", "F2" or "a" through the
     accessibility registry, which hands it to the X server as a keyboard would."""
@@ -103,8 +119,8 @@ def press(key):
 
 def walk(title, steps):
     """Runs the steps; a step is (key or None, words heard, words not heard, seconds to wait
-    when not WAIT); a key "Tab*N" is pressed up to N times until the words come. Stops the walk at the first step that fails, as what follows it would be
-    heard from elsewhere."""
+    when not WAIT); a key "Tab*N" is pressed up to N times until the words come. Stops the walk
+    at the first step that fails, as what follows it would be heard from elsewhere."""
     for i, step in enumerate(steps):
         key, want = step[0], step[1]
         unwanted = step[2] if len(step) > 2 else []
@@ -117,7 +133,7 @@ def walk(title, steps):
             for _ in range(int(times)):
                 each = speech.mark()
                 press(name)
-                if wait_for(each, want, 1.0):
+                if wait_for_presentation(each, want, 1.0):
                     ok = True
                     break
         else:
