@@ -33,20 +33,27 @@ grep -o 'appgen-cli [a-z][a-z-]*' "$guide" | cut -d' ' -f2 | sort -u | while rea
 done >"$t/unknown"
 [ ! -s "$t/unknown" ] || bad "the guide names commands appgen-cli does not have: $(cat "$t/unknown")"
 
-# The simulate example: the lines of the output block after it are lines of the real output.
-# Fences after the command: the first closes its block, the next two hold the output.
-awk '/^appgen-cli simulate / { cmd = $0; next }
-     cmd && /^```/ { fences++; if (fences == 3) exit; next }
-     fences == 2 { print > "'"$t"'/shown" }
-     END { print cmd > "'"$t"'/command" }' "$guide"
-read -r -a words <"$t/command"
-[ ${#words[@]} -gt 3 ] || bad "the guide has no simulate example"
-sample=$samples/$(basename "${words[2]}")
-"$cli" simulate "$sample" "${words[@]:3}" >"$t/output" 2>&1 || bad "the simulate example fails"
-grep -v '^\.\.\.$' "$t/shown" | while IFS= read -r line; do
-    grep -qxF -- "$line" "$t/output" || echo "$line"
-done >"$t/missing"
-[ ! -s "$t/missing" ] || bad "the simulate example does not print: $(cat "$t/missing")"
+# Every simulate example, as written: the lines of the output block after it ("..." for lines
+# left out) are lines of the real output. The command's block closes at the first fence after
+# it; the next block holds the output.
+awk -v dir="$t" '/^appgen-cli simulate / { n++; print > (dir "/command." n); fences = 0; next }
+     n && fences < 3 && /^```/ { fences++; next }
+     n && fences == 2 { print > (dir "/shown." n) }' "$guide"
+[ -e "$t/command.1" ] || bad "the guide has no simulate example"
+grep -qw 17 "$t"/command.* || bad "no simulate example of the guide presses ESC (17)"
+for command in "$t"/command.*; do
+    n=${command##*.}
+    read -r -a words <"$command"
+    sample=$samples/$(basename "${words[2]}")
+    "$cli" simulate "$sample" "${words[@]:3}" >"$t/output.$n" 2>&1 ||
+        bad "the simulate example '${words[*]}' fails"
+    [ -s "$t/shown.$n" ] || bad "the simulate example '${words[*]}' shows no output"
+    grep -v '^\.\.\.$' "$t/shown.$n" | while IFS= read -r line; do
+        grep -qxF -- "$line" "$t/output.$n" || echo "$line"
+    done >"$t/missing.$n"
+    [ ! -s "$t/missing.$n" ] ||
+        bad "the simulate example '${words[*]}' does not print: $(cat "$t/missing.$n")"
+done
 
 # The check example: a new template's finding, as the guide shows it.
 "$cli" new "$t/empty.ATF" && "$cli" check "$t/empty.ATF" >"$t/findings" 2>&1
