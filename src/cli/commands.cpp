@@ -132,14 +132,17 @@ int runImage(Args args, const Streams& io) {
 namespace appgen::cli {
 
 int runDump(Args args, const Streams& io) {
-    constexpr Flag known[] = {{"--legacy", false}};
+    constexpr Flag known[] = {{"--legacy", false}, {"--state-apart", false}};
     const auto parsed = parseFor(io, "dump", args, known, 1, "IN");
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
     if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, true)) return ExitFailure;
-    return writeOutput(io.out, templateToJson(cli.session->tmpl), io.err) ? ExitOk : ExitFailure;
+    const ApplicationTemplate& tmpl = cli.session->tmpl;
+    const std::string json =
+        parsed->has("--state-apart") ? templateToJsonStateApart(tmpl) : templateToJson(tmpl);
+    return writeOutput(io.out, json, io.err) ? ExitOk : ExitFailure;
 }
 
 int runBuild(Args args, const Streams& io) {

@@ -39,9 +39,15 @@ constexpr UsageItem DiffArguments[] = {
     {"A", "the template file to compare from"},
     {"B", "the template file to compare to"},
 };
+constexpr UsageItem DiffOptions[] = {
+    {"--all", "count the simulator state too: the current line of each form and the user "
+              "menu's current item, which trying the application on the pictured terminal "
+              "changes (without it they are listed apart and do not change the exit status)"},
+};
 constexpr ExitStatus DiffExits[] = {
-    {0, "the files hold the same template"},
-    {1, "they differ: one line per field, PATH: OLD -> NEW, secrets as (changed)"},
+    {0, "the files hold the same design (their simulator state may differ, unless --all)"},
+    {1, "they differ: one line per field, PATH: OLD -> NEW, secrets as (changed); the "
+        "simulator state after a line \"simulator state:\""},
     {2, "bad usage, or a file could not be read or was refused"},
 };
 
@@ -63,6 +69,12 @@ constexpr ExitStatus DownloadExits[] = {
     {2, "bad usage"},
 };
 
+constexpr UsageItem DumpOptions[] = {
+    {"--legacy", "convert a file of the older terminal model instead of refusing it"},
+    {"--state-apart", "list the simulator state (each form's currentLine, the user menu's "
+                      "currentItem) apart at the end, in \"simulatorState\", for reading "
+                      "and git's textconv; build does not read this form"},
+};
 constexpr UsageItem DumpArguments[] = {
     {"IN", "the template file to print"},
 };
@@ -139,19 +151,16 @@ constexpr CommandUsage Commands[] = {
     {"check", "check FILE [--json]",
      "check a design: one finding per line, error: WHERE: TEXT or warning: WHERE: TEXT",
      CheckArguments, CheckOptions, CheckExits},
-    {"diff",
-     "diff A B",
-     "list every field in which two template files differ, by the dump's names",
-     DiffArguments,
-     {},
-     DiffExits},
+    {"diff", "diff [--all] A B",
+     "list every field in which two template files differ, by the dump's names", DiffArguments,
+     DiffOptions, DiffExits},
     {"download",
      "download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] "
      "[--retries N]",
      "download a template to one or more terminals at once", DownloadArguments, DownloadOptions,
      DownloadExits},
-    {"dump", "dump [--legacy] IN", "print a template file as JSON, every field by name",
-     DumpArguments, LegacyOption, FileExits},
+    {"dump", "dump [--legacy] [--state-apart] IN",
+     "print a template file as JSON, every field by name", DumpArguments, DumpOptions, FileExits},
     {"help", "help [COMMAND]", "print the usage of a command", HelpArguments, {}, HelpExits},
     {"image", "image [--legacy] IN OUT", "write the 12000 bytes a download of a template sends",
      InOutArguments, LegacyOption, FileExits},

@@ -80,6 +80,30 @@ forms[0].lines[3].maxLength: 12 -> 50
 terminal.b.terminalIp: "10.0.0.1" -> "0.0.0.0"
 terminal.b.wpaPassphrase: (changed)
 END
+# A try on the pictured terminal moves the current line and menu item: listed apart, and a
+# difference for the exit status only with --all.
+cp "$t/item.ATF" "$t/tried.ATF"
+poke "$t/tried.ATF" "$(current_line_at 1)" '\003'
+poke "$t/tried.ATF" "$MENU_CURRENT_ITEM" '\001'
+for all in "" --all; do
+    # shellcheck disable=SC2086
+    run "diff $all of a tried file" $([ -n "$all" ] && echo 1 || echo 0) \
+        diff $all "$t/item.ATF" "$t/tried.ATF" <<'END'
+simulator state:
+  userMenu.currentItem: 0 -> 1
+  forms[0].currentLine: 0 -> 3
+END
+done
+cp "$t/poked.ATF" "$t/poked-tried.ATF"
+poke "$t/poked-tried.ATF" "$(current_line_at 5)" '\002'
+run "diff of a changed and tried file" 1 diff "$t/item.ATF" "$t/poked-tried.ATF" <<'END'
+forms[0].lines[0].prompt: "Item:" -> "Code:"
+forms[0].lines[3].maxLength: 50 -> 12
+terminal.b.terminalIp: "0.0.0.0" -> "10.0.0.1"
+terminal.b.wpaPassphrase: (changed)
+simulator state:
+  forms[4].currentLine: 0 -> 2
+END
 run "diff with a missing file" 2 diff "$t/item.ATF" "$t/missing.ATF" </dev/null
 run "diff of one file is bad usage" 2 diff "$t/item.ATF" </dev/null
 printf 'short' >"$t/short.ATF"

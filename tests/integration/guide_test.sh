@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The user guide shows what the build makes: every picture it uses is one the build made and
 # every picture made is used, the copies kept beside it are the same set, each sample is in it,
-# every appgen-cli command it names exists, and its simulate and check examples print what it
+# every appgen-cli command it names exists, and its simulate, diff, textconv and check examples
+# print what it
 # shows.
 #   guide_test.sh APPGEN-CLI SOURCE-FOLDER BUILT-PICTURES-FOLDER BUILT-SAMPLES-FOLDER
 . "$(dirname "$0")/lib.sh" "$1"
@@ -54,6 +55,29 @@ for command in "$t"/command.*; do
     [ ! -s "$t/missing.$n" ] ||
         bad "the simulate example '${words[*]}' does not print: $(cat "$t/missing.$n")"
 done
+
+# The diff example: the sample against a copy with the item's maximum of 14, tried on the
+# terminal (form 1's current line moved); and the textconv recipe gathers that state apart.
+"$cli" dump "$samples/inventory_count.ATF" |
+    sed 's/"maxLength": 13,/"maxLength": 14,/' |
+    awk '!done && /"currentLine": 0/ { sub(/: 0/, ": 1"); done = 1 } { print }' >"$t/tried.json"
+"$cli" build "$t/tried.json" "$t/tried.ATF" || bad "cannot build the tried inventory count"
+awk '/^appgen-cli diff released.* tried\// { on = 1; next }
+     on && /^```/ { fences++; if (fences == 3) exit; next }
+     on && fences == 2 { print }' "$guide" >"$t/diff.shown"
+"$cli" diff "$samples/inventory_count.ATF" "$t/tried.ATF" >"$t/diff.out"
+[ $? -eq 1 ] || bad "diff of a changed and tried template does not exit 1"
+grep -q '^simulator state:$' "$t/diff.shown" && diff -u "$t/diff.shown" "$t/diff.out" ||
+    bad "the guide's diff example is not what diff prints"
+"$cli" dump "$samples/inventory_count.ATF" |
+    awk '!done && /"currentLine": 0/ { sub(/: 0/, ": 1"); done = 1 } { print }' >"$t/only.json"
+"$cli" build "$t/only.json" "$t/only.ATF" && "$cli" diff "$samples/inventory_count.ATF" "$t/only.ATF" >/dev/null ||
+    bad "diff counts a try on the terminal as a change"
+textconv=$(grep -o 'git config diff.appgen.textconv "[^"]*"' "$guide" | sed 's/.*textconv "//; s/"$//')
+read -r -a words <<<"$textconv"
+[ "${words[0]}" = appgen-cli ] && "$cli" "${words[@]:1}" "$t/tried.ATF" >"$t/textconv" &&
+    grep -q '"simulatorState": {' "$t/textconv" && ! grep -q '^ *"currentLine"' "$t/textconv" ||
+    bad "the guide's textconv recipe '$textconv' does not gather the simulator state apart"
 
 # The check example: a new template's finding, as the guide shows it.
 "$cli" new "$t/empty.ATF" && "$cli" check "$t/empty.ATF" >"$t/findings" 2>&1
