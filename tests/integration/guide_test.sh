@@ -2,8 +2,7 @@
 # The user guide shows what the build makes: every picture it uses is one the build made and
 # every picture made is used, the copies kept beside it are the same set, each sample is in it,
 # every appgen-cli command it names exists, and its simulate, diff, textconv and check examples
-# print what it
-# shows.
+# print what it shows.
 #   guide_test.sh APPGEN-CLI SOURCE-FOLDER BUILT-PICTURES-FOLDER BUILT-SAMPLES-FOLDER
 . "$(dirname "$0")/lib.sh" "$1"
 src=$2
