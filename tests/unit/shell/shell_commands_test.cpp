@@ -358,6 +358,7 @@ TEST(shell_check, shows_every_finding_or_that_there_is_none) {
     auto f = fixture();
     f->shell.run(CmdCheck);
     f->session.tmpl.forms[0].dataType[0] = LineDataType::Text;
+    f->session.tmpl.forms[0].maxLength[0] = 16;
     f->session.tmpl.forms[0].hasInitialValue[0] = 1;
     f->session.tmpl.forms[0].initialValue[0].assign("12");
     f->session.tmpl.forms[0].minLength[0] = 3;
