@@ -466,6 +466,37 @@ TEST(preferences_dialog, corrects_the_com_port_as_it_is_typed) {
     }
 }
 
+TEST(preferences_dialog, looks_for_the_packs_again_each_time_it_opens) {
+    auto f = fixture();
+    Session& s = f->session;
+    struct Step {
+        const char* file; // a pack written (with `name`) or, without a name, removed first
+        const char* name;
+        std::vector<std::string> items;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, {"Default <English>"}},
+        {"de.lng", "Deutsch", {"Default <English>", "Deutsch"}},
+        {"de.lng", nullptr, {"Default <English>"}},
+        {"fr.lng", "Francais", {"Default <English>", "Francais"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.items.back());
+        if (step.file && step.name)
+            std::ofstream(f->dir.path() / step.file, std::ios::binary)
+                << step.name << "\r\n631=1.Daten\r\n";
+        else if (step.file)
+            std::filesystem::remove(f->dir.path() / step.file);
+        (void)currentChoice(s);
+        EXPECT_EQ(languageItems(s.language), step.items);
+    }
+    PreferencesChoice choice = currentChoice(s);
+    choice.languageItem = 1;
+    applyPreferencesChoice(s, choice);
+    EXPECT_TRUE(s.language.languageActive);
+    EXPECT_EQ(s.defaults.texts.mainMenu.entries[0].view(), "1.Daten");
+}
+
 TEST(preferences_dialog, ok_stores_the_language_and_switches_the_pack) {
     auto f = fixture();
     {
