@@ -127,7 +127,7 @@ class MainWindowTest : public QObject {
                  QStringLiteral("Serial &ports:"));
 
         ScanDialogModel scans;
-        ScanDialog scan(scans, w.session().language, &w);
+        ScanDialog scan(scans, w.session().language, "", &w);
         QCOMPARE(scan.windowTitle(), QStringLiteral("Scannen"));
         QCOMPARE(test::control<QLabel>(&scan, 901)->text(), QStringLiteral("&Barcode data:"));
     }
