@@ -1,5 +1,5 @@
-// Makes the manual page appgen-cli(1) from its prose and the usage table the program prints its
-// help from, so the page names the same commands, options and exit statuses as --help.
+// Makes the manual page appgen-cli(1) from its prose and the command table the program prints
+// its help from, so the page names the same commands, options and exit statuses as --help.
 //
 //   cli_man_page TEMPLATE OUT
 //
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/usage.h"
+#include "cli/command_table.h"
 
 using namespace appgen::cli;
 
@@ -85,13 +85,16 @@ void items(std::ostringstream& out, std::span<const UsageItem> list) {
         out << ".TP\n" << synopsis(item.name) << "\n" << sentence(item.description) << "\n";
 }
 
-std::string commands() {
+std::string commandsText() {
     std::ostringstream out;
-    for (const CommandUsage& command : commandUsages()) {
+    for (const Command& command : commands()) {
         out << ".TP\n" << synopsis(command.synopsis) << "\n" << sentence(command.summary) << "\n";
         out << ".RS\n";
         items(out, command.arguments);
-        items(out, command.options);
+        for (const Flag& flag : command.flags)
+            out << ".TP\n"
+                << synopsis(flagUsageName(flag)) << "\n"
+                << sentence(flag.description) << "\n";
         out << ".PP\nExit status:\n.RS\n";
         for (const ExitStatus& exit : command.exitStatuses)
             out << ".TP 3\n.B " << exit.status << "\n" << escaped(exit.meaning) << "\n";
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
     int markers = 0;
     while (std::getline(in, line)) {
         if (line == "%%COMMANDS%%") {
-            page << commands();
+            page << commandsText();
             ++markers;
         } else if (line == "%%OPTIONS%%") {
             page << programOptionsText();

@@ -6,13 +6,12 @@
 
 namespace appgen {
 
-std::vector<TranslatableText>
-translatableTexts(std::span<const std::span<const PackLabel>> windowLabels) {
+std::vector<TranslatableText> translatableTexts(std::span<const LabelTable> windowLabels) {
     std::vector<TranslatableText> texts;
     for (const auto& s : builtinStrings())
         texts.push_back({s.id, s.text});
-    for (const auto labels : windowLabels)
-        for (const auto& l : labels)
+    for (const auto& table : windowLabels)
+        for (const auto& l : table.labels)
             texts.push_back({l.packId, l.builtin});
     std::stable_sort(texts.begin(), texts.end(),
                      [](const auto& a, const auto& b) { return a.id < b.id; });

@@ -11,6 +11,14 @@
 
 namespace appgen {
 
+// One window's table of control texts, as a layer lists it in its registry
+// (`LAYER/label_tables.h`): the window it belongs to and the table's name in the code.
+struct LabelTable {
+    std::string_view window;
+    std::string_view name;
+    std::span<const PackLabel> labels;
+};
+
 struct TranslatableText {
     int id;
     std::string_view text;
@@ -19,7 +27,7 @@ struct TranslatableText {
 // The built-in string table and the windows' tables of control texts, by ascending id; an id
 // is listed once, with the first built-in text found for it.
 [[nodiscard]] std::vector<TranslatableText>
-translatableTexts(std::span<const std::span<const PackLabel>> windowLabels);
+translatableTexts(std::span<const LabelTable> windowLabels);
 
 // The texts as a language pack: the language name, then "id=text" lines, each line ending in
 // carriage return and line feed.

@@ -75,9 +75,7 @@ std::optional<int> comPortNumber(std::string_view device) {
 }
 
 std::optional<DownloadArguments> parseDownloadArguments(Args args, std::string& problem) {
-    constexpr Flag flags[] = {
-        {"--device", true}, {"--cradle", false}, {"--baud", true}, {"--retries", true}};
-    const auto options = parseOptions(args, flags, problem);
+    const auto options = parseOptions(args, DownloadFlags, problem);
     if (!options) return std::nullopt;
     if (options->positional.size() != 1) {
         problem = argumentCountProblem("IN", options->positional.size());
@@ -119,12 +117,7 @@ std::optional<DownloadArguments> parseDownloadArguments(Args args, std::string& 
 }
 
 std::optional<TerminalArguments> parseTerminalArguments(Args args, std::string& problem) {
-    constexpr Flag flags[] = {{"--link", true},
-                              {"--save", true},
-                              {"--cradle", false},
-                              {"--fast", false},
-                              {"--hang-up-after", true}};
-    const auto options = parseOptions(args, flags, problem);
+    const auto options = parseOptions(args, TerminalFlags, problem);
     if (!options) return std::nullopt;
     if (!options->positional.empty()) {
         problem = "takes no arguments, got '" + std::string(options->positional[0]) + "'";

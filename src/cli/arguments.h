@@ -18,10 +18,13 @@ using Args = std::span<const std::string_view>;
 [[nodiscard]] std::string argumentCountProblem(std::string_view names, std::size_t given);
 
 // Flags ("--legacy"), flags with values ("--baud 9600"), repeatable ones collected in order,
-// and positional arguments.
+// and positional arguments. A command's flags are its row of the command table: the usage
+// prints them from the same entries the parser reads.
 struct Flag {
     std::string_view name;
     bool takesValue;
+    std::string_view value = {};       // what the usage calls the value: "BPS"
+    std::string_view description = {}; // what the flag does, for the usage
 };
 struct Options {
     std::vector<std::string_view> positional;
@@ -44,6 +47,18 @@ singleValue(const Options& options, std::string_view flag, std::string& problem)
 [[nodiscard]] std::optional<int> comPortNumber(std::string_view device);
 
 // download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] [--retries N]
+inline constexpr Flag DownloadFlags[] = {
+    {"--device", true, "PATH",
+     "a device to download to: a path or COMn; repeat it to download to several devices at "
+     "once"},
+    {"--cradle",
+     false,
+     {},
+     "go through the infrared cradle, telling it the speed first (without it: directly, as to "
+     "an IrDA adapter)"},
+    {"--baud", true, "BPS", "the speed: 115200 (the default), 57600, 38400, 19200 or 9600"},
+    {"--retries", true, "N", "retry a failed transfer N times (0 by default)"},
+};
 struct DownloadArguments {
     std::string_view in;
     std::vector<std::string_view> devices;
@@ -56,6 +71,19 @@ struct DownloadArguments {
                                                                       std::string& problem);
 
 // terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]
+inline constexpr Flag TerminalFlags[] = {
+    {"--link", true, "PATH",
+     "the symbolic link to make to the pseudo-terminal: the device to download to (a COMn link "
+     "in the configuration folder serves the desktop program)"},
+    {"--save", true, "OUT", "where to save the 12000 bytes the download sent"},
+    {"--cradle",
+     false,
+     {},
+     "expect the cradle's set-up first (by default the first bytes tell whether the download "
+     "comes through the cradle or directly)"},
+    {"--fast", false, {}, "answer at once instead of at the pace of a real line at the speed set"},
+    {"--hang-up-after", true, "N", "drop the line after N blocks"},
+};
 struct TerminalArguments {
     std::string_view link;
     std::string_view save;

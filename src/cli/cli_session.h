@@ -12,19 +12,11 @@
 
 #include "base/dialogs.h"
 #include "cli/arguments.h"
+#include "cli/usage.h"
 #include "shell/session.h"
 #include "template/template_file.h"
 
 namespace appgen::cli {
-
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailure = 1;
-inline constexpr int ExitUsage = 2;
-
-struct Streams {
-    std::FILE* out;
-    std::FILE* err;
-};
 
 // Every message box becomes one line "CAPTION: TEXT" on standard error. Questions get the
 // answers the command's flags give; file-name questions are never asked.

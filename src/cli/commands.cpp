@@ -6,18 +6,7 @@
 #include "base/translatable_texts.h"
 #include "cli/usage.h"
 #include "download/download_image.h"
-#include "download/download_progress.h"
-#include "editor/barcode_page_model.h"
-#include "editor/editor_sheet_model.h"
-#include "editor/form_page_model.h"
-#include "editor/line_properties_model.h"
-#include "editor/lookup_page_model.h"
-#include "editor/menu_page_model.h"
-#include "editor/parameter_dialog_tables.h"
-#include "editor/settings_page_model.h"
-#include "editor/startup_page_model.h"
-#include "shell/shell_texts.h"
-#include "simulator/scan_dialog_model.h"
+#include "shell/label_tables.h"
 #include "template/template_json.h"
 
 namespace appgen::cli {
@@ -30,66 +19,40 @@ bool writeOutput(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     return false;
 }
 
-std::optional<Options> parseFor(const Streams& io, std::string_view command, Args args,
-                                std::span<const Flag> flags, std::size_t count,
-                                std::string_view names) {
+namespace {
+
+// "IN", "IN and OUT", "A, B and C": the arguments a command expects.
+std::string argumentNames(std::span<const UsageItem> arguments) {
+    std::string names;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) names += i + 1 == arguments.size() ? " and " : ", ";
+        names += arguments[i].name;
+    }
+    return names;
+}
+
+} // namespace
+
+std::optional<Options> parseFor(const Command& command, Args args, const Streams& io) {
     std::string problem;
-    auto parsed = parseOptions(args, flags, problem);
-    if (parsed && parsed->positional.size() != count)
-        problem = argumentCountProblem(names, parsed->positional.size());
+    auto parsed = parseOptions(args, command.flags, problem);
+    if (parsed && parsed->positional.size() != command.arguments.size())
+        problem = argumentCountProblem(argumentNames(command.arguments), parsed->positional.size());
     else if (parsed)
         return parsed;
-    usageError(io.err, command, problem);
+    usageError(io.err, command.name, problem);
     return std::nullopt;
 }
 
-// Every window's table of the control texts a language pack replaces.
-const std::span<const PackLabel> WindowLabels[] = {
-    ShellLabels,
-    PopupMenuLabels,
-    CheckDesignLabels,
-    PreferencesDialogLabels,
-    PortListLabels,
-    AboutBoxLabels,
-    ProgressWindowLabels,
-    EditorSheetLabels,
-    FormPageLabels,
-    LinePropertiesLabels,
-    MenuPageLabels,
-    LookupPageLabels,
-    BarcodePageLabels,
-    Code39DialogLabels,
-    ItalianPharmacodeDialogLabels,
-    FrenchPharmacodeDialogLabels,
-    Industrial25DialogLabels,
-    Interleaved25DialogLabels,
-    Matrix25DialogLabels,
-    CodabarDialogLabels,
-    MsiDialogLabels,
-    PlesseyDialogLabels,
-    UpceDialogLabels,
-    Ean8DialogLabels,
-    Ean13DialogLabels,
-    TelepenDialogLabels,
-    Databar14DialogLabels,
-    DatabarLimitedDialogLabels,
-    DatabarExpandedDialogLabels,
-    Gs1128DialogLabels,
-    Gs1FormattingDialogLabels,
-    SettingsPageLabels,
-    StartupPageLabels,
-    DownloadPhaseLabels,
-    ScanDialogLabels,
-};
-
 int runStrings(Args args, const Streams& io) {
     if (!args.empty()) return usageError(io.err, "strings", "takes no arguments");
-    const auto texts = translatableTexts(WindowLabels);
-    return writeOutput(io.out, formatLanguagePack("English", texts), io.err) ? ExitOk : ExitFailure;
+    return writeOutput(io.out, formatLanguagePack("English", everyTranslatableText()), io.err)
+               ? ExitOk
+               : ExitFailure;
 }
 
-int runNew(Args args, const Streams& io) {
-    const auto parsed = parseFor(io, "new", args, {}, 1, "OUT");
+int runNew(const Command& command, Args args, const Streams& io) {
+    const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     return cli.writeTemplate(parsed->positional[0]) ? ExitOk : ExitFailure;
@@ -98,10 +61,9 @@ int runNew(Args args, const Streams& io) {
 namespace {
 
 // The commands that read IN as resave does, then write OUT from the template.
-int readThenWrite(Args args, const Streams& io, std::string_view command, bool warnShort,
+int readThenWrite(const Command& command, Args args, const Streams& io, bool warnShort,
                   bool (*write)(CliSession&, const std::filesystem::path&)) {
-    constexpr Flag known[] = {{"--legacy", false}};
-    const auto parsed = parseFor(io, command, args, known, 2, "IN and OUT");
+    const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
@@ -111,15 +73,15 @@ int readThenWrite(Args args, const Streams& io, std::string_view command, bool w
 
 } // namespace
 
-int runResave(Args args, const Streams& io) {
+int runResave(const Command& command, Args args, const Streams& io) {
     return readThenWrite(
-        args, io, "resave", true,
+        command, args, io, true,
         [](CliSession& cli, const std::filesystem::path& out) { return cli.writeTemplate(out); });
 }
 
-int runImage(Args args, const Streams& io) {
+int runImage(const Command& command, Args args, const Streams& io) {
     return readThenWrite(
-        args, io, "image", false, [](CliSession& cli, const std::filesystem::path& out) {
+        command, args, io, false, [](CliSession& cli, const std::filesystem::path& out) {
             const DownloadImage image = makeDownloadImage(cli.session->tmpl);
             const std::span<const char> bytes(reinterpret_cast<const char*>(image.bytes.data()),
                                               image.bytes.size());
@@ -131,9 +93,8 @@ int runImage(Args args, const Streams& io) {
 
 namespace appgen::cli {
 
-int runDump(Args args, const Streams& io) {
-    constexpr Flag known[] = {{"--legacy", false}, {"--state-apart", false}};
-    const auto parsed = parseFor(io, "dump", args, known, 1, "IN");
+int runDump(const Command& command, Args args, const Streams& io) {
+    const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
@@ -145,8 +106,8 @@ int runDump(Args args, const Streams& io) {
     return writeOutput(io.out, json, io.err) ? ExitOk : ExitFailure;
 }
 
-int runBuild(Args args, const Streams& io) {
-    const auto parsed = parseFor(io, "build", args, {}, 2, "IN.json and OUT");
+int runBuild(const Command& command, Args args, const Streams& io) {
+    const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
     const std::filesystem::path in(parsed->positional[0]);
     CliSession cli(io);

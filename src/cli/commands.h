@@ -1,5 +1,6 @@
-// The commands of appgen-cli. Each takes its arguments (without the command name) and the
-// streams to use, and returns the exit status: 0 success, 1 failure, 2 bad usage.
+// The file commands of appgen-cli, and what the commands share. Each handler takes its row of
+// the command table, its arguments (without the command name) and the streams to use, and
+// returns the exit status: 0 success, 1 failure, 2 bad usage.
 #pragma once
 
 #include <cstdio>
@@ -11,22 +12,21 @@
 
 namespace appgen::cli {
 
-// Parses the arguments of `command`: nothing, with the usage error shown, when a flag is
-// unknown or lacks its value, or the count of positional arguments is not `count` (`names`
-// says which they are).
-[[nodiscard]] std::optional<Options> parseFor(const Streams& io, std::string_view command,
-                                              Args args, std::span<const Flag> flags,
-                                              std::size_t count, std::string_view names);
+// Parses the arguments of `command` by its row: nothing, with the usage error shown, when a
+// flag is not among its flags or lacks its value, or the count of positional arguments is not
+// that of its arguments.
+[[nodiscard]] std::optional<Options> parseFor(const Command& command, Args args, const Streams& io);
 
 // Writes everything to `stream` or reports why not on `err`: a full disk or a closed pipe is
 // a failure.
 [[nodiscard]] bool writeOutput(std::FILE* stream, std::string_view bytes, std::FILE* err);
 
+// Prints the texts of every label table; it checks its arguments itself.
 int runStrings(Args args, const Streams& io);
-int runNew(Args args, const Streams& io);
-int runResave(Args args, const Streams& io);
-int runImage(Args args, const Streams& io);
-int runDump(Args args, const Streams& io);
-int runBuild(Args args, const Streams& io);
+int runNew(const Command& command, Args args, const Streams& io);
+int runResave(const Command& command, Args args, const Streams& io);
+int runImage(const Command& command, Args args, const Streams& io);
+int runDump(const Command& command, Args args, const Streams& io);
+int runBuild(const Command& command, Args args, const Streams& io);
 
 } // namespace appgen::cli

@@ -10,9 +10,8 @@
 
 namespace appgen::cli {
 
-int runCheck(Args args, const Streams& io) {
-    constexpr Flag known[] = {{"--json", false}};
-    const auto parsed = parseFor(io, "check", args, known, 1, "FILE");
+int runCheck(const Command& command, Args args, const Streams& io) {
+    const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     if (!cli.readTemplate(parsed->positional[0])) return ExitFailure;
@@ -28,9 +27,8 @@ int runCheck(Args args, const Streams& io) {
     return hasErrors(findings) ? ExitFailure : ExitOk;
 }
 
-int runReport(Args args, const Streams& io) {
-    constexpr Flag known[] = {{"--html", true}};
-    const auto parsed = parseFor(io, "report", args, known, 1, "FILE");
+int runReport(const Command& command, Args args, const Streams& io) {
+    const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
     const std::string_view in = parsed->positional[0];
     CliSession cli(io);
@@ -50,9 +48,8 @@ int runReport(Args args, const Streams& io) {
 // Exit statuses as diff(1) has them: 0 the same, 1 different, 2 trouble. The simulator state
 // (each form's current line, the menu's current item) changes whenever the design is tried,
 // so it is listed apart and, without --all, does not make the files differ.
-int runDiff(Args args, const Streams& io) {
-    constexpr Flag known[] = {{"--all", false}};
-    const auto parsed = parseFor(io, "diff", args, known, 2, "A and B");
+int runDiff(const Command& command, Args args, const Streams& io) {
+    const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     // The files' own bytes, as dump shows them.

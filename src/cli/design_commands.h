@@ -5,8 +5,8 @@
 
 namespace appgen::cli {
 
-int runCheck(Args args, const Streams& io);
-int runReport(Args args, const Streams& io);
-int runDiff(Args args, const Streams& io);
+int runCheck(const Command& command, Args args, const Streams& io);
+int runReport(const Command& command, Args args, const Streams& io);
+int runDiff(const Command& command, Args args, const Streams& io);
 
 } // namespace appgen::cli

@@ -98,10 +98,10 @@ const char* describe(DownloadResult result) {
 
 } // namespace
 
-int runDownload(Args args, const Streams& io) {
+int runDownload(const Command& command, Args args, const Streams& io) {
     std::string problem;
     const auto parsed = parseDownloadArguments(args, problem);
-    if (!parsed) return usageError(io.err, "download", problem);
+    if (!parsed) return usageError(io.err, command.name, problem);
     const int speedIndex = parsed->speedIndex;
     const long retries = parsed->retries;
 
@@ -187,10 +187,10 @@ class DeviceLink {
 
 } // namespace
 
-int runTerminal(Args args, const Streams& io) {
+int runTerminal(const Command& command, Args args, const Streams& io) {
     std::string problem;
     const auto parsed = parseTerminalArguments(args, problem);
-    if (!parsed) return usageError(io.err, "terminal", problem);
+    if (!parsed) return usageError(io.err, command.name, problem);
     const std::optional<long> hangUpAfter = parsed->hangUpAfter;
     const fs::path linkPath(parsed->link);
     const fs::path out(parsed->save);
@@ -264,8 +264,8 @@ int runTerminal(Args args, const Streams& io) {
     return ExitOk;
 }
 
-int runPorts(Args args, const Streams& io) {
-    if (!args.empty()) return usageError(io.err, "ports", "takes no arguments");
+int runPorts(const Command& command, Args args, const Streams& io) {
+    if (!args.empty()) return usageError(io.err, command.name, "takes no arguments");
     const auto entries = listPorts(availableSerialPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
     std::string out;

@@ -6,8 +6,8 @@
 
 namespace appgen::cli {
 
-int runDownload(Args args, const Streams& io);
-int runTerminal(Args args, const Streams& io);
-int runPorts(Args args, const Streams& io);
+int runDownload(const Command& command, Args args, const Streams& io);
+int runTerminal(const Command& command, Args args, const Streams& io);
+int runPorts(const Command& command, Args args, const Streams& io);
 
 } // namespace appgen::cli

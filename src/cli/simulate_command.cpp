@@ -31,10 +31,6 @@ class ScriptDialogs : public Dialogs {
     std::FILE* m_out;
 };
 
-int usage(const Streams& io, const char* why) {
-    return usageError(io.err, "simulate", why);
-}
-
 std::string commandName(int command) {
     return command == CommandNew ? "New" : std::to_string(command);
 }
@@ -57,10 +53,10 @@ void printScreen(std::FILE* out, const Simulator& sim) {
 
 } // namespace
 
-int runSimulate(Args args, const Streams& io) {
+int runSimulate(const Command& command, Args args, const Streams& io) {
     std::string why;
     const auto parsed = parseSimulateArguments(args, why);
-    if (!parsed) return usage(io, why.c_str());
+    if (!parsed) return usageError(io.err, command.name, why);
 
     CliSession cli(io);
     if (parsed->in != "-" && !cli.readTemplate(std::filesystem::path(parsed->in)))
@@ -71,8 +67,8 @@ int runSimulate(Args args, const Streams& io) {
     Simulator sim(cli.session->tmpl, clock, dialogs, cli.session->strings);
     sim.restart();
     playSteps(sim, parsed->steps, [&] {
-        for (const int command : sim.takeCommands())
-            std::fprintf(io.out, "command: %s\n", commandName(command).c_str());
+        for (const int taken : sim.takeCommands())
+            std::fprintf(io.out, "command: %s\n", commandName(taken).c_str());
     });
     printScreen(io.out, sim);
     if (std::fflush(io.out) != 0 || std::ferror(io.out)) {

@@ -5,6 +5,6 @@
 
 namespace appgen::cli {
 
-int runSimulate(Args args, const Streams& io);
+int runSimulate(const Command& command, Args args, const Streams& io);
 
 } // namespace appgen::cli

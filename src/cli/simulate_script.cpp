@@ -67,7 +67,7 @@ std::optional<SimulateArguments> parseSimulateArguments(Args args, std::string& 
     SimulateArguments parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--now") {
+        if (arg == SimulateFlags[0].name) {
             if (i + 1 == args.size()) {
                 why = "--now needs a date and time";
                 return std::nullopt;

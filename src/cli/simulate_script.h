@@ -38,6 +38,10 @@ using Step = std::variant<KeyCode, Ticks, Scan>;
 [[nodiscard]] std::optional<std::tm> parseNow(std::string_view text);
 
 // simulate IN [--now YYYY-MM-DDTHH:MM:SS] [KEY ...]
+inline constexpr Flag SimulateFlags[] = {
+    {"--now", true, "YYYY-MM-DDTHH:MM:SS",
+     "the time the terminal's clock shows (by default 2027-01-03T14:05:00)"},
+};
 struct SimulateArguments {
     std::string_view in; // "-" for a new template
     std::tm now{};

@@ -1,6 +1,7 @@
-// The usage of every appgen-cli command, as data: its synopsis, a one-line summary, its
-// arguments and options with their descriptions, and its exit statuses. --help, help COMMAND
-// and the usage errors print from it, and the manual page is made or checked against it.
+// What an appgen-cli command is: one row of the command table with its name, the function
+// that runs it, its synopsis, a one-line summary, its arguments, its flags with their
+// descriptions and its exit statuses. Dispatch, --help, help COMMAND, the usage errors, the
+// argument parser and the manual page all read that row.
 #pragma once
 
 #include <cstdio>
@@ -8,9 +9,20 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments.h"
+
 namespace appgen::cli {
 
-// An argument or an option (with its value's name, "--baud BPS") and what it means.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+struct Streams {
+    std::FILE* out;
+    std::FILE* err;
+};
+
+// An argument or a program option and what it means.
 struct UsageItem {
     std::string_view name;
     std::string_view description;
@@ -21,26 +33,42 @@ struct ExitStatus {
     std::string_view meaning;
 };
 
-struct CommandUsage {
+struct Command;
+// Runs a command on its arguments (without the command's name) and returns the exit status.
+// It gets its own row, so that it parses by the row's flags and arguments and names itself
+// in its usage errors.
+using Handler = int (*)(const Command& command, Args args, const Streams& io);
+
+struct Command {
     std::string_view name;
+    Handler run;
     std::string_view synopsis; // what follows "appgen-cli "
     std::string_view summary;  // one line
     std::span<const UsageItem> arguments;
-    std::span<const UsageItem> options; // --help, which every command takes, is not listed
+    std::span<const Flag> flags; // --help, which every command takes, is not listed
     std::span<const ExitStatus> exitStatuses;
 };
 
-// The commands in alphabetical order.
-[[nodiscard]] std::span<const CommandUsage> commandUsages();
-// The usage of `name`, or null when there is no such command.
-[[nodiscard]] const CommandUsage* findCommandUsage(std::string_view name);
+// A row the usage can be printed from: a handler, a synopsis that begins with the name, a
+// summary, exit statuses, and flags whose value names are given exactly when they take one.
+[[nodiscard]] constexpr bool isComplete(const Command& c) {
+    if (c.run == nullptr || c.name.empty() || c.summary.empty() || c.exitStatuses.empty() ||
+        c.synopsis.substr(0, c.name.size()) != c.name)
+        return false;
+    for (const Flag& flag : c.flags)
+        if (flag.description.empty() || flag.takesValue == flag.value.empty()) return false;
+    return true;
+}
+
+// "--baud BPS": a flag as its usage names it.
+[[nodiscard]] std::string flagUsageName(const Flag& flag);
 
 // The options of the program itself, before any command.
 [[nodiscard]] std::span<const UsageItem> programOptions();
 
 // The whole help of one command, and the overview of all of them.
-[[nodiscard]] std::string formatCommandHelp(const CommandUsage& usage);
-[[nodiscard]] std::string formatOverview();
+[[nodiscard]] std::string formatCommandHelp(const Command& command);
+[[nodiscard]] std::string formatOverview(std::span<const Command> commands);
 
 // A usage error: one line naming the problem and where the usage is, on `err`. Returns the
 // exit status of bad usage. `command` is empty for a problem before any command.

@@ -31,7 +31,6 @@ for c in $commands; do
     check "help $c exits 0" "[ $? -eq 0 ] && [ ! -s '$t/err' ]"
     check "help $c starts with its synopsis" "head -n 1 '$t/help' | grep -q '^usage: appgen-cli $c'"
     check "help $c lists the exit statuses" "grep -qx 'exit status:' '$t/help'"
-    [ "$c" = help ] && continue
     "$cli" "$c" --help >"$t/flag" 2>"$t/err"
     check "$c --help is help $c" "[ $? -eq 0 ] && cmp -s '$t/help' '$t/flag'"
 done

@@ -13,10 +13,8 @@ run() {
     if [ $rc -ne "$status" ]; then
         echo "FAIL: $name: exit $rc (want $status): $(cat "$t/err")"
         fail=1
-    elif ! diff -u - "$t/out" >"$t/diff"; then
-        echo "FAIL: $name"
-        cat "$t/diff"
-        fail=1
+    else
+        golden "$name" "$t/out"
     fi
 }
 

@@ -14,10 +14,9 @@ for json in "$json_dir"/*.json; do
     if ! "$cli" dump "$atf" >"$t/dump.json" 2>"$t/err"; then
         echo "FAIL: $name: dump: $(cat "$t/err")"
         fail=1
-    elif ! cmp -s "$json" "$t/dump.json"; then
-        echo "FAIL: $name: $atf is not what $name.json describes (or the JSON is not a dump)"
-        diff -u "$json" "$t/dump.json" | head -20
-        fail=1
+    else
+        golden_file "$name: $atf is not what $name.json describes (or the JSON is not a dump)" \
+            "$json" "$t/dump.json"
     fi
 done
 

@@ -1,0 +1,260 @@
+#include "cli/command_table.h"
+
+#include <algorithm>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/design_commands.h"
+#include "cli/download_commands.h"
+#include "cli/simulate_command.h"
+#include "cli/simulate_script.h"
+#include "version.h"
+
+namespace appgen::cli {
+
+namespace {
+
+int printHelp(const Streams& io, const std::string& text) {
+    std::fputs(text.c_str(), io.out);
+    return ExitOk;
+}
+
+int runHelp(const Command& command, Args args, const Streams& io) {
+    if (args.empty()) return printHelp(io, formatOverview(commands()));
+    if (args.size() > 1) return usageError(io.err, command.name, "takes one COMMAND");
+    if (const Command* asked = findCommand(args[0]))
+        return printHelp(io, formatCommandHelp(*asked));
+    return usageError(io.err, command.name, "no command '" + std::string(args[0]) + "'");
+}
+
+// The strings command's body stays with the label tables it prints.
+int runStringsCommand(const Command&, Args args, const Streams& io) {
+    return runStrings(args, io);
+}
+
+constexpr ExitStatus FileExits[] = {
+    {0, "success"},
+    {1, "a file could not be read, was refused or could not be written (the reason on "
+        "standard error)"},
+    {2, "bad usage"},
+};
+
+constexpr Flag LegacyFlags[] = {
+    {"--legacy", false, {}, "convert a file of the older terminal model instead of refusing it"},
+};
+
+constexpr UsageItem BuildArguments[] = {
+    {"IN.json", "a template as dump prints it"},
+    {"OUT", "the template file to write"},
+};
+
+constexpr UsageItem CheckArguments[] = {
+    {"FILE", "the template file to check, as Open reads it"},
+};
+constexpr Flag CheckFlags[] = {
+    {"--json",
+     false,
+     {},
+     "print the findings as a JSON array of objects with severity, where and text"},
+};
+constexpr ExitStatus CheckExits[] = {
+    {0, "no error (warnings are allowed)"},
+    {1, "an error in the design, or the file could not be read (the reason on standard "
+        "error)"},
+    {2, "bad usage"},
+};
+
+constexpr UsageItem DiffArguments[] = {
+    {"A", "the template file to compare from"},
+    {"B", "the template file to compare to"},
+};
+constexpr Flag DiffFlags[] = {
+    {"--all",
+     false,
+     {},
+     "count the simulator state too: the current line of each form and the user menu's "
+     "current item, which trying the application on the pictured terminal changes (without "
+     "it they are listed apart and do not change the exit status)"},
+};
+constexpr ExitStatus DiffExits[] = {
+    {0, "the files hold the same design (their simulator state may differ, unless --all)"},
+    {1, "they differ: one line per field, PATH: OLD -> NEW, secrets as (changed); the "
+        "simulator state after a line \"simulator state:\""},
+    {2, "bad usage, or a file could not be read or was refused"},
+};
+
+constexpr UsageItem DownloadArguments[] = {
+    {"IN", "the template file to download"},
+};
+constexpr ExitStatus DownloadExits[] = {
+    {0, "every device took the template"},
+    {1, "the template could not be read, or a device was not downloaded (each named on "
+        "standard error)"},
+    {2, "bad usage"},
+};
+
+constexpr Flag DumpFlags[] = {
+    {"--legacy", false, {}, "convert a file of the older terminal model instead of refusing it"},
+    {"--state-apart",
+     false,
+     {},
+     "list the simulator state (each form's currentLine, the user menu's currentItem) apart "
+     "at the end, in \"simulatorState\", for reading and git's textconv; build does not read "
+     "this form"},
+};
+constexpr UsageItem DumpArguments[] = {
+    {"IN", "the template file to print"},
+};
+
+constexpr UsageItem HelpArguments[] = {
+    {"COMMAND", "the command whose usage to print; without it, the list of commands"},
+};
+constexpr ExitStatus HelpExits[] = {
+    {0, "success"},
+    {2, "no such command"},
+};
+
+constexpr UsageItem InOutArguments[] = {
+    {"IN", "the template file to read, as Open reads it"},
+    {"OUT", "the file to write"},
+};
+
+constexpr UsageItem NewArguments[] = {
+    {"OUT", "the template file to write"},
+};
+
+constexpr ExitStatus PortsExits[] = {
+    {0, "success, also when there is no port"},
+    {2, "bad usage"},
+};
+
+constexpr UsageItem ReportArguments[] = {
+    {"FILE", "the template file to describe, as Open reads it"},
+};
+constexpr Flag ReportFlags[] = {
+    {"--html", true, "OUT",
+     "write one self-contained HTML page to OUT instead of Markdown to standard output"},
+};
+
+constexpr UsageItem SimulateArguments[] = {
+    {"IN", "the template file to run, or - for a new template"},
+    {"KEY", "1 to 20 presses that pictured key, 51 is the editor's redraw, tick or tick:N "
+            "runs the 100 ms timer once or N times, scan:DATA reads DATA as one scan of the "
+            "scan key"},
+};
+
+constexpr ExitStatus StringsExits[] = {
+    {0, "success"},
+    {1, "the output could not be written"},
+    {2, "bad usage"},
+};
+
+constexpr ExitStatus TerminalExits[] = {
+    {0, "the download was taken and saved, or the line was dropped as asked"},
+    {1, "the download failed, hung up or sent nothing for 30 seconds (why on standard error)"},
+    {2, "bad usage"},
+};
+
+// The table, in the order the overview lists it.
+constexpr Command Commands[] = {
+    {"build",
+     runBuild,
+     "build IN.json OUT",
+     "write the template file that a dump describes",
+     BuildArguments,
+     {},
+     FileExits},
+    {"check", runCheck, "check FILE [--json]",
+     "check a design: one finding per line, error: WHERE: TEXT or warning: WHERE: TEXT",
+     CheckArguments, CheckFlags, CheckExits},
+    {"diff", runDiff, "diff [--all] A B",
+     "list every field in which two template files differ, by the dump's names", DiffArguments,
+     DiffFlags, DiffExits},
+    {"download", runDownload,
+     "download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] [--retries N]",
+     "download a template to one or more terminals at once", DownloadArguments, DownloadFlags,
+     DownloadExits},
+    {"dump", runDump, "dump [--legacy] [--state-apart] IN",
+     "print a template file as JSON, every field by name", DumpArguments, DumpFlags, FileExits},
+    {"help",
+     runHelp,
+     "help [COMMAND]",
+     "print the usage of a command",
+     HelpArguments,
+     {},
+     HelpExits},
+    {"image", runImage, "image [--legacy] IN OUT",
+     "write the 12000 bytes a download of a template sends", InOutArguments, LegacyFlags,
+     FileExits},
+    {"new", runNew, "new OUT", "write a new template file", NewArguments, {}, FileExits},
+    {"ports",
+     runPorts,
+     "ports",
+     "list the serial ports and the COM numbers that name them",
+     {},
+     {},
+     PortsExits},
+    {"report", runReport, "report FILE [--html OUT]",
+     "describe a designed application in Markdown, or as one HTML page", ReportArguments,
+     ReportFlags, FileExits},
+    {"resave", runResave, "resave [--legacy] IN OUT",
+     "read a template file as Open does and save it in the current format", InOutArguments,
+     LegacyFlags, FileExits},
+    {"simulate", runSimulate, "simulate IN [--now YYYY-MM-DDTHH:MM:SS] [KEY ...]",
+     "run the emulated terminal on a template from its main menu and print its screen",
+     SimulateArguments, SimulateFlags, FileExits},
+    {"strings",
+     runStringsCommand,
+     "strings",
+     "print every text a language pack can set, as a language pack",
+     {},
+     {},
+     StringsExits},
+    {"terminal",
+     runTerminal,
+     "terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]",
+     "play a terminal on a pseudo-terminal and save what a download sends",
+     {},
+     TerminalFlags,
+     TerminalExits},
+};
+
+// A row without its usage does not build, nor does a table out of order or with a name twice.
+static_assert(std::ranges::all_of(Commands, isComplete),
+              "every command needs its handler, synopsis, summary, exit statuses and flags' usage");
+static_assert(std::ranges::adjacent_find(Commands, std::ranges::greater_equal{}, &Command::name) ==
+                  std::ranges::end(Commands),
+              "the commands are in alphabetical order, each once");
+
+} // namespace
+
+std::span<const Command> commands() {
+    return Commands;
+}
+
+const Command* findCommand(std::string_view name) {
+    const auto found = std::ranges::find(Commands, name, &Command::name);
+    return found == std::ranges::end(Commands) ? nullptr : found;
+}
+
+int dispatch(Args args, const Streams& io) {
+    if (args.empty()) return usageError(io.err, {}, "no command given");
+    const std::string_view first = args[0];
+    if (first == "--help" || first == "-h") return printHelp(io, formatOverview(Commands));
+    if (first == "--version") {
+        std::fprintf(io.out, "appgen-cli %.*s\n", int(ProgramVersion.size()),
+                     ProgramVersion.data());
+        return ExitOk;
+    }
+    const Args rest = args.subspan(1);
+    if (const Command* command = findCommand(first)) {
+        if (std::ranges::find(rest, "--help") != rest.end())
+            return printHelp(io, formatCommandHelp(*command));
+        return command->run(*command, rest, io);
+    }
+    if (first.substr(0, 1) == "-")
+        return usageError(io.err, {}, "unknown option '" + std::string(first) + "'");
+    return usageError(io.err, {}, "unknown command '" + std::string(first) + "'");
+}
+
+} // namespace appgen::cli

@@ -1,0 +1,13 @@
+// The simulator layer's tables of control texts that a language pack replaces, each with the
+// window it belongs to: what `appgen-cli strings` lists. A new table goes in here.
+#pragma once
+
+#include <span>
+
+#include "base/translatable_texts.h"
+
+namespace appgen {
+
+[[nodiscard]] std::span<const LabelTable> simulatorLabelTables();
+
+} // namespace appgen
