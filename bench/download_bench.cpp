@@ -94,7 +94,7 @@ class PacedTerminal {
     }
 
     std::unique_ptr<PseudoTerminal> m_pty;
-    TerminalPeer m_peer{false};
+    TerminalPeer m_peer{TerminalPeer::Approach::Direct};
     std::atomic<bool> m_done = false;
     std::thread m_thread;
 };

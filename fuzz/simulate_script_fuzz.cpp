@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FixedDialogs dialogs;
     appgen::Simulator sim(*tmpl, clock, dialogs, state.strings);
     sim.restart();
-    appgen::cli::playSteps(sim, parsed->steps, [&] { (void)sim.takeCommands(); });
+    appgen::cli::playSteps(sim, parsed->steps, [&] { (void)sim.takeRequests(); });
     return 0;
 }

@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include "base/ui/qt_dialogs.h"
+#include "editor/form_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "german_pack.h"
 #include "shell/preferences_dialog_model.h"
@@ -222,7 +223,7 @@ int main(int argc, char** argv) {
     if (!loadTemplate(window.session(), dialogs, samples / "inventory_count.ATF")) return 1;
     editorPictures(window, dialogs, [&](EditorSheetDialog& sheet) {
         pictures.save(grabWidget(&sheet), "editor-form-1");
-        if (auto* name = control<QComboBox>(&sheet, 451)) {
+        if (auto* name = control<QComboBox>(&sheet, FormNameList)) {
             name->setCurrentIndex(1);
             emit name->activated(1);
         }
@@ -238,7 +239,7 @@ int main(int argc, char** argv) {
     // The asset check's tag line: reader only, with its leading code.
     if (!loadTemplate(window.session(), dialogs, samples / "asset_check.ATF")) return 1;
     editorPictures(window, dialogs, [&](EditorSheetDialog& sheet) {
-        if (auto* more = control<QAbstractButton>(&sheet, 202))
+        if (auto* more = control<QAbstractButton>(&sheet, FormFirstMoreButton + 1))
             pictures.save(modalPicture([more] { more->click(); }), "line-properties-tag");
     });
 

@@ -31,8 +31,12 @@ class ScriptDialogs : public Dialogs {
     std::FILE* m_out;
 };
 
-std::string commandName(int command) {
-    return command == CommandNew ? "New" : std::to_string(command);
+std::string_view requestName(TerminalRequest request) {
+    switch (request) {
+    case TerminalRequest::NewTemplate:
+        return "New";
+    }
+    return "?";
 }
 
 void printScreen(std::FILE* out, const Simulator& sim) {
@@ -67,8 +71,10 @@ int runSimulate(const Command& command, Args args, const Streams& io) {
     Simulator sim(cli.session->tmpl, clock, dialogs, cli.session->strings);
     sim.restart();
     playSteps(sim, parsed->steps, [&] {
-        for (const int taken : sim.takeCommands())
-            std::fprintf(io.out, "command: %s\n", commandName(taken).c_str());
+        for (const TerminalRequest request : sim.takeRequests()) {
+            const std::string_view name = requestName(request);
+            std::fprintf(io.out, "command: %.*s\n", int(name.size()), name.data());
+        }
     });
     printScreen(io.out, sim);
     if (std::fflush(io.out) != 0 || std::ferror(io.out)) {

@@ -35,9 +35,6 @@ void acknowledge(std::vector<std::uint8_t>& replies) {
 
 } // namespace
 
-TerminalPeer::TerminalPeer(bool behindCradle)
-    : TerminalPeer(behindCradle ? Approach::Cradle : Approach::Direct) {}
-
 TerminalPeer::TerminalPeer(Approach approach)
     : m_stage(approach == Approach::Direct ? Stage::Handshake : Stage::CradleSetup),
       m_deciding(approach == Approach::Either), m_behindCradle(approach == Approach::Cradle) {}

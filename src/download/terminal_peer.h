@@ -20,7 +20,6 @@ class TerminalPeer {
     // probe or the select byte means the cradle, the handshake's first byte means directly.
     enum class Approach { Direct, Cradle, Either };
 
-    explicit TerminalPeer(bool behindCradle);
     explicit TerminalPeer(Approach approach);
 
     // Takes bytes from the PC, in any pieces, and appends the replies to `replies`. The

@@ -16,6 +16,57 @@ namespace appgen {
 
 class StringLoader;
 
+// The page's controls by id: a check box for each symbology, and a "more..." button beside
+// those that have a parameter dialog.
+inline constexpr int BarcodeReaderGroup = 901;
+inline constexpr int BarcodeScanModeLabel = 902;
+inline constexpr int BarcodeRedundancyLabel = 903;
+inline constexpr int BarcodeTimeoutLabel = 904;
+inline constexpr int BarcodeSecondsLabel = 905;
+inline constexpr int BarcodeSymbologyGroup = 906;
+inline constexpr int Code39Check = 101;
+inline constexpr int ItalianPharmacodeCheck = 102;
+inline constexpr int FrenchPharmacodeCheck = 103;
+inline constexpr int Industrial25Check = 104;
+inline constexpr int Interleaved25Check = 105;
+inline constexpr int Matrix25Check = 106;
+inline constexpr int CodabarCheck = 107;
+inline constexpr int MsiCheck = 108;
+inline constexpr int PlesseyCheck = 109;
+inline constexpr int UpceCheck = 110;
+inline constexpr int UpceAddon2Check = 111;
+inline constexpr int UpceAddon5Check = 112;
+inline constexpr int Ean8Check = 113;
+inline constexpr int Ean8Addon2Check = 114;
+inline constexpr int Ean8Addon5Check = 115;
+inline constexpr int Ean13Check = 116;
+inline constexpr int Ean13Addon2Check = 117;
+inline constexpr int Ean13Addon5Check = 118;
+inline constexpr int TelepenCheck = 119;
+inline constexpr int Databar14Check = 120;
+inline constexpr int DatabarLimitedCheck = 121;
+inline constexpr int DatabarExpandedCheck = 122;
+inline constexpr int Code93Check = 123;
+inline constexpr int Code128Check = 124;
+inline constexpr int NegativeBarcodeCheck = 126;
+inline constexpr int Gs1128Check = 127;
+inline constexpr int Code39MoreButton = 201;
+inline constexpr int ItalianPharmacodeMoreButton = 202;
+inline constexpr int FrenchPharmacodeMoreButton = 203;
+inline constexpr int Industrial25MoreButton = 204;
+inline constexpr int Interleaved25MoreButton = 205;
+inline constexpr int Matrix25MoreButton = 206;
+inline constexpr int CodabarMoreButton = 207;
+inline constexpr int MsiMoreButton = 208;
+inline constexpr int PlesseyMoreButton = 209;
+inline constexpr int UpceMoreButton = 210;
+inline constexpr int Ean8MoreButton = 211;
+inline constexpr int Ean13MoreButton = 212;
+inline constexpr int TelepenMoreButton = 213;
+inline constexpr int Databar14MoreButton = 214;
+inline constexpr int DatabarLimitedMoreButton = 215;
+inline constexpr int DatabarExpandedMoreButton = 216;
+inline constexpr int Gs1128MoreButton = 218;
 inline constexpr int ScanModeList = 401;
 inline constexpr int ReadRedundancyList = 402;
 inline constexpr int ReadTimeoutEdit = 301;
@@ -25,87 +76,87 @@ inline constexpr int Gs1FormattingButton = 219;
 // Captions use "&&" for an ampersand, as the widgets' mnemonic syntax does.
 inline constexpr std::array<PackLabel, 52> BarcodePageLabels{{
     {CaptionControl, 301, "Barcode"},
-    {901, 302, "Reader Settings"},
-    {902, 303, "Scan mode :"},
-    {903, 304, "Read redundancy :"},
-    {904, 305, "Time out :"},
-    {905, 306, "sec"},
-    {906, 307, "Barcode && Parameters"},
-    {101, 308, "Code 39"},
-    {102, 309, "Italian  Pharmacode"},
-    {103, 310, "French  Pharmacode"},
-    {104, 311, "Industrial 25"},
-    {105, 312, "Interleaved 25"},
-    {106, 313, "Matrix 25"},
-    {107, 314, "Codabar"},
-    {108, 315, "MSI"},
-    {109, 316, "Plessey"},
-    {110, 317, "UPCE"},
-    {111, 318, "UPCE  Addon 2"},
-    {112, 319, "UPCE  Addon 5"},
-    {113, 320, "EAN8"},
-    {114, 321, "EAN8  Addon 2"},
-    {115, 322, "EAN8  Addon 5"},
-    {116, 323, "EAN13  &&  UPCA"},
-    {117, 324, "EAN13  Addon 2"},
-    {118, 325, "EAN13  Addon 5"},
-    {119, 326, "Telepen"},
-    {120, 327, "GS1 Databar-14"},
-    {121, 328, "GS1 Databar Limited"},
-    {122, 329, "GS1 Databar Expanded"},
-    {123, 330, "Code 93"},
-    {124, 331, "Code 128"},
-    {126, 332, "Negative Barcode"},
-    {127, 334, "GS1-128"},
-    {201, 333, "more..."},
-    {202, 333, "more..."},
-    {203, 333, "more..."},
-    {204, 333, "more..."},
-    {205, 333, "more..."},
-    {206, 333, "more..."},
-    {207, 333, "more..."},
-    {208, 333, "more..."},
-    {209, 333, "more..."},
-    {210, 333, "more..."},
-    {211, 333, "more..."},
-    {212, 333, "more..."},
-    {213, 333, "more..."},
-    {214, 333, "more..."},
-    {215, 333, "more..."},
-    {216, 333, "more..."},
-    {218, 333, "more..."},
+    {BarcodeReaderGroup, 302, "Reader Settings"},
+    {BarcodeScanModeLabel, 303, "Scan mode :"},
+    {BarcodeRedundancyLabel, 304, "Read redundancy :"},
+    {BarcodeTimeoutLabel, 305, "Time out :"},
+    {BarcodeSecondsLabel, 306, "sec"},
+    {BarcodeSymbologyGroup, 307, "Barcode && Parameters"},
+    {Code39Check, 308, "Code 39"},
+    {ItalianPharmacodeCheck, 309, "Italian  Pharmacode"},
+    {FrenchPharmacodeCheck, 310, "French  Pharmacode"},
+    {Industrial25Check, 311, "Industrial 25"},
+    {Interleaved25Check, 312, "Interleaved 25"},
+    {Matrix25Check, 313, "Matrix 25"},
+    {CodabarCheck, 314, "Codabar"},
+    {MsiCheck, 315, "MSI"},
+    {PlesseyCheck, 316, "Plessey"},
+    {UpceCheck, 317, "UPCE"},
+    {UpceAddon2Check, 318, "UPCE  Addon 2"},
+    {UpceAddon5Check, 319, "UPCE  Addon 5"},
+    {Ean8Check, 320, "EAN8"},
+    {Ean8Addon2Check, 321, "EAN8  Addon 2"},
+    {Ean8Addon5Check, 322, "EAN8  Addon 5"},
+    {Ean13Check, 323, "EAN13  &&  UPCA"},
+    {Ean13Addon2Check, 324, "EAN13  Addon 2"},
+    {Ean13Addon5Check, 325, "EAN13  Addon 5"},
+    {TelepenCheck, 326, "Telepen"},
+    {Databar14Check, 327, "GS1 Databar-14"},
+    {DatabarLimitedCheck, 328, "GS1 Databar Limited"},
+    {DatabarExpandedCheck, 329, "GS1 Databar Expanded"},
+    {Code93Check, 330, "Code 93"},
+    {Code128Check, 331, "Code 128"},
+    {NegativeBarcodeCheck, 332, "Negative Barcode"},
+    {Gs1128Check, 334, "GS1-128"},
+    {Code39MoreButton, 333, "more..."},
+    {ItalianPharmacodeMoreButton, 333, "more..."},
+    {FrenchPharmacodeMoreButton, 333, "more..."},
+    {Industrial25MoreButton, 333, "more..."},
+    {Interleaved25MoreButton, 333, "more..."},
+    {Matrix25MoreButton, 333, "more..."},
+    {CodabarMoreButton, 333, "more..."},
+    {MsiMoreButton, 333, "more..."},
+    {PlesseyMoreButton, 333, "more..."},
+    {UpceMoreButton, 333, "more..."},
+    {Ean8MoreButton, 333, "more..."},
+    {Ean13MoreButton, 333, "more..."},
+    {TelepenMoreButton, 333, "more..."},
+    {Databar14MoreButton, 333, "more..."},
+    {DatabarLimitedMoreButton, 333, "more..."},
+    {DatabarExpandedMoreButton, 333, "more..."},
+    {Gs1128MoreButton, 333, "more..."},
     {BarcodeResetButton, 811, "Reset"},
     {Gs1FormattingButton, 1742, "GS1 Formatting"},
 }};
 
 // The page's check boxes in id order; there is no control 125.
 inline constexpr std::array<CheckOption, 26> BarcodePageChecks{{
-    {101, barcodeField("code39")},
-    {102, barcodeField("italianPharmacode")},
-    {103, barcodeField("frenchPharmacode")},
-    {104, barcodeField("industrial25")},
-    {105, barcodeField("interleaved25")},
-    {106, barcodeField("matrix25")},
-    {107, barcodeField("codabar")},
-    {108, barcodeField("msi")},
-    {109, barcodeField("plessey")},
-    {110, barcodeField("upce")},
-    {111, barcodeField("upceAddon2")},
-    {112, barcodeField("upceAddon5")},
-    {113, barcodeField("ean8")},
-    {114, barcodeField("ean8Addon2")},
-    {115, barcodeField("ean8Addon5")},
-    {116, barcodeField("ean13Upca")},
-    {117, barcodeField("ean13Addon2")},
-    {118, barcodeField("ean13Addon5")},
-    {119, barcodeField("telepen")},
-    {120, barcodeField("gs1Databar14")},
-    {121, barcodeField("gs1DatabarLimited")},
-    {122, barcodeField("gs1DatabarExpanded")},
-    {123, barcodeField("code93")},
-    {124, barcodeField("code128")},
-    {126, barcodeField("negativeBarcode")},
-    {127, barcodeField("gs1128")},
+    {Code39Check, barcodeField("code39")},
+    {ItalianPharmacodeCheck, barcodeField("italianPharmacode")},
+    {FrenchPharmacodeCheck, barcodeField("frenchPharmacode")},
+    {Industrial25Check, barcodeField("industrial25")},
+    {Interleaved25Check, barcodeField("interleaved25")},
+    {Matrix25Check, barcodeField("matrix25")},
+    {CodabarCheck, barcodeField("codabar")},
+    {MsiCheck, barcodeField("msi")},
+    {PlesseyCheck, barcodeField("plessey")},
+    {UpceCheck, barcodeField("upce")},
+    {UpceAddon2Check, barcodeField("upceAddon2")},
+    {UpceAddon5Check, barcodeField("upceAddon5")},
+    {Ean8Check, barcodeField("ean8")},
+    {Ean8Addon2Check, barcodeField("ean8Addon2")},
+    {Ean8Addon5Check, barcodeField("ean8Addon5")},
+    {Ean13Check, barcodeField("ean13Upca")},
+    {Ean13Addon2Check, barcodeField("ean13Addon2")},
+    {Ean13Addon5Check, barcodeField("ean13Addon5")},
+    {TelepenCheck, barcodeField("telepen")},
+    {Databar14Check, barcodeField("gs1Databar14")},
+    {DatabarLimitedCheck, barcodeField("gs1DatabarLimited")},
+    {DatabarExpandedCheck, barcodeField("gs1DatabarExpanded")},
+    {Code93Check, barcodeField("code93")},
+    {Code128Check, barcodeField("code128")},
+    {NegativeBarcodeCheck, barcodeField("negativeBarcode")},
+    {Gs1128Check, barcodeField("gs1128")},
 }};
 
 class BarcodePageModel {

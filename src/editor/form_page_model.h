@@ -159,32 +159,58 @@ class FormPageModel {
     std::string editLength(int line, std::string_view text, bool maximum);
 };
 
+// The page's controls by id. A line's controls are the first id of their column plus the
+// line (0 to 7); the column headings are FormFirstHeading plus the column.
+inline constexpr int FormNameList = 451;
+inline constexpr int FormFontSizeList = 452;
+inline constexpr int FormEscList = 453;
+inline constexpr int FormNextList = 454;
+inline constexpr int FormLookupFileList = 455;
+inline constexpr int FormNoMatchList = 456;
+inline constexpr int FormRecordList = 457;
+inline constexpr int FormResetButton = 210;
+inline constexpr int FormNameLabel = 901;
+inline constexpr int FormEscLabel = 902;
+inline constexpr int FormLookupFileLabel = 903;
+inline constexpr int FormFontSizeLabel = 904;
+inline constexpr int FormNextLabel = 905;
+inline constexpr int FormNoMatchLabel = 906;
+inline constexpr int FormFirstHeading = 907; // to 914
+inline constexpr int FormRecordLabel = 915;  // keeps its built-in text in every language
+inline constexpr int FormFirstDataTypeList = 401;
+inline constexpr int FormFirstPromptEdit = 301;
+inline constexpr int FormFirstInputSourceList = 411;
+inline constexpr int FormFirstMinLengthEdit = 311;
+inline constexpr int FormFirstMaxLengthEdit = 321;
+inline constexpr int FormFirstLookupList = 421;
+inline constexpr int FormFirstMoreButton = 201;
+
 // Control 0 is the tab title.
 inline constexpr std::array<PackLabel, 24> FormPageLabels{{
     {CaptionControl, 51, "Form"},
-    {901, 52, "Name :"},
-    {902, 53, "Esc  :"},
-    {903, 54, "Lookup file :"},
-    {904, 55, "Font size:"},
-    {905, 56, "Next :"},
-    {906, 57, "No match action :"},
-    {907, 58, "Line"},
-    {908, 59, "Data type"},
-    {909, 60, "Prompt"},
-    {910, 61, "Input source"},
-    {911, 62, "Min length"},
-    {912, 63, "Max length"},
-    {913, 64, "Lookup"},
-    {914, 65, "Properties"},
-    {201, 66, "more..."},
-    {202, 66, "more..."},
-    {203, 66, "more..."},
-    {204, 66, "more..."},
-    {205, 66, "more..."},
-    {206, 66, "more..."},
-    {207, 66, "more..."},
-    {208, 66, "more..."},
-    {210, 811, "Reset"},
+    {FormNameLabel, 52, "Name :"},
+    {FormEscLabel, 53, "Esc  :"},
+    {FormLookupFileLabel, 54, "Lookup file :"},
+    {FormFontSizeLabel, 55, "Font size:"},
+    {FormNextLabel, 56, "Next :"},
+    {FormNoMatchLabel, 57, "No match action :"},
+    {FormFirstHeading + 0, 58, "Line"},
+    {FormFirstHeading + 1, 59, "Data type"},
+    {FormFirstHeading + 2, 60, "Prompt"},
+    {FormFirstHeading + 3, 61, "Input source"},
+    {FormFirstHeading + 4, 62, "Min length"},
+    {FormFirstHeading + 5, 63, "Max length"},
+    {FormFirstHeading + 6, 64, "Lookup"},
+    {FormFirstHeading + 7, 65, "Properties"},
+    {FormFirstMoreButton + 0, 66, "more..."},
+    {FormFirstMoreButton + 1, 66, "more..."},
+    {FormFirstMoreButton + 2, 66, "more..."},
+    {FormFirstMoreButton + 3, 66, "more..."},
+    {FormFirstMoreButton + 4, 66, "more..."},
+    {FormFirstMoreButton + 5, 66, "more..."},
+    {FormFirstMoreButton + 6, 66, "more..."},
+    {FormFirstMoreButton + 7, 66, "more..."},
+    {FormResetButton, 811, "Reset"},
 }};
 
 } // namespace appgen

@@ -110,20 +110,42 @@ class LinePropertiesModel {
     void correctPartialRead();
 };
 
+// The dialog's controls by id.
+inline constexpr int LineFormNumberText = 501;
+inline constexpr int LineLineNumberText = 502;
+inline constexpr int LineInitialValueCheck = 101;
+inline constexpr int LineInitialValueEdit = 301;
+inline constexpr int LinePrefixCheck = 102;
+inline constexpr int LinePrefixEdit = 302;
+inline constexpr int LineSuffixCheck = 103;
+inline constexpr int LineSuffixEdit = 303;
+inline constexpr int LineReadPartialCheck = 104;
+inline constexpr int LinePartialStartEdit = 304;
+inline constexpr int LinePartialLengthEdit = 305;
+inline constexpr int LineLeadCodeCheck = 105;
+inline constexpr int LineLeadCodeEdit = 306;
+inline constexpr int LineAutoEnterCheck = 106;
+inline constexpr int LineFormNumberLabel = 901;
+inline constexpr int LineLineNumberLabel = 902;
+inline constexpr int LineFieldDataGroup = 903;
+inline constexpr int LineBarcodeInputGroup = 904;
+inline constexpr int LinePartialStartLabel = 905;
+inline constexpr int LinePartialLengthLabel = 906;
+
 inline constexpr std::array<PackLabel, 15> LinePropertiesLabels{{
     {CaptionControl, 81, "Properties"},
-    {901, 82, "Form #"},
-    {902, 83, "Line #"},
-    {903, 84, "Field data"},
-    {101, 85, "Initial value or text"},
-    {102, 86, "Add prefix code"},
-    {103, 87, "Add suffix code"},
-    {904, 88, "Barcode input"},
-    {104, 89, "Read partial barcode"},
-    {905, 90, "Start position :"},
-    {906, 91, "Maximum length :"},
-    {105, 92, "Check leading code"},
-    {106, 93, "Auto ENTER"},
+    {LineFormNumberLabel, 82, "Form #"},
+    {LineLineNumberLabel, 83, "Line #"},
+    {LineFieldDataGroup, 84, "Field data"},
+    {LineInitialValueCheck, 85, "Initial value or text"},
+    {LinePrefixCheck, 86, "Add prefix code"},
+    {LineSuffixCheck, 87, "Add suffix code"},
+    {LineBarcodeInputGroup, 88, "Barcode input"},
+    {LineReadPartialCheck, 89, "Read partial barcode"},
+    {LinePartialStartLabel, 90, "Start position :"},
+    {LinePartialLengthLabel, 91, "Maximum length :"},
+    {LineLeadCodeCheck, 92, "Check leading code"},
+    {LineAutoEnterCheck, 93, "Auto ENTER"},
     {OkButton, 809, "OK"},
     {CancelButton, 810, "Cancel"},
 }};

@@ -15,27 +15,50 @@ namespace appgen {
 class Dialogs;
 class StringLoader;
 
+// The page's controls by id; a field row's controls are the first id plus the row (0 to 7).
+inline constexpr int LookupList = 451;
+inline constexpr int LookupFieldCountList = 401;
+inline constexpr int LookupFixedLengthRadio = 161;
+inline constexpr int LookupDelimiterRadio = 162;
+inline constexpr int LookupDelimiterEdit = 319;
+inline constexpr int LookupDateStampList = 457;
+inline constexpr int LookupTimeStampList = 458;
+inline constexpr int LookupFirstTypeList = 411;
+inline constexpr int LookupFirstNameEdit = 301;
+inline constexpr int LookupFirstLengthEdit = 311;
+inline constexpr int LookupFirstKeyRadio = 151;
+inline constexpr int LookupResetButton = 201;
+inline constexpr int LookupNameLabel = 901;
+inline constexpr int LookupFieldCountLabel = 902;
+inline constexpr int LookupPropertyGroup = 903;
+inline constexpr int LookupAsciiLabel = 904;
+inline constexpr int LookupDateStampLabel = 905;
+inline constexpr int LookupTimeStampLabel = 906;
+inline constexpr int LookupFieldHeading = 907;
+inline constexpr int LookupTypeHeading = 908;
+inline constexpr int LookupNameHeading = 909;
+inline constexpr int LookupKeyHeading = 910;
 inline constexpr int LengthHeadingControl = 501;
 
 // The page's tab title (control 0) and the texts a language pack replaces. The length-column
 // heading (501) has two texts, one per mode; the view holds the one that applies.
 inline constexpr std::array<PackLabel, 16> LookupPageLabels{{
     {CaptionControl, 251, "Lookup"},
-    {901, 252, "Name :"},
-    {902, 253, "Number of fields :"},
-    {903, 254, "Field property"},
-    {161, 255, "Fixed length "},
-    {162, 256, "Delimiter "},
-    {904, 257, "(ASCII)"},
-    {905, 258, "Date stamp :"},
-    {906, 259, "Time stamp :"},
-    {907, 250, "Field"},
-    {908, 261, "Data type"},
-    {909, 262, "Field name"},
+    {LookupNameLabel, 252, "Name :"},
+    {LookupFieldCountLabel, 253, "Number of fields :"},
+    {LookupPropertyGroup, 254, "Field property"},
+    {LookupFixedLengthRadio, 255, "Fixed length "},
+    {LookupDelimiterRadio, 256, "Delimiter "},
+    {LookupAsciiLabel, 257, "(ASCII)"},
+    {LookupDateStampLabel, 258, "Date stamp :"},
+    {LookupTimeStampLabel, 259, "Time stamp :"},
+    {LookupFieldHeading, 250, "Field"},
+    {LookupTypeHeading, 261, "Data type"},
+    {LookupNameHeading, 262, "Field name"},
     {LengthHeadingControl, 263, "   Length"},
     {LengthHeadingControl, 264, "Max Length"},
-    {910, 265, "Key field"},
-    {201, 811, "Reset"},
+    {LookupKeyHeading, 265, "Key field"},
+    {LookupResetButton, 811, "Reset"},
 }};
 
 // Message boxes of this page are captioned with its built-in title.

@@ -14,15 +14,27 @@ namespace appgen {
 
 class StringLoader;
 
+// The page's controls by id; an item's controls are the first id plus the item (0 to 7).
+inline constexpr int MenuFontList = 452;
+inline constexpr int MenuCaptionCheck = 101;
+inline constexpr int MenuCaptionEdit = 309;
+inline constexpr int MenuFirstItemEdit = 301;
+inline constexpr int MenuFirstItemList = 401;
+inline constexpr int MenuResetButton = 201;
+inline constexpr int MenuFontLabel = 901;
+inline constexpr int MenuNumberHeading = 902;
+inline constexpr int MenuTextHeading = 903;
+inline constexpr int MenuTargetHeading = 904;
+
 // The page's tab title (control 0) and the texts a language pack replaces.
 inline constexpr std::array<PackLabel, 7> MenuPageLabels{{
     {CaptionControl, 201, "Menu"},
-    {901, 202, "Font :"},
-    {101, 203, "Caption :"},
-    {902, 204, "Item No."},
-    {903, 205, "Item Name"},
-    {904, 206, "Next :"},
-    {201, 811, "Reset"},
+    {MenuFontLabel, 202, "Font :"},
+    {MenuCaptionCheck, 203, "Caption :"},
+    {MenuNumberHeading, 204, "Item No."},
+    {MenuTextHeading, 205, "Item Name"},
+    {MenuTargetHeading, 206, "Next :"},
+    {MenuResetButton, 811, "Reset"},
 }};
 
 struct MenuItemView {

@@ -88,6 +88,20 @@ struct ParameterDialogTable {
     std::string_view editGroup{};
 };
 
+// The dialogs' controls by id. Check boxes, radio buttons and groups are numbered in each
+// dialog's order from the first id of their kind (the tables below name what each one is).
+inline constexpr int FirstParameterCheck = 101;
+inline constexpr int FirstParameterRadio = 151;
+inline constexpr int FirstParameterGroup = 901;
+// The radios of the 25 dialogs' length qualification, and of the MSI dialog's.
+inline constexpr int FixedLengthRadio = 154;
+inline constexpr int MaxMinLengthRadio = 155;
+inline constexpr int MsiFixedLengthRadio = 157;
+inline constexpr int MsiMaxMinLengthRadio = 158;
+// Code 39's security level and its label; EAN 8's box that depends on the first one.
+inline constexpr int SecurityLevelList = 1018;
+inline constexpr int SecurityLevelLabel = 1017;
+inline constexpr int Gtin13Check = 1021;
 inline constexpr int UpperLengthEdit = 301;
 inline constexpr int LowerLengthEdit = 302;
 inline constexpr int UpperLengthLabel = 501;

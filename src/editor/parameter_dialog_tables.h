@@ -25,8 +25,8 @@ constexpr std::array<PackLabel, 16> lengthDialogLabels(int base, std::string_vie
         {101, base + 5, "Verify Checksum"},
         {102, base + 6, "Transmit Checksum"},
         {902, base + 7, "Length Qualification"},
-        {154, base + 8, "Fixed Length"},
-        {155, base + 9, "Max / Min Length"},
+        {FixedLengthRadio, base + 8, "Fixed Length"},
+        {MaxMinLengthRadio, base + 9, "Max / Min Length"},
         {UpperLengthLabel, base + 10, "Max Length :"},
         {LowerLengthLabel, base + 11, "Min Length :"},
         {FixedLength1Label, base + 12, "Fixed Length 1:"},
@@ -55,7 +55,7 @@ inline constexpr std::array<PackLabel, 8> Code39DialogLabels{{
     {102, 363, "Verify Checksum"},
     {103, 364, "Transmit Checksum"},
     {104, 365, "Code 39 Full ASCII"},
-    {1017, 1735, "Security Level :"},
+    {SecurityLevelLabel, 1735, "Security Level :"},
     {OkButton, 809, "OK"},
     {CancelButton, 810, "Cancel"},
 }};
@@ -104,8 +104,8 @@ inline constexpr std::array<PackLabel, 18> MsiDialogLabels{{
     {155, 478, "Transmitted"},
     {156, 479, "Last 2 digits not transmitted"},
     {903, 480, "Length Qualification"},
-    {157, 481, "Fixed Length"},
-    {158, 482, "Max / Min Length"},
+    {MsiFixedLengthRadio, 481, "Fixed Length"},
+    {MsiMaxMinLengthRadio, 482, "Max / Min Length"},
     {UpperLengthLabel, 483, "Max Length :"},
     {LowerLengthLabel, 484, "Min Length :"},
     {FixedLength1Label, 485, "Fixed Length 1:"},
@@ -134,7 +134,7 @@ inline constexpr std::array<PackLabel, 6> UpceDialogLabels{{
 inline constexpr std::array<PackLabel, 6> Ean8DialogLabels{{
     {CaptionControl, 511, "EAN 8 Parameters"},
     {101, 512, "Convert to EAN13"},
-    {1021, 529, "GTIN-13 for EAN 13"},
+    {Gtin13Check, 529, "GTIN-13 for EAN 13"},
     {102, 513, "Transmit Checksum"},
     {OkButton, 809, "OK"},
     {CancelButton, 810, "Cancel"},
@@ -196,11 +196,11 @@ inline constexpr std::array<PackLabel, 7> Gs1FormattingDialogLabels{{
 namespace detail {
 
 inline constexpr int StartStopButtons[] = {151, 152, 153};
-inline constexpr int LengthModeButtons[] = {154, 155};
+inline constexpr int LengthModeButtons[] = {FixedLengthRadio, MaxMinLengthRadio};
 inline constexpr int CodabarButtons[] = {151, 152, 153, 154, 155};
 inline constexpr int MsiVerifyButtons[] = {151, 152, 153};
 inline constexpr int MsiTransmitButtons[] = {154, 155, 156};
-inline constexpr int MsiLengthModeButtons[] = {157, 158};
+inline constexpr int MsiLengthModeButtons[] = {MsiFixedLengthRadio, MsiMaxMinLengthRadio};
 inline constexpr int TelepenButtons[] = {151, 152};
 inline constexpr StringId SecurityLevels[] = {StringId::SecurityHigh, StringId::SecurityNormal};
 
@@ -211,7 +211,7 @@ inline constexpr CheckOption Code39Checks[] = {
     {104, barcodeField("code39FullAscii")},
 };
 inline constexpr ListOption Code39Lists[] = {
-    {1018, 1017, barcodeField("code39SecurityLevel"), SecurityLevels},
+    {SecurityLevelList, SecurityLevelLabel, barcodeField("code39SecurityLevel"), SecurityLevels},
 };
 inline constexpr CheckOption ItalianPharmacodeChecks[] = {
     {101, barcodeField("italianPharmacodeTransmitChecksum")},
@@ -267,7 +267,7 @@ inline constexpr CheckOption UpceChecks[] = {
 };
 inline constexpr CheckOption Ean8Checks[] = {
     {101, barcodeField("ean8ToEan13")},
-    {1021, barcodeField("ean8Gtin13"), false, 101},
+    {Gtin13Check, barcodeField("ean8Gtin13"), false, FirstParameterCheck},
     {102, barcodeField("ean8TransmitChecksum")},
 };
 inline constexpr CheckOption Ean13Checks[] = {

@@ -43,6 +43,28 @@ inline constexpr int BacklightEnableRadio = 1035;
 inline constexpr int FirstActiveKeyRadio = 1036; // to 1039
 inline constexpr int ShareKeyRadio = 1040;
 inline constexpr int OpenSystemRadio = 1041;
+inline constexpr int DownloadMethodGroup = 1043;
+inline constexpr int InterfaceLabel = 1044;
+inline constexpr int SpeedLabel = 1045;
+inline constexpr int BacklightGroup = 1046;
+inline constexpr int IdleLabel = 1047;
+inline constexpr int IdleUnitLabel = 1048;
+inline constexpr int IpGroup = 1049;
+inline constexpr int SubnetMaskLabel = 1050;
+inline constexpr int GatewayLabel = 1051;
+inline constexpr int DnsServerLabel = 1052;
+inline constexpr int TerminalIpLabel = 1053;
+inline constexpr int ServerIpLabel = 1054;
+inline constexpr int PortLabel = 1055;
+inline constexpr int SsidLabel = 1056;
+inline constexpr int SecurityGroup = 1057;
+inline constexpr int IdentityLabel = 1058;
+inline constexpr int PasswordLabel = 1059;
+inline constexpr int KeyLengthLabel = 1060;
+inline constexpr int FirstKeyLabel = 1061; // to 1064
+inline constexpr int ActiveKeyHeading = 1065;
+inline constexpr int PassphraseLabel = 1066;
+inline constexpr int AuthenticationLabel = 1012;
 inline constexpr int SettingsResetButton = 599;
 
 inline constexpr std::size_t PortLimit = 5;
@@ -56,9 +78,9 @@ inline constexpr std::size_t SettingsTextLimit = 32; // SSID, identity, password
 }
 
 inline constexpr std::array<PackLabel, 43> SettingsPageLabels{{
-    {1043, 1451, "Download Method"},
-    {1044, 1452, "Interface :"},
-    {1045, 1453, "Baud Rate :"},
+    {DownloadMethodGroup, 1451, "Download Method"},
+    {InterfaceLabel, 1452, "Interface :"},
+    {SpeedLabel, 1453, "Baud Rate :"},
     {listItemControl(InterfaceList, 0), 1454, "Cradle-IR"},
     {listItemControl(InterfaceList, 1), 1455, "IrDA"},
     {listItemControl(SpeedList, 0), 1457, "115200 bps"},
@@ -66,38 +88,38 @@ inline constexpr std::array<PackLabel, 43> SettingsPageLabels{{
     {listItemControl(SpeedList, 2), 1459, "38400 bps"},
     {listItemControl(SpeedList, 3), 1460, "19200 bps"},
     {listItemControl(SpeedList, 4), 1461, "9600 bps"},
-    {1046, 1471, "Backlight"},
+    {BacklightGroup, 1471, "Backlight"},
     {BacklightDisableRadio, 1472, "Disable"},
     {BacklightEnableRadio, 1473, "Enable"},
-    {1047, 1474, "Turn backlight off if idle for "},
-    {1048, 1475, "(1~9) x 10sec."},
-    {1049, 1481, "IP"},
-    {1050, 1482, "Subnet Mask :"},
-    {1051, 1483, "Gateway :"},
-    {1052, 1484, "DNS Server :"},
-    {1053, 1485, "Terminal IP :"},
-    {1054, 1486, "Server IP :"},
-    {1055, 1487, "Server Port :"},
-    {1056, 1488, "SSID :"},
+    {IdleLabel, 1474, "Turn backlight off if idle for "},
+    {IdleUnitLabel, 1475, "(1~9) x 10sec."},
+    {IpGroup, 1481, "IP"},
+    {SubnetMaskLabel, 1482, "Subnet Mask :"},
+    {GatewayLabel, 1483, "Gateway :"},
+    {DnsServerLabel, 1484, "DNS Server :"},
+    {TerminalIpLabel, 1485, "Terminal IP :"},
+    {ServerIpLabel, 1486, "Server IP :"},
+    {PortLabel, 1487, "Server Port :"},
+    {SsidLabel, 1488, "SSID :"},
     {DhcpCheck, 1489, "Enable DHCP"},
-    {1057, 1501, "Security"},
+    {SecurityGroup, 1501, "Security"},
     {EapCheck, 1502, "EAP"},
-    {1058, 1503, "Identity :"},
-    {1059, 1504, "Password :"},
+    {IdentityLabel, 1503, "Identity :"},
+    {PasswordLabel, 1504, "Password :"},
     {ShareKeyRadio, 1505, "Share Key"},
     {OpenSystemRadio, 1506, "Open System"},
     {WepCheck, 1507, "WEP"},
-    {1060, 1508, "Key Length :"},
-    {1061, 1509, "Key 1:"},
-    {1062, 1510, "Key 2:"},
-    {1063, 1511, "Key 3:"},
-    {1064, 1512, "Key 4:"},
-    {1065, 1513, "Active"},
+    {KeyLengthLabel, 1508, "Key Length :"},
+    {FirstKeyLabel + 0, 1509, "Key 1:"},
+    {FirstKeyLabel + 1, 1510, "Key 2:"},
+    {FirstKeyLabel + 2, 1511, "Key 3:"},
+    {FirstKeyLabel + 3, 1512, "Key 4:"},
+    {ActiveKeyHeading, 1513, "Active"},
     {WpaCheck, 1514, "WPA"},
-    {1066, 1515, "Passphrase :"},
+    {PassphraseLabel, 1515, "Passphrase :"},
     {listItemControl(KeyLengthList, 0), 1516, "64 bits(5 bytes)"},
     {listItemControl(KeyLengthList, 1), 1517, "128 bits(13 bytes)"},
-    {1012, 1518, "Authentication :"},
+    {AuthenticationLabel, 1518, "Authentication :"},
     {SettingsResetButton, 811, "Reset"},
 }};
 

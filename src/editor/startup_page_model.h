@@ -19,16 +19,32 @@ namespace appgen {
 
 class StringLoader;
 
+// The page's controls by id; a row's controls are the first id plus the row (0 to 7).
+inline constexpr int StartupStartFromList = 451;
+inline constexpr int StartupDelimiterList = 402;
+inline constexpr int StartupTimeoutEdit = 311;
+inline constexpr int StartupUpDownControl = 850;
+inline constexpr int StartupImportButton = 201;
+inline constexpr int StartupGroupList = 401;
+inline constexpr int StartupFirstRowLabel = 501;
+inline constexpr int StartupFirstRowEdit = 301;
+inline constexpr int StartupResetButton = 202;
+inline constexpr int StartupStartFromLabel = 901;
+inline constexpr int StartupDelimiterLabel = 902;
+inline constexpr int StartupTimeoutLabel = 903;
+inline constexpr int StartupTimeoutRangeLabel = 904;
+inline constexpr int StartupGroupLabel = 905;
+
 // The page's tab title (control 0) and the texts a language pack replaces.
 inline constexpr std::array<PackLabel, 8> StartupPageLabels{{
     {CaptionControl, 601, "Startup"},
-    {901, 602, "Program start from :"},
-    {902, 603, "Data field delimier :"},
-    {903, 604, "Communication Time-out :"},
-    {904, 605, "(1~99 sec)"},
-    {201, 606, "Import menus and messages ..."},
-    {905, 607, "Redefine menus and messages :"},
-    {202, 811, "Reset"},
+    {StartupStartFromLabel, 602, "Program start from :"},
+    {StartupDelimiterLabel, 603, "Data field delimier :"},
+    {StartupTimeoutLabel, 604, "Communication Time-out :"},
+    {StartupTimeoutRangeLabel, 605, "(1~99 sec)"},
+    {StartupImportButton, 606, "Import menus and messages ..."},
+    {StartupGroupLabel, 607, "Redefine menus and messages :"},
+    {StartupResetButton, 811, "Reset"},
 }};
 
 inline constexpr int TimeoutMin = 1;

@@ -11,8 +11,18 @@
 #include "base/dialogs.h"
 #include "shell/session.h"
 #include "shell/shell_texts.h"
+#include "simulator/terminal_request.h"
 
 namespace appgen {
+
+// The command the shell runs for what the terminal asks.
+[[nodiscard]] constexpr Command commandFor(TerminalRequest request) {
+    switch (request) {
+    case TerminalRequest::NewTemplate:
+        return CmdNew;
+    }
+    return CmdNew;
+}
 
 class ShellHost {
   public:

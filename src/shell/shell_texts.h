@@ -13,16 +13,27 @@
 
 namespace appgen {
 
+// The Preferences dialog's controls by id.
+inline constexpr int PreferencesDownloadViaList = 401;
+inline constexpr int PreferencesComPortEdit = 301;
+inline constexpr int PreferencesBaudList = 402;
+inline constexpr int PreferencesAutoPreloadCheck = 101;
+inline constexpr int PreferencesAlwaysOnTopCheck = 102;
+inline constexpr int PreferencesLanguageList = 403;
+inline constexpr int PreferencesDownloadViaLabel = 901;
+inline constexpr int PreferencesComPortLabel = 902;
+inline constexpr int PreferencesBaudLabel = 903;
+inline constexpr int PreferencesLanguageLabel = 904;
 inline constexpr int PortsLabelControl = 905;
 inline constexpr int RefreshButtonControl = 203;
 inline constexpr std::array<PackLabel, 11> PreferencesDialogLabels{{
     {CaptionControl, 11, "VOZ4o1 WLAN Preferences"},
-    {901, 12, "&Download via :"},
-    {902, 13, "&COM port (1 ~ 255) :"},
-    {903, 14, "&Baud rate :"},
-    {101, 15, "&Auto-preload the last editing file."},
-    {102, 16, "Always &on top."},
-    {904, 17, "&Language :"},
+    {PreferencesDownloadViaLabel, 12, "&Download via :"},
+    {PreferencesComPortLabel, 13, "&COM port (1 ~ 255) :"},
+    {PreferencesBaudLabel, 14, "&Baud rate :"},
+    {PreferencesAutoPreloadCheck, 15, "&Auto-preload the last editing file."},
+    {PreferencesAlwaysOnTopCheck, 16, "Always &on top."},
+    {PreferencesLanguageLabel, 17, "&Language :"},
     {PortsLabelControl, 2011, "Serial &ports:"},
     {RefreshButtonControl, 2012, "&Refresh"},
     {OkButton, 809, "OK"},
@@ -77,16 +88,16 @@ enum Command : int {
 
 // Popup-menu items by command, with the pack id that relabels each.
 inline constexpr std::array<PackLabel, 10> PopupMenuLabels{{
-    {1010, 981, "&New\tCtrl+N"},
-    {1020, 982, "&Open...\tCtrl+O"},
-    {1030, 983, "&Save\tCtrl+S"},
-    {1040, 984, "Save &As..."},
-    {2000, 985, "&Edit\tCtrl+E"},
-    {2100, 986, "&Preferences..."},
-    {3020, 987, "&Download Application"},
+    {CmdNew, 981, "&New\tCtrl+N"},
+    {CmdOpen, 982, "&Open...\tCtrl+O"},
+    {CmdSave, 983, "&Save\tCtrl+S"},
+    {CmdSaveAs, 984, "Save &As..."},
+    {CmdEdit, 985, "&Edit\tCtrl+E"},
+    {CmdPreferences, 986, "&Preferences..."},
+    {CmdDownload, 987, "&Download Application"},
     {CmdCheck, 2001, "Chec&k Design..."},
-    {9030, 988, "About..."},
-    {1090, 989, "E&xit\tAlt+F4"},
+    {CmdAbout, 988, "About..."},
+    {CmdExit, 989, "E&xit\tAlt+F4"},
 }};
 
 struct MenuItem {

@@ -100,8 +100,8 @@ const LineEntry& Simulator::lineEntry(int line) const {
 std::vector<Region> Simulator::takeInvalidated() {
     return std::exchange(m_invalidated, {});
 }
-std::vector<int> Simulator::takeCommands() {
-    return std::exchange(m_commands, {});
+std::vector<TerminalRequest> Simulator::takeRequests() {
+    return std::exchange(m_requests, {});
 }
 
 void Simulator::setRow(int row, std::string text) {

@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "simulator/keypad.h"
 #include "simulator/lcd_screen.h"
+#include "simulator/terminal_request.h"
 #include "template/application_template.h"
 
 namespace appgen {
@@ -30,9 +31,6 @@ enum class SimulatorState : int {
 
 // "MainMenuState", "FormEntryState", ...: the state names scripts see.
 [[nodiscard]] std::string_view stateName(SimulatorState state);
-
-// Shell commands that the terminal asks the main window to run.
-inline constexpr int CommandNew = 1010;
 
 // What has been typed on one line of the form on screen; fresh each time a form starts.
 struct LineEntry {
@@ -85,8 +83,8 @@ class Simulator {
 
     // What the window must repaint since the last call (whole LCD or row bands).
     [[nodiscard]] std::vector<Region> takeInvalidated();
-    // Commands for the main window (CommandNew after "Please define your program!").
-    [[nodiscard]] std::vector<int> takeCommands();
+    // What the terminal asked the main window for since the last call.
+    [[nodiscard]] std::vector<TerminalRequest> takeRequests();
 
   private:
     // The terminal's own screens.
@@ -159,7 +157,7 @@ class Simulator {
     bool m_letterPending = false;
 
     std::vector<Region> m_invalidated;
-    std::vector<int> m_commands;
+    std::vector<TerminalRequest> m_requests;
 };
 
 } // namespace appgen

@@ -148,7 +148,7 @@ void Simulator::takeData() {
     }
     m_dialogs.message(m_strings, StringId::Download, StringId::DefineYourProgram,
                       MessageIcon::Exclamation, MessageButtons::Ok);
-    m_commands.push_back(CommandNew);
+    m_requests.push_back(TerminalRequest::NewTemplate);
 }
 
 std::string Simulator::clockText() const {

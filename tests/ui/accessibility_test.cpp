@@ -16,6 +16,9 @@
 #include <QTest>
 
 #include "base/ui/accessible_names.h"
+#include "editor/form_page_model.h"
+#include "editor/lookup_page_model.h"
+#include "editor/menu_page_model.h"
 #include "editor/ui/character_grid_dialog.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor/ui/line_properties_dialog.h"
@@ -188,27 +191,33 @@ class AccessibilityTest : public QObject {
                     f->language.table.entries[std::size_t(id)].assign(text);
             }
             std::unique_ptr<EditorPage> formPage(createFormPage(f->context, nullptr));
-            QCOMPARE(nameOf(test::control<QLineEdit>(formPage.get(), 303)), c.line3Prompt);
-            QCOMPARE(nameOf(test::control<QLineEdit>(formPage.get(), 323)), c.line3MaxLength);
-            QCOMPARE(nameOf(test::control<QPushButton>(formPage.get(), 208)), c.line8More);
+            QCOMPARE(nameOf(test::control<QLineEdit>(formPage.get(), FormFirstPromptEdit + 2)),
+                     c.line3Prompt);
+            QCOMPARE(nameOf(test::control<QLineEdit>(formPage.get(), FormFirstMaxLengthEdit + 2)),
+                     c.line3MaxLength);
+            QCOMPARE(nameOf(test::control<QPushButton>(formPage.get(), FormFirstMoreButton + 7)),
+                     c.line8More);
             std::unique_ptr<EditorPage> lookupPage(createLookupPage(f->context, nullptr));
-            QCOMPARE(nameOf(test::control<QLineEdit>(lookupPage.get(), 302)), c.field2Name);
-            QCOMPARE(nameOf(test::control<QRadioButton>(lookupPage.get(), 152)), c.field2Key);
+            QCOMPARE(nameOf(test::control<QLineEdit>(lookupPage.get(), LookupFirstNameEdit + 1)),
+                     c.field2Name);
+            QCOMPARE(nameOf(test::control<QRadioButton>(lookupPage.get(), LookupFirstKeyRadio + 1)),
+                     c.field2Key);
             std::unique_ptr<EditorPage> menuPage(createMenuPage(f->context, nullptr));
-            QCOMPARE(nameOf(test::control<QComboBox>(menuPage.get(), 404)), c.item4Next);
+            QCOMPARE(nameOf(test::control<QComboBox>(menuPage.get(), MenuFirstItemList + 3)),
+                     c.item4Next);
         }
     }
 
     void a_list_is_named_by_its_label_and_tells_its_item_as_its_value() {
         auto f = test::fresh();
         std::unique_ptr<EditorPage> page(createFormPage(f->context, nullptr));
-        QAccessibleInterface* fontSize =
-            QAccessible::queryAccessibleInterface(test::control<QComboBox>(page.get(), 452));
+        QAccessibleInterface* fontSize = QAccessible::queryAccessibleInterface(
+            test::control<QComboBox>(page.get(), FormFontSizeList));
         QCOMPARE(fontSize->role(), QAccessible::ComboBox);
         QCOMPARE(fontSize->text(QAccessible::Name), QStringLiteral("Font size"));
         QCOMPARE(fontSize->text(QAccessible::Value), QStringLiteral("small"));
-        QAccessibleInterface* dataType =
-            QAccessible::queryAccessibleInterface(test::control<QComboBox>(page.get(), 402));
+        QAccessibleInterface* dataType = QAccessible::queryAccessibleInterface(
+            test::control<QComboBox>(page.get(), FormFirstDataTypeList + 1));
         QCOMPARE(dataType->text(QAccessible::Name), QStringLiteral("Line 2 Data type"));
         QCOMPARE(dataType->text(QAccessible::Value), QStringLiteral("nil"));
     }
@@ -229,16 +238,25 @@ class AccessibilityTest : public QObject {
             int first;
             std::vector<int> order; // the ids the Tab key meets, from the first control on
         };
-        std::vector<int> formOrder{451, 452, 453, 454, 455, 457, 456, 210};
+        std::vector<int> formOrder{FormNameList,    FormFontSizeList,   FormEscList,
+                                   FormNextList,    FormLookupFileList, FormRecordList,
+                                   FormNoMatchList, FormResetButton};
         for (int line = 0; line < LinesPerForm; ++line)
-            for (const int column : {401, 301, 411, 311, 321, 421, 201})
+            for (const int column :
+                 {FormFirstDataTypeList, FormFirstPromptEdit, FormFirstInputSourceList,
+                  FormFirstMinLengthEdit, FormFirstMaxLengthEdit, FormFirstLookupList,
+                  FormFirstMoreButton})
                 formOrder.push_back(column + line);
-        std::vector<int> lookupOrder{451, 401, 457, 458, 161, 162, 319};
+        std::vector<int> lookupOrder{
+            LookupList,          LookupFieldCountList,   LookupDateStampList,
+            LookupTimeStampList, LookupFixedLengthRadio, LookupDelimiterRadio,
+            LookupDelimiterEdit};
         for (int field = 0; field < FieldsPerLookup; ++field)
-            for (const int column : {411, 301, 311, 151})
+            for (const int column : {LookupFirstTypeList, LookupFirstNameEdit,
+                                     LookupFirstLengthEdit, LookupFirstKeyRadio})
                 lookupOrder.push_back(column + field);
-        lookupOrder.push_back(201);
-        const Expected pages[] = {{0, 451, formOrder}, {2, 451, lookupOrder}};
+        lookupOrder.push_back(LookupResetButton);
+        const Expected pages[] = {{0, FormNameList, formOrder}, {2, LookupList, lookupOrder}};
         for (const Expected& e : pages) {
             sheet.tabs()->setCurrentIndex(e.tab);
             QWidget* page = sheet.tabs()->currentWidget();

@@ -16,6 +16,10 @@
 #include <QTimer>
 
 #include "base/ui/qt_dialogs.h"
+#include "editor/barcode_page_model.h"
+#include "editor/character_grid_model.h"
+#include "editor/parameter_dialog_model.h"
+#include "editor/settings_page_model.h"
 #include "editor/ui/character_grid_dialog.h"
 #include "editor/ui/editor_page.h"
 #include "editor/ui/grid_field.h"
@@ -80,8 +84,8 @@ class BarcodeSettingsUiTest : public QObject {
 void BarcodeSettingsUiTest::barcode_check_box_reaches_the_template_on_commit_only() {
     auto f = fresh();
     std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
-    auto* industrial = control<QCheckBox>(page.get(), 104);
-    auto* code128 = control<QCheckBox>(page.get(), 124);
+    auto* industrial = control<QCheckBox>(page.get(), Industrial25Check);
+    auto* code128 = control<QCheckBox>(page.get(), Code128Check);
     QVERIFY(industrial && code128);
     QVERIFY(industrial->isChecked());
     industrial->click();
@@ -97,8 +101,8 @@ void BarcodeSettingsUiTest::barcode_check_box_reaches_the_template_on_commit_onl
 void BarcodeSettingsUiTest::barcode_lists_and_time_out_correction_reach_the_template() {
     auto f = fresh();
     std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
-    auto* scanMode = control<QComboBox>(page.get(), 401);
-    auto* timeout = control<QLineEdit>(page.get(), 301);
+    auto* scanMode = control<QComboBox>(page.get(), ScanModeList);
+    auto* timeout = control<QLineEdit>(page.get(), ReadTimeoutEdit);
     QVERIFY(scanMode && timeout);
     QCOMPARE(scanMode->count(), 9);
     QCOMPARE(scanMode->currentText(), QStringLiteral("Laser"));
@@ -120,7 +124,7 @@ void BarcodeSettingsUiTest::barcode_lists_and_time_out_correction_reach_the_temp
 void BarcodeSettingsUiTest::barcode_time_out_takes_a_fourth_digit_and_corrects_to_255() {
     auto f = fresh();
     std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
-    auto* timeout = control<QLineEdit>(page.get(), 301);
+    auto* timeout = control<QLineEdit>(page.get(), ReadTimeoutEdit);
     retype(timeout, "100");
     QCOMPARE(timeout->text(), QStringLiteral("100"));
     QTest::keyClick(timeout, Qt::Key_0);
@@ -141,18 +145,18 @@ void BarcodeSettingsUiTest::number_edits_take_only_typed_digits_and_correct_a_pa
         QString corrected;
     };
     const Case barcode[] = {
-        {"time-out", 301, "9z", "9", "abc", "1"},
-        {"time-out, blanks before", 301, "x", "3", "  12", "  12"},
+        {"time-out", ReadTimeoutEdit, "9z", "9", "abc", "1"},
+        {"time-out, blanks before", ReadTimeoutEdit, "x", "3", "  12", "  12"},
     };
     const Case lengthDialog[] = {
-        {"upper length", 301, "3q0", "30", "many", "127"},
-        {"lower length", 302, "w8", "8", "few", "1"},
-        {"upper length, a blank before", 301, "5", "5", " 12", " 12"},
+        {"upper length", UpperLengthEdit, "3q0", "30", "many", "127"},
+        {"lower length", LowerLengthEdit, "w8", "8", "few", "1"},
+        {"upper length, a blank before", UpperLengthEdit, "5", "5", " 12", " 12"},
     };
     const Case settings[] = {
-        {"port", 1025, "8o8", "88", "80 80", "0"},
-        {"port, a blank before", 1025, "7", "7", " 8080", " 8080"},
-        {"idle", 1024, "x", "2", "y", "1"},
+        {"port", PortEdit, "8o8", "88", "80 80", "0"},
+        {"port, a blank before", PortEdit, "7", "7", " 8080", " 8080"},
+        {"idle", IdleEdit, "x", "2", "y", "1"},
     };
     const auto run = [](QWidget* window, const Case& c) {
         QLineEdit* edit = control<QLineEdit>(window, c.control);
@@ -174,13 +178,14 @@ void BarcodeSettingsUiTest::number_edits_take_only_typed_digits_and_correct_a_pa
     for (const Case& c : lengthDialog) {
         auto f = fresh();
         ParameterDialogWindow dialog(ParameterDialog::Industrial25, f->context, nullptr);
-        control<QRadioButton>(&dialog, 155)->click(); // max / min: the upper edit is the maximum
+        control<QRadioButton>(&dialog, MaxMinLengthRadio)
+            ->click(); // max / min: the upper edit is the maximum
         run(&dialog, c);
         if (QTest::currentTestFailed()) return;
-        control<QPushButton>(&dialog, 1)->click();
+        control<QPushButton>(&dialog, OkButton)->click();
         constexpr BarcodeField upper = barcodeField("industrial25LengthFirst");
         constexpr BarcodeField lower = barcodeField("industrial25LengthSecond");
-        const unsigned stored = barcodeBit(f->tmpl, c.control == 301 ? upper : lower);
+        const unsigned stored = barcodeBit(f->tmpl, c.control == UpperLengthEdit ? upper : lower);
         QCOMPARE(QString::number(stored), c.corrected.trimmed());
     }
     for (const Case& c : settings) {
@@ -189,7 +194,7 @@ void BarcodeSettingsUiTest::number_edits_take_only_typed_digits_and_correct_a_pa
         run(page.get(), c);
         if (QTest::currentTestFailed()) return;
         page->commit();
-        if (c.control == 1025)
+        if (c.control == PortEdit)
             QCOMPARE(QString::number(f->tmpl.terminal.b.serverPort.get()), c.corrected.trimmed());
         else
             QCOMPARE(QChar(f->tmpl.terminal.a.backlightIdle), c.corrected[0]);
@@ -199,14 +204,14 @@ void BarcodeSettingsUiTest::number_edits_take_only_typed_digits_and_correct_a_pa
 void BarcodeSettingsUiTest::barcode_more_button_dialog_writes_the_template_at_once() {
     auto f = fresh();
     std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
-    auto* more = control<QPushButton>(page.get(), 204);
+    auto* more = control<QPushButton>(page.get(), Industrial25MoreButton);
     QVERIFY(more);
     const unsigned verify = barcodeBit(f->tmpl, barcodeField("industrial25VerifyChecksum"));
     withModal([&] { more->click(); },
               [&](QDialog* dialog) {
                   QCOMPARE(dialog->windowTitle(), QStringLiteral("Industrial 25 Parameters"));
-                  control<QCheckBox>(dialog, 101)->click();
-                  control<QPushButton>(dialog, 1)->click();
+                  control<QCheckBox>(dialog, FirstParameterCheck)->click();
+                  control<QPushButton>(dialog, OkButton)->click();
               });
     // Written by the dialog's OK, without the sheet's.
     QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25VerifyChecksum")), 1u - verify);
@@ -217,38 +222,38 @@ void BarcodeSettingsUiTest::barcode_reset_writes_the_defaults_at_once() {
     f->tmpl.barcode.setScanMode(2);
     f->tmpl.barcode.setReadTimeout(9);
     std::unique_ptr<EditorPage> page(createBarcodePage(f->context, nullptr));
-    auto* scanMode = control<QComboBox>(page.get(), 401);
+    auto* scanMode = control<QComboBox>(page.get(), ScanModeList);
     QCOMPARE(scanMode->currentIndex(), 2);
-    control<QPushButton>(page.get(), 217)->click();
+    control<QPushButton>(page.get(), BarcodeResetButton)->click();
     QCOMPARE(f->tmpl.barcode.readTimeout(), 3u);
     QCOMPARE(scanMode->currentText(), QStringLiteral("Laser"));
     QCOMPARE(scanMode->count(), 9);
-    QCOMPARE(control<QLineEdit>(page.get(), 301)->text(), QStringLiteral("3"));
+    QCOMPARE(control<QLineEdit>(page.get(), ReadTimeoutEdit)->text(), QStringLiteral("3"));
 }
 
 void BarcodeSettingsUiTest::length_dialog_shows_corrections_and_switches_labels() {
     auto f = fresh();
     ParameterDialogWindow industrial(ParameterDialog::Industrial25, f->context, nullptr);
-    auto* upper = control<QLineEdit>(&industrial, 301);
-    auto* lower = control<QLineEdit>(&industrial, 302);
-    auto* upperLabel = control<QLabel>(&industrial, 501);
+    auto* upper = control<QLineEdit>(&industrial, UpperLengthEdit);
+    auto* lower = control<QLineEdit>(&industrial, LowerLengthEdit);
+    auto* upperLabel = control<QLabel>(&industrial, UpperLengthLabel);
     QVERIFY(upper && lower && upperLabel);
-    control<QRadioButton>(&industrial, 155)->click();
+    control<QRadioButton>(&industrial, MaxMinLengthRadio)->click();
     QCOMPARE(upperLabel->text(), QStringLiteral("Max Length :"));
     retype(upper, "200");
     QCOMPARE(upper->text(), QStringLiteral("200"));
     retype(lower, "0");
-    control<QRadioButton>(&industrial, 154)->click();
+    control<QRadioButton>(&industrial, FixedLengthRadio)->click();
     QCOMPARE(upperLabel->text(), QStringLiteral("Fixed Length 1:"));
     QCOMPARE(upper->text(), QStringLiteral("200"));
-    control<QPushButton>(&industrial, 1)->click();
+    control<QPushButton>(&industrial, OkButton)->click();
     QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25LengthFirst")), 127u);
     QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25LengthSecond")), 1u);
     QCOMPARE(barcodeBit(f->tmpl, barcodeField("industrial25LengthMaxMinMode")), 0u);
 
     // The MSI edits take any text; a letter in the maximum shows "127".
     ParameterDialogWindow msi(ParameterDialog::Msi, f->context, nullptr);
-    auto* msiUpper = control<QLineEdit>(&msi, 301);
+    auto* msiUpper = control<QLineEdit>(&msi, UpperLengthEdit);
     retype(msiUpper, "x");
     QCOMPARE(msiUpper->text(), QStringLiteral("127"));
 }
@@ -256,9 +261,9 @@ void BarcodeSettingsUiTest::length_dialog_shows_corrections_and_switches_labels(
 void BarcodeSettingsUiTest::msi_lengths_are_read_as_every_number_edit_reads_them() {
     auto f = fresh();
     ParameterDialogWindow msi(ParameterDialog::Msi, f->context, nullptr);
-    auto* upper = control<QLineEdit>(&msi, 301);
-    auto* lower = control<QLineEdit>(&msi, 302);
-    control<QRadioButton>(&msi, 158)->click();
+    auto* upper = control<QLineEdit>(&msi, UpperLengthEdit);
+    auto* lower = control<QLineEdit>(&msi, LowerLengthEdit);
+    control<QRadioButton>(&msi, MsiMaxMinLengthRadio)->click();
     // The MSI edits take any text: blanks typed before a number leave it a number.
     for (QLineEdit* edit : {upper, lower}) {
         retype(edit, edit == upper ? "20" : "8");
@@ -267,7 +272,7 @@ void BarcodeSettingsUiTest::msi_lengths_are_read_as_every_number_edit_reads_them
     }
     QCOMPARE(upper->text(), QStringLiteral(" 20"));
     QCOMPARE(lower->text(), QStringLiteral(" 8"));
-    control<QPushButton>(&msi, 1)->click();
+    control<QPushButton>(&msi, OkButton)->click();
     QCOMPARE(f->tmpl.barcode.msiLength(), (LengthQualification{true, 20, 8}));
 }
 
@@ -277,14 +282,14 @@ void BarcodeSettingsUiTest::ean8_dependent_box_greys_and_cancel_writes_nothing()
     f->tmpl.barcode.setField(barcodeField("ean8Gtin13"), 1);
     const BarcodeSettings before = f->tmpl.barcode;
     ParameterDialogWindow dialog(ParameterDialog::Ean8, f->context, nullptr);
-    auto* convert = control<QCheckBox>(&dialog, 101);
-    auto* gtin = control<QCheckBox>(&dialog, 1021);
+    auto* convert = control<QCheckBox>(&dialog, FirstParameterCheck);
+    auto* gtin = control<QCheckBox>(&dialog, Gtin13Check);
     QVERIFY(convert && gtin);
     QVERIFY(gtin->isEnabled());
     convert->click();
     QVERIFY(!gtin->isEnabled());
     QVERIFY(gtin->isChecked());
-    control<QPushButton>(&dialog, 2)->click();
+    control<QPushButton>(&dialog, CancelButton)->click();
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(&f->tmpl.barcode), sizeof before),
              QByteArray(reinterpret_cast<const char*>(&before), sizeof before));
 }
@@ -292,10 +297,10 @@ void BarcodeSettingsUiTest::ean8_dependent_box_greys_and_cancel_writes_nothing()
 void BarcodeSettingsUiTest::codabar_radio_is_stored_on_ok() {
     auto f = fresh();
     ParameterDialogWindow dialog(ParameterDialog::Codabar, f->context, nullptr);
-    control<QRadioButton>(&dialog, 155)->click();
-    QVERIFY(control<QRadioButton>(&dialog, 155)->isChecked());
-    QVERIFY(!control<QRadioButton>(&dialog, 151)->isChecked());
-    control<QPushButton>(&dialog, 1)->click();
+    control<QRadioButton>(&dialog, FirstParameterRadio + 4)->click();
+    QVERIFY(control<QRadioButton>(&dialog, FirstParameterRadio + 4)->isChecked());
+    QVERIFY(!control<QRadioButton>(&dialog, FirstParameterRadio)->isChecked());
+    control<QPushButton>(&dialog, OkButton)->click();
     QCOMPARE(barcodeBit(f->tmpl, barcodeField("codabarTransmitStartStop")), 1u);
     QCOMPARE(barcodeBit(f->tmpl, barcodeField("codabarStartStopFormat")), 3u);
 }
@@ -303,7 +308,7 @@ void BarcodeSettingsUiTest::codabar_radio_is_stored_on_ok() {
 void BarcodeSettingsUiTest::gs1_formatting_grid_field_composes_its_codes() {
     auto f = fresh();
     ParameterDialogWindow dialog(ParameterDialog::Gs1Formatting, f->context, nullptr);
-    auto* separator = control<GridField>(&dialog, 302);
+    auto* separator = control<GridField>(&dialog, SeparatorField);
     QVERIFY(separator);
     QCOMPARE(separator->text(), QStringLiteral("00 00 "));
     retype(separator, "AB");
@@ -311,13 +316,13 @@ void BarcodeSettingsUiTest::gs1_formatting_grid_field_composes_its_codes() {
     withModal([&] { QTest::mouseClick(separator, Qt::LeftButton); },
               [&](QDialog* grid) {
                   QVERIFY(separator->gridOpen());
-                  control<QPushButton>(grid, 201)->click();
-                  clickCode(control<QWidget>(grid, 501), 29);
-                  control<QPushButton>(grid, 1)->click();
+                  control<QPushButton>(grid, GridClearButton)->click();
+                  clickCode(control<QWidget>(grid, GridChartControl), 29);
+                  control<QPushButton>(grid, OkButton)->click();
               });
     QVERIFY(!separator->gridOpen());
     QCOMPARE(separator->text(), QStringLiteral(" 00 ")); // 29 has no label, only the blank
-    control<QPushButton>(&dialog, 1)->click();
+    control<QPushButton>(&dialog, OkButton)->click();
     QCOMPARE(f->tmpl.terminal.a.gs1FieldSeparator[0], 29);
     QCOMPARE(f->tmpl.terminal.a.gs1FieldSeparator[1], 0);
 }
@@ -343,16 +348,16 @@ void BarcodeSettingsUiTest::grid_ok_keeps_a_short_wep_key_open() {
     CharacterGridModel grid(13, {});
     CharacterGridDialog window(grid, dialogs, nullptr);
     window.show();
-    control<QPushButton>(&window, 201)->click();
+    control<QPushButton>(&window, GridClearButton)->click();
     for (int i = 0; i < 12; ++i)
         clickCode(window.chart(), 0x41);
-    control<QPushButton>(&window, 1)->click();
+    control<QPushButton>(&window, OkButton)->click();
     QVERIFY(window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QCOMPARE(QString::fromStdString(dialogs.messages.back()),
              QStringLiteral("The Grid Control: The length of WEP key must = 13."));
     clickCode(window.chart(), 0x42);
-    control<QPushButton>(&window, 1)->click();
+    control<QPushButton>(&window, OkButton)->click();
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
@@ -360,10 +365,10 @@ void BarcodeSettingsUiTest::settings_wep_unticks_eap_and_greys_its_edits() {
     auto f = fresh();
     f->tmpl.terminal.b.setEapEnabled(true);
     std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
-    auto* eap = control<QCheckBox>(page.get(), 1017);
-    auto* wep = control<QCheckBox>(page.get(), 1018);
-    auto* identity = control<QLineEdit>(page.get(), 1031);
-    auto* key1 = control<GridField>(page.get(), 1027);
+    auto* eap = control<QCheckBox>(page.get(), EapCheck);
+    auto* wep = control<QCheckBox>(page.get(), WepCheck);
+    auto* identity = control<QLineEdit>(page.get(), IdentityEdit);
+    auto* key1 = control<GridField>(page.get(), FirstKeyField);
     QVERIFY(eap && wep && identity && key1);
     QVERIFY(eap->isChecked());
     QVERIFY(identity->isEnabled());
@@ -373,8 +378,8 @@ void BarcodeSettingsUiTest::settings_wep_unticks_eap_and_greys_its_edits() {
     QVERIFY(!eap->isChecked());
     QVERIFY(!identity->isEnabled());
     QVERIFY(key1->isEnabled());
-    auto* dhcp = control<QCheckBox>(page.get(), 1016);
-    auto* subnet = control<QWidget>(page.get(), 1020);
+    auto* dhcp = control<QCheckBox>(page.get(), DhcpCheck);
+    auto* subnet = control<QWidget>(page.get(), SubnetMaskAddress);
     QCOMPARE(subnet->isEnabled(), !dhcp->isChecked());
     dhcp->click();
     QCOMPARE(subnet->isEnabled(), !dhcp->isChecked());
@@ -386,7 +391,7 @@ void BarcodeSettingsUiTest::settings_wep_unticks_eap_and_greys_its_edits() {
 void BarcodeSettingsUiTest::settings_address_octets_and_port_reach_the_template() {
     auto f = fresh();
     std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
-    auto* serverIp = control<QWidget>(page.get(), 1023);
+    auto* serverIp = control<QWidget>(page.get(), ServerIpAddress);
     QVERIFY(serverIp);
     const auto octets = serverIp->findChildren<QLineEdit*>();
     QCOMPARE(octets.size(), 4);
@@ -397,7 +402,7 @@ void BarcodeSettingsUiTest::settings_address_octets_and_port_reach_the_template(
     retype(octets[3], "256");
     QCOMPARE(octets[3]->text(), QStringLiteral("25"));
     retype(octets[3], "2");
-    auto* port = control<QLineEdit>(page.get(), 1025);
+    auto* port = control<QLineEdit>(page.get(), PortEdit);
     retype(port, "70000");
     QCOMPARE(port->text(), QStringLiteral("65535"));
     retype(port, "443");
@@ -450,9 +455,11 @@ void BarcodeSettingsUiTest::settings_addresses_store_exactly_what_is_typed() {
     };
     using AddressField = Ipv4Address TerminalSettingsB::*;
     const std::pair<int, AddressField> fields[] = {
-        {1020, &TerminalSettingsB::subnetMask}, {1021, &TerminalSettingsB::gateway},
-        {1042, &TerminalSettingsB::dnsServer},  {1022, &TerminalSettingsB::terminalIp},
-        {1023, &TerminalSettingsB::serverIp},
+        {SubnetMaskAddress, &TerminalSettingsB::subnetMask},
+        {GatewayAddress, &TerminalSettingsB::gateway},
+        {DnsServerAddress, &TerminalSettingsB::dnsServer},
+        {TerminalIpAddress, &TerminalSettingsB::terminalIp},
+        {ServerIpAddress, &TerminalSettingsB::serverIp},
     };
     for (const auto& [id, field] : fields) {
         for (const auto& c : cases) {
@@ -516,8 +523,8 @@ void BarcodeSettingsUiTest::settings_secrets_are_masked_until_shown() {
     for (std::uint8_t i = 0; i < 5; ++i)
         f->tmpl.terminal.b.wepKeys[0][i] = std::uint8_t('A' + i);
     std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
-    QCOMPARE(control<QLineEdit>(page.get(), 1032)->echoMode(), QLineEdit::Password);
-    auto* key1 = control<GridField>(page.get(), 1027);
+    QCOMPARE(control<QLineEdit>(page.get(), PasswordEdit)->echoMode(), QLineEdit::Password);
+    auto* key1 = control<GridField>(page.get(), FirstKeyField);
     QCOMPARE(key1->text(), QStringLiteral("* * * * * "));
     QCheckBox* show = nullptr;
     for (auto* box : page->findChildren<QCheckBox*>())
@@ -533,18 +540,18 @@ void BarcodeSettingsUiTest::settings_key_field_opens_the_grid_and_paints_blue() 
     auto f = fresh();
     f->tmpl.terminal.b.setWepEnabled(true);
     std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
-    choose(control<QComboBox>(page.get(), 1015), 0); // 64-bit keys: five codes
-    auto* key2 = control<GridField>(page.get(), 1028);
+    choose(control<QComboBox>(page.get(), KeyLengthList), 0); // 64-bit keys: five codes
+    auto* key2 = control<GridField>(page.get(), FirstKeyField + 1);
     QVERIFY(key2);
     withModal([&] { QTest::mouseClick(key2, Qt::LeftButton); },
               [&](QDialog* grid) {
                   QVERIFY(key2->gridOpen());
                   QCOMPARE(grid->windowTitle(), QStringLiteral("The Grid Control"));
-                  control<QPushButton>(grid, 201)->click();
+                  control<QPushButton>(grid, GridClearButton)->click();
                   const std::uint8_t codes[] = {0x31, 0x32, 0x33, 0x34, 0x35};
                   for (const std::uint8_t b : codes)
-                      clickCode(control<QWidget>(grid, 501), b);
-                  control<QPushButton>(grid, 1)->click();
+                      clickCode(control<QWidget>(grid, GridChartControl), b);
+                  control<QPushButton>(grid, OkButton)->click();
               });
     QVERIFY(!key2->gridOpen());
     QCOMPARE(key2->text(), QStringLiteral("* * * * * "));
@@ -561,14 +568,14 @@ void BarcodeSettingsUiTest::settings_reset_writes_the_defaults_at_once() {
     f->tmpl.terminal.b.serverPort.set(99);
     f->tmpl.terminal.a.gs1AiMark[0] = 7;
     std::unique_ptr<EditorPage> page(createSettingsPage(f->context, nullptr));
-    auto* port = control<QLineEdit>(page.get(), 1025);
+    auto* port = control<QLineEdit>(page.get(), PortEdit);
     QCOMPARE(port->text(), QStringLiteral("99"));
-    control<QPushButton>(page.get(), 599)->click();
+    control<QPushButton>(page.get(), SettingsResetButton)->click();
     QCOMPARE(port->text(), QStringLiteral("1024"));
     QCOMPARE(f->tmpl.terminal.b.serverPort.get(), 1024);
     QCOMPARE(f->tmpl.terminal.a.gs1AiMark[0], 0);
-    QVERIFY(control<QRadioButton>(page.get(), 1041)->isChecked());
-    QVERIFY(!control<QWidget>(page.get(), 1020)->isEnabled());
+    QVERIFY(control<QRadioButton>(page.get(), OpenSystemRadio)->isChecked());
+    QVERIFY(!control<QWidget>(page.get(), SubnetMaskAddress)->isEnabled());
 }
 
 QTEST_MAIN(BarcodeSettingsUiTest)

@@ -77,7 +77,7 @@ class SlowTerminal {
 
   private:
     std::unique_ptr<PseudoTerminal> m_pty;
-    TerminalPeer m_peer{false};
+    TerminalPeer m_peer{TerminalPeer::Approach::Direct};
     std::atomic<bool> m_hangUp{false};
     std::atomic<std::size_t> m_blocks{0};
     std::thread m_thread;
@@ -107,6 +107,22 @@ class DownloadWindowTest : public QObject {
         appgen::startSession(session);
     }
 
+    // A started session whose COM port `number` is a pseudo-terminal (none, with `error`,
+    // when the system has no pseudo-terminal to give).
+    struct PtyPort {
+        explicit PtyPort(int number) : pty(PseudoTerminal::create(error)) {
+            startSession(*session, dir);
+            if (!pty) return;
+            const QString name = QStringLiteral("COM%1").arg(number);
+            std::filesystem::create_symlink(pty->slavePath(), dir.filePath(name).toStdString());
+            session->preferences.comPort = number;
+        }
+        QTemporaryDir dir;
+        std::unique_ptr<Session> session = std::make_unique<Session>();
+        std::string error;
+        std::unique_ptr<PseudoTerminal> pty;
+    };
+
     // What the main window's Download command passes for the session's COM port.
     static DownloadResult download(Session& session, LinkState& state, Dialogs& dialogs,
                                    bool throughCradle) {
@@ -118,17 +134,13 @@ class DownloadWindowTest : public QObject {
 
   private slots:
     void downloads_to_the_terminal_on_the_port_of_the_preferences() {
-        QTemporaryDir dir;
-        auto session = std::make_unique<Session>();
-        startSession(*session, dir);
-        std::string error;
-        auto pty = PseudoTerminal::create(error);
-        QVERIFY2(pty, error.c_str());
-        std::filesystem::create_symlink(pty->slavePath(), dir.filePath("COM7").toStdString());
-        session->preferences.comPort = 7;
+        PtyPort port(7);
+        QVERIFY2(port.pty, port.error.c_str());
+        Session* session = port.session.get();
+        PseudoTerminal* pty = port.pty.get();
 
         std::atomic<bool> stop{false};
-        TerminalPeer peer(false);
+        TerminalPeer peer(TerminalPeer::Approach::Direct);
         std::thread terminal([&] {
             std::vector<std::uint8_t> buffer(512), replies;
             while (!stop && peer.stage() != TerminalPeer::Stage::Done) {
@@ -234,15 +246,9 @@ class DownloadWindowTest : public QObject {
     // A cradle that never answers: the progress window is there from the start and says what
     // the download waits for, speed by speed.
     void the_progress_window_names_the_phase_at_once() {
-        QTemporaryDir dir;
-        auto session = std::make_unique<Session>();
-        startSession(*session, dir);
-        std::string error;
-        auto pty = PseudoTerminal::create(error);
-        QVERIFY2(pty, error.c_str());
-        std::filesystem::create_symlink(pty->slavePath(), dir.filePath("COM2").toStdString());
-        session->preferences.comPort = 2;
-
+        PtyPort port(2);
+        QVERIFY2(port.pty, port.error.c_str());
+        Session* session = port.session.get();
         QStringList seen; // the phases shown, each once, in order
         QTimer poll;
         poll.setInterval(5);

@@ -48,17 +48,17 @@ class FormPageUiTest : public QObject {
     void choosing_integer_reaches_the_form_and_widens_the_lookup_list() {
         Fixture f;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        auto* type3 = control<QComboBox>(page.get(), 403);
-        auto* lookup3 = control<QComboBox>(page.get(), 423);
+        auto* type3 = control<QComboBox>(page.get(), FormFirstDataTypeList + 2);
+        auto* lookup3 = control<QComboBox>(page.get(), FormFirstLookupList + 2);
         QCOMPARE(lookup3->count(), 9);
-        QVERIFY(!control<QLineEdit>(page.get(), 303)->isEnabled());
+        QVERIFY(!control<QLineEdit>(page.get(), FormFirstPromptEdit + 2)->isEnabled());
 
         choose(type3, int(LineDataType::Integer));
         QCOMPARE(lookup3->count(), 25);
         QCOMPARE(lookup3->itemText(9), QStringLiteral("-field 1"));
         QCOMPARE(lookup3->itemText(24), QStringLiteral("+field 8"));
-        QVERIFY(control<QLineEdit>(page.get(), 303)->isEnabled());
-        QVERIFY(control<QPushButton>(page.get(), 203)->isEnabled());
+        QVERIFY(control<QLineEdit>(page.get(), FormFirstPromptEdit + 2)->isEnabled());
+        QVERIFY(control<QPushButton>(page.get(), FormFirstMoreButton + 2)->isEnabled());
 
         choose(lookup3, 20);
         page->commit();
@@ -71,8 +71,8 @@ class FormPageUiTest : public QObject {
         Fixture f;
         f.tmpl.forms[0].dataType[0] = LineDataType::Text;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        auto* max1 = control<QLineEdit>(page.get(), 321);
-        auto* min1 = control<QLineEdit>(page.get(), 311);
+        auto* max1 = control<QLineEdit>(page.get(), FormFirstMaxLengthEdit);
+        auto* min1 = control<QLineEdit>(page.get(), FormFirstMinLengthEdit);
 
         retype(max1, QStringLiteral("75"));
         QCOMPARE(max1->text(), QStringLiteral("50"));
@@ -94,13 +94,14 @@ class FormPageUiTest : public QObject {
     void a_boolean_line_greys_its_lengths_and_stores_one() {
         Fixture f;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        choose(control<QComboBox>(page.get(), 402), int(LineDataType::Boolean));
-        QVERIFY(control<QLineEdit>(page.get(), 302)->isEnabled());
-        QVERIFY(!control<QLineEdit>(page.get(), 312)->isEnabled());
-        QVERIFY(!control<QLineEdit>(page.get(), 322)->isEnabled());
+        choose(control<QComboBox>(page.get(), FormFirstDataTypeList + 1),
+               int(LineDataType::Boolean));
+        QVERIFY(control<QLineEdit>(page.get(), FormFirstPromptEdit + 1)->isEnabled());
+        QVERIFY(!control<QLineEdit>(page.get(), FormFirstMinLengthEdit + 1)->isEnabled());
+        QVERIFY(!control<QLineEdit>(page.get(), FormFirstMaxLengthEdit + 1)->isEnabled());
         // Showing the form again puts the lengths in again, which stores 1.
-        choose(control<QComboBox>(page.get(), 451), 1);
-        choose(control<QComboBox>(page.get(), 451), 0);
+        choose(control<QComboBox>(page.get(), FormNameList), 1);
+        choose(control<QComboBox>(page.get(), FormNameList), 0);
         page->commit();
         QCOMPARE(int(f.tmpl.forms[0].maxLength[1]), 1);
     }
@@ -113,17 +114,19 @@ class FormPageUiTest : public QObject {
             form.prompt[i].assign("ABCDEFGHIJKLMNOP");
         }
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        auto* prompt1 = control<QLineEdit>(page.get(), 301);
+        auto* prompt1 = control<QLineEdit>(page.get(), FormFirstPromptEdit);
         QCOMPARE(prompt1->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
-        QVERIFY(control<QComboBox>(page.get(), 406)->isEnabled());
+        QVERIFY(control<QComboBox>(page.get(), FormFirstDataTypeList + 5)->isEnabled());
 
-        choose(control<QComboBox>(page.get(), 452), int(FontSize::Large));
+        choose(control<QComboBox>(page.get(), FormFontSizeList), int(FontSize::Large));
         QCOMPARE(prompt1->text(), QStringLiteral("ABCDEFGHIJKL"));
         QCOMPARE(prompt1->maxLength(), 12);
-        for (int id : {405, 406, 408, 305, 425, 205})
+        for (int id :
+             {FormFirstDataTypeList + 4, FormFirstDataTypeList + 5, FormFirstDataTypeList + 7,
+              FormFirstPromptEdit + 4, FormFirstLookupList + 4, FormFirstMoreButton + 4})
             QVERIFY2(!control<QWidget>(page.get(), id)->isEnabled(),
                      qPrintable(QString::number(id)));
-        QVERIFY(control<QComboBox>(page.get(), 404)->isEnabled());
+        QVERIFY(control<QComboBox>(page.get(), FormFirstDataTypeList + 3)->isEnabled());
 
         retype(prompt1, QStringLiteral("QRSTUVWXYZ0123"));
         QCOMPARE(prompt1->text(), QStringLiteral("QRSTUVWXYZ01"));
@@ -136,18 +139,19 @@ class FormPageUiTest : public QObject {
         Fixture f;
         f.tmpl.forms[0].dataType[0] = LineDataType::Text;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        QVERIFY(control<QComboBox>(page.get(), 421)->isEnabled());
-        choose(control<QComboBox>(page.get(), 455), int(LookupFileChoice::None));
-        QVERIFY(!control<QComboBox>(page.get(), 421)->isEnabled());
-        QVERIFY(!control<QComboBox>(page.get(), 456)->isEnabled());
-        QCOMPARE(control<QComboBox>(page.get(), 457)->itemText(0), QStringLiteral("save"));
+        QVERIFY(control<QComboBox>(page.get(), FormFirstLookupList)->isEnabled());
+        choose(control<QComboBox>(page.get(), FormLookupFileList), int(LookupFileChoice::None));
+        QVERIFY(!control<QComboBox>(page.get(), FormFirstLookupList)->isEnabled());
+        QVERIFY(!control<QComboBox>(page.get(), FormNoMatchList)->isEnabled());
+        QCOMPARE(control<QComboBox>(page.get(), FormRecordList)->itemText(0),
+                 QStringLiteral("save"));
     }
 
     void a_refused_pass_down_puts_the_record_list_back() {
         Fixture f;
         f.tmpl.forms[0].nextTarget = TargetMainMenu;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        auto* record = control<QComboBox>(page.get(), 457);
+        auto* record = control<QComboBox>(page.get(), FormRecordList);
         choose(record, 1);
         QCOMPARE(
             f.dialogs.messages,
@@ -158,24 +162,24 @@ class FormPageUiTest : public QObject {
     void passing_down_to_itself_moves_next_and_locks_the_receiver() {
         Fixture f;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        auto* name = control<QComboBox>(page.get(), 451);
+        auto* name = control<QComboBox>(page.get(), FormNameList);
         choose(name, 1);
-        choose(control<QComboBox>(page.get(), 455), int(LookupFileChoice::Second));
-        choose(control<QComboBox>(page.get(), 457), 1);
+        choose(control<QComboBox>(page.get(), FormLookupFileList), int(LookupFileChoice::Second));
+        choose(control<QComboBox>(page.get(), FormRecordList), 1);
         QVERIFY(f.dialogs.messages.empty());
-        QCOMPARE(control<QComboBox>(page.get(), 454)->currentIndex(), 3); // form3
+        QCOMPARE(control<QComboBox>(page.get(), FormNextList)->currentIndex(), 3); // form3
 
         choose(name, 2);
-        QCOMPARE(itemsOf(control<QComboBox>(page.get(), 457)),
+        QCOMPARE(itemsOf(control<QComboBox>(page.get(), FormRecordList)),
                  QStringList{QStringLiteral("update lookup")});
-        QCOMPARE(itemsOf(control<QComboBox>(page.get(), 455)),
+        QCOMPARE(itemsOf(control<QComboBox>(page.get(), FormLookupFileList)),
                  QStringList{QStringLiteral("2nd lookup file")});
 
         // A sender may not lead on to itself.
         choose(name, 1);
-        choose(control<QComboBox>(page.get(), 454), 2);
+        choose(control<QComboBox>(page.get(), FormNextList), 2);
         QCOMPARE(f.dialogs.messages.size(), std::size_t(1));
-        QCOMPARE(control<QComboBox>(page.get(), 454)->currentIndex(), 3);
+        QCOMPARE(control<QComboBox>(page.get(), FormNextList)->currentIndex(), 3);
 
         page->commit();
         QCOMPARE(f.tmpl.passDown[1].passDownSend, RecordAction::PassDown);
@@ -187,17 +191,17 @@ class FormPageUiTest : public QObject {
         Fixture f;
         f.tmpl.forms[0].dataType[0] = LineDataType::Text;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        auto* type1 = control<QComboBox>(page.get(), 401);
+        auto* type1 = control<QComboBox>(page.get(), FormFirstDataTypeList);
         f.dialogs.answers = {Answer::Cancel};
-        QTest::mouseClick(control<QPushButton>(page.get(), 210), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(page.get(), FormResetButton), Qt::LeftButton);
         QCOMPARE(f.dialogs.messages,
                  std::vector<std::string>{"Form: Are you sure to reset all Forms' settings?"});
         QCOMPARE(type1->currentIndex(), int(LineDataType::Text));
 
         f.dialogs.answers = {Answer::Ok};
-        QTest::mouseClick(control<QPushButton>(page.get(), 210), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(page.get(), FormResetButton), Qt::LeftButton);
         QCOMPARE(type1->currentIndex(), int(LineDataType::Nil));
-        QVERIFY(!control<QLineEdit>(page.get(), 301)->isEnabled());
+        QVERIFY(!control<QLineEdit>(page.get(), FormFirstPromptEdit)->isEnabled());
     }
 
     void ok_of_the_sheet_commits_the_form_page_and_cancel_does_not() {
@@ -206,8 +210,8 @@ class FormPageUiTest : public QObject {
             EditorSheetDialog sheet(f.context, nullptr);
             auto* page = sheet.page(EditorTab::Form);
             QVERIFY(page);
-            choose(control<QComboBox>(page, 401), int(LineDataType::Text));
-            retype(control<QLineEdit>(page, 301), QStringLiteral("ITEM"));
+            choose(control<QComboBox>(page, FormFirstDataTypeList), int(LineDataType::Text));
+            retype(control<QLineEdit>(page, FormFirstPromptEdit), QStringLiteral("ITEM"));
             control<QPushButton>(&sheet, ok ? OkButton : CancelButton)->click();
             QCOMPARE(f.commits, ok ? 1 : 0);
             QCOMPARE(f.tmpl.forms[0].prompt[0].view(), std::string_view(ok ? "ITEM" : ""));
@@ -219,15 +223,20 @@ class FormPageUiTest : public QObject {
         f.tmpl.forms[0].dataType[1] = LineDataType::Text;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
         page->show();
-        withModal([&] { QTest::mouseClick(control<QPushButton>(page.get(), 202), Qt::LeftButton); },
-                  [](QDialog* dialog) {
-                      QCOMPARE(control<QLabel>(dialog, 502)->text(), QStringLiteral("2"));
-                      tick(control<QCheckBox>(dialog, 101));
-                      retype(control<QLineEdit>(dialog, 301), QStringLiteral("ABCDEFGHIJKL"));
-                      QCOMPARE(control<QLineEdit>(dialog, 301)->text(),
-                               QStringLiteral("ABCDEFGHI"));
-                      control<QPushButton>(dialog, OkButton)->click();
-                  });
+        withModal(
+            [&] {
+                QTest::mouseClick(control<QPushButton>(page.get(), FormFirstMoreButton + 1),
+                                  Qt::LeftButton);
+            },
+            [](QDialog* dialog) {
+                QCOMPARE(control<QLabel>(dialog, LineLineNumberText)->text(), QStringLiteral("2"));
+                tick(control<QCheckBox>(dialog, LineInitialValueCheck));
+                retype(control<QLineEdit>(dialog, LineInitialValueEdit),
+                       QStringLiteral("ABCDEFGHIJKL"));
+                QCOMPARE(control<QLineEdit>(dialog, LineInitialValueEdit)->text(),
+                         QStringLiteral("ABCDEFGHI"));
+                control<QPushButton>(dialog, OkButton)->click();
+            });
         page->commit();
         const FormRecord& form = f.tmpl.forms[0];
         QCOMPARE(int(form.hasInitialValue[1]), 1);
@@ -243,17 +252,23 @@ class FormPageUiTest : public QObject {
         f.tmpl.forms[0].prompt[0].assign("KEEP");
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
         page->show();
-        withModal([&] { QTest::mouseClick(control<QPushButton>(page.get(), 201), Qt::LeftButton); },
-                  [](QDialog* dialog) {
-                      QCOMPARE(control<QLineEdit>(dialog, 304)->text(), QStringLiteral("1"));
-                      QCOMPARE(control<QLineEdit>(dialog, 305)->text(), QStringLiteral("50"));
-                      tick(control<QCheckBox>(dialog, 106));
-                      tick(control<QCheckBox>(dialog, 102));
-                      QVERIFY(!control<QCheckBox>(dialog, 106)->isChecked());
-                      QVERIFY(control<QLineEdit>(dialog, 302)->isEnabled());
-                      retype(control<QLineEdit>(dialog, 302), QStringLiteral("13 10"));
-                      QTest::keyClick(dialog, Qt::Key_Escape);
-                  });
+        withModal(
+            [&] {
+                QTest::mouseClick(control<QPushButton>(page.get(), FormFirstMoreButton),
+                                  Qt::LeftButton);
+            },
+            [](QDialog* dialog) {
+                QCOMPARE(control<QLineEdit>(dialog, LinePartialStartEdit)->text(),
+                         QStringLiteral("1"));
+                QCOMPARE(control<QLineEdit>(dialog, LinePartialLengthEdit)->text(),
+                         QStringLiteral("50"));
+                tick(control<QCheckBox>(dialog, LineAutoEnterCheck));
+                tick(control<QCheckBox>(dialog, LinePrefixCheck));
+                QVERIFY(!control<QCheckBox>(dialog, LineAutoEnterCheck)->isChecked());
+                QVERIFY(control<QLineEdit>(dialog, LinePrefixEdit)->isEnabled());
+                retype(control<QLineEdit>(dialog, LinePrefixEdit), QStringLiteral("13 10"));
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
         page->commit();
         const FormRecord& form = f.tmpl.forms[0];
         QCOMPARE(int(form.autoEnter[0]), 1);
@@ -272,11 +287,14 @@ class FormPageUiTest : public QObject {
         f.language.table.entries[811].assign("Remise");
         f.language.table.entries[805].assign("fiche");
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
-        QCOMPARE(control<QLabel>(page.get(), 901)->text(), QStringLiteral("Nom :"));
-        QCOMPARE(control<QPushButton>(page.get(), 208)->text(), QStringLiteral("plus..."));
-        QCOMPARE(control<QPushButton>(page.get(), 210)->text(), QStringLiteral("Remise"));
-        QCOMPARE(control<QLabel>(page.get(), 915)->text(), QStringLiteral("Record :"));
-        QCOMPARE(control<QComboBox>(page.get(), 451)->itemText(4), QStringLiteral("fiche5"));
+        QCOMPARE(control<QLabel>(page.get(), FormNameLabel)->text(), QStringLiteral("Nom :"));
+        QCOMPARE(control<QPushButton>(page.get(), FormFirstMoreButton + 7)->text(),
+                 QStringLiteral("plus..."));
+        QCOMPARE(control<QPushButton>(page.get(), FormResetButton)->text(),
+                 QStringLiteral("Remise"));
+        QCOMPARE(control<QLabel>(page.get(), FormRecordLabel)->text(), QStringLiteral("Record :"));
+        QCOMPARE(control<QComboBox>(page.get(), FormNameList)->itemText(4),
+                 QStringLiteral("fiche5"));
     }
 };
 
@@ -289,9 +307,9 @@ class LinePropertiesUiTest : public QObject {
         FormRecord form{};
         form.dataType[0] = LineDataType::Integer;
         LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
-        QVERIFY(!control<QCheckBox>(&dialog, 102)->isEnabled());
-        QVERIFY(!control<QCheckBox>(&dialog, 103)->isEnabled());
-        QVERIFY(control<QCheckBox>(&dialog, 101)->isEnabled());
+        QVERIFY(!control<QCheckBox>(&dialog, LinePrefixCheck)->isEnabled());
+        QVERIFY(!control<QCheckBox>(&dialog, LineSuffixCheck)->isEnabled());
+        QVERIFY(control<QCheckBox>(&dialog, LineInitialValueCheck)->isEnabled());
     }
 
     void checking_a_box_enables_its_edits() {
@@ -300,11 +318,11 @@ class LinePropertiesUiTest : public QObject {
         form.dataType[0] = LineDataType::Text;
         LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
         dialog.show();
-        auto* start = control<QLineEdit>(&dialog, 304);
+        auto* start = control<QLineEdit>(&dialog, LinePartialStartEdit);
         QVERIFY(!start->isEnabled());
-        tick(control<QCheckBox>(&dialog, 104));
+        tick(control<QCheckBox>(&dialog, LineReadPartialCheck));
         QVERIFY(start->isEnabled());
-        QVERIFY(control<QLineEdit>(&dialog, 305)->isEnabled());
+        QVERIFY(control<QLineEdit>(&dialog, LinePartialLengthEdit)->isEnabled());
         QCOMPARE(int(form.readPartial[0]), 1);
     }
 
@@ -314,7 +332,7 @@ class LinePropertiesUiTest : public QObject {
         form.leadCode[1] = {'Z', 0, 0, 0, 0, 0};
         form.checkLeadCode[0] = 1;
         LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
-        auto* code = control<QLineEdit>(&dialog, 306);
+        auto* code = control<QLineEdit>(&dialog, LineLeadCodeEdit);
         QVERIFY(code->isEnabled());
         retype(code, QStringLiteral("ABCDEFGH"));
         QCOMPARE(code->text(), QStringLiteral("ABCDEF"));
@@ -332,10 +350,11 @@ class LinePropertiesUiTest : public QObject {
         FormRecord form{};
         LinePropertiesDialog dialog(LinePropertiesModel(form, 2, 4), language, nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Eigenschaften"));
-        QCOMPARE(control<QCheckBox>(&dialog, 106)->text(), QStringLiteral("Auto-Enter"));
+        QCOMPARE(control<QCheckBox>(&dialog, LineAutoEnterCheck)->text(),
+                 QStringLiteral("Auto-Enter"));
         QCOMPARE(control<QPushButton>(&dialog, CancelButton)->text(), QStringLiteral("Abbrechen"));
-        QCOMPARE(control<QLabel>(&dialog, 501)->text(), QStringLiteral("3"));
-        QCOMPARE(control<QLabel>(&dialog, 502)->text(), QStringLiteral("5"));
+        QCOMPARE(control<QLabel>(&dialog, LineFormNumberText)->text(), QStringLiteral("3"));
+        QCOMPARE(control<QLabel>(&dialog, LineLineNumberText)->text(), QStringLiteral("5"));
     }
 
     void ok_corrects_an_emptied_maximum_length() {
@@ -343,7 +362,7 @@ class LinePropertiesUiTest : public QObject {
         FormRecord form{};
         form.readPartial[0] = 1;
         LinePropertiesDialog dialog(LinePropertiesModel(form, 0, 0), language, nullptr);
-        auto* length = control<QLineEdit>(&dialog, 305);
+        auto* length = control<QLineEdit>(&dialog, LinePartialLengthEdit);
         retype(length, QString());
         QCOMPARE(int(form.partialLength[0]), 0);
         dialog.accept();

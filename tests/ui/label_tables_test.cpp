@@ -18,6 +18,9 @@
 #include "download/posix/pseudo_terminal.h"
 #include "download/ui/download_window.h"
 #include "editor/character_grid_model.h"
+#include "editor/form_page_model.h"
+#include "editor/line_properties_model.h"
+#include "editor/lookup_page_model.h"
 #include "editor/settings_page_model.h"
 #include "editor/startup_page_model.h"
 #include "editor/ui/character_grid_dialog.h"
@@ -67,11 +70,14 @@ struct Untranslated {
     int first, last; // control ids
 };
 constexpr Untranslated NotFromPacks[] = {
-    {"FormPage", 915, 915},                           // "Record :"
-    {"StartupPage", 501, 501 + int(StartupRows) - 1}, // the terminal's texts of a group
-    {"LookupPage", 151, 150 + int(FieldsPerLookup)},  // key-field radio buttons: no text
+    {"FormPage", FormRecordLabel, FormRecordLabel}, // "Record :"
+    {"StartupPage", StartupFirstRowLabel,
+     StartupFirstRowLabel + int(StartupRows) - 1}, // the terminal's texts of a group
+    {"LookupPage", LookupFirstKeyRadio,
+     LookupFirstKeyRadio + int(FieldsPerLookup) - 1}, // key-field radio buttons: no text
     {"SettingsPage", FirstActiveKeyRadio, FirstActiveKeyRadio + 3}, // WEP active key: no text
-    {"LinePropertiesDialog", 501, 502},                        // the form's and the line's number
+    {"LinePropertiesDialog", LineFormNumberText,
+     LineLineNumberText},                                      // the form's and the line's number
     {"CharacterGridDialog", OkButton, CancelButton},           // the grid's own texts: no
     {"CharacterGridDialog", GridClearButton, GridClearButton}, // pack replaces them
 };

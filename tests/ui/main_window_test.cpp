@@ -123,20 +123,21 @@ class MainWindowTest : public QObject {
         QVERIFY(ports);
         QCOMPARE(ports->headerItem()->text(0), QStringLiteral("Port"));
         QCOMPARE(ports->headerItem()->text(1), QStringLiteral("Device"));
-        QCOMPARE(test::control<QLabel>(&preferences, 905)->text(),
+        QCOMPARE(test::control<QLabel>(&preferences, PortsLabelControl)->text(),
                  QStringLiteral("Serial &ports:"));
 
         ScanDialogModel scans;
         ScanDialog scan(scans, w.session().language, "", &w);
         QCOMPARE(scan.windowTitle(), QStringLiteral("Scannen"));
-        QCOMPARE(test::control<QLabel>(&scan, 901)->text(), QStringLiteral("&Barcode data:"));
+        QCOMPARE(test::control<QLabel>(&scan, ScanDataLabelControl)->text(),
+                 QStringLiteral("&Barcode data:"));
     }
 
     void preferences_dialog_corrects_the_com_port() {
         QTemporaryDir dir;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
         PreferencesDialog dialog(w.session(), &w);
-        auto* edit = test::control<QLineEdit>(&dialog, 301);
+        auto* edit = test::control<QLineEdit>(&dialog, PreferencesComPortEdit);
         edit->setText("5");
         edit->setText("300");
         QCOMPARE(edit->text(), QStringLiteral("5"));
@@ -145,7 +146,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(dialog.choice().comPort, 7);
         edit->clear();
         QCOMPARE(edit->text(), QStringLiteral("1"));
-        auto* languages = test::control<QComboBox>(&dialog, 403);
+        auto* languages = test::control<QComboBox>(&dialog, PreferencesLanguageList);
         QVERIFY2(!languages->isEnabled(), "no language pack was found");
         QCOMPARE(languages->count(), 1);
     }
@@ -258,7 +259,7 @@ class MainWindowTest : public QObject {
                           Qt::LeftButton);
         QCOMPARE(ports->topLevelItemCount(), 2);
 
-        auto* edit = test::control<QLineEdit>(dialog, 301);
+        auto* edit = test::control<QLineEdit>(dialog, PreferencesComPortEdit);
         test::retype(edit, "250");
         QCOMPARE(device->text(), QStringLiteral("= /dev/ttyS249 (not present)"));
         test::retype(edit, "3");

@@ -14,6 +14,9 @@
 #include <QToolButton>
 
 #include "base/ui/qt_dialogs.h"
+#include "editor/lookup_page_model.h"
+#include "editor/menu_page_model.h"
+#include "editor/startup_page_model.h"
 #include "editor/ui/editor_page.h"
 #include "editor_fixture.h"
 #include "support/fake_dialogs.h"
@@ -54,9 +57,9 @@ class MenuLookupStartupUiTest : public QObject {
 void MenuLookupStartupUiTest::menu_item_text_and_target_reach_the_template_on_commit() {
     PageFixture f;
     std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
-    QTest::keyClicks(control<QLineEdit>(page.get(), 301), "Stock");
-    QTest::keyClicks(control<QLineEdit>(page.get(), 303), "Prices");
-    choose(control<QComboBox>(page.get(), 403), 2); // form2
+    QTest::keyClicks(control<QLineEdit>(page.get(), MenuFirstItemEdit), "Stock");
+    QTest::keyClicks(control<QLineEdit>(page.get(), MenuFirstItemEdit + 2), "Prices");
+    choose(control<QComboBox>(page.get(), MenuFirstItemList + 2), 2); // form2
 
     QCOMPARE(f.tmpl.userMenu.itemCount, 0); // nothing is written before OK
     page->commit();
@@ -69,22 +72,23 @@ void MenuLookupStartupUiTest::menu_item_text_and_target_reach_the_template_on_co
 void MenuLookupStartupUiTest::menu_large_font_disables_items_and_limits_the_caption() {
     PageFixture f;
     std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
-    QLineEdit* item5 = control<QLineEdit>(page.get(), 305);
+    QLineEdit* item5 = control<QLineEdit>(page.get(), MenuFirstItemEdit + 4);
     QTest::keyClicks(item5, "Fifth");
-    control<QCheckBox>(page.get(), 101)->click();
+    control<QCheckBox>(page.get(), MenuCaptionCheck)->click();
 
-    control<QComboBox>(page.get(), 452)->setCurrentIndex(1); // large
-    QVERIFY(control<QLineEdit>(page.get(), 303)->isEnabled());
-    QVERIFY(!control<QLineEdit>(page.get(), 304)->isEnabled()); // the caption takes a row
-    QVERIFY(!control<QComboBox>(page.get(), 404)->isEnabled());
+    control<QComboBox>(page.get(), MenuFontList)->setCurrentIndex(1); // large
+    QVERIFY(control<QLineEdit>(page.get(), MenuFirstItemEdit + 2)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), MenuFirstItemEdit + 3)
+                 ->isEnabled()); // the caption takes a row
+    QVERIFY(!control<QComboBox>(page.get(), MenuFirstItemList + 3)->isEnabled());
     QVERIFY(!item5->isEnabled());
     QCOMPARE(item5->text(), QString()); // erased, and it stays erased
-    QCOMPARE(control<QLineEdit>(page.get(), 301)->maxLength(), 12);
+    QCOMPARE(control<QLineEdit>(page.get(), MenuFirstItemEdit)->maxLength(), 12);
 
-    QLineEdit* caption = control<QLineEdit>(page.get(), 309);
+    QLineEdit* caption = control<QLineEdit>(page.get(), MenuCaptionEdit);
     QTest::keyClicks(caption, "ABCDEFGHIJKLM");
     QCOMPARE(caption->text(), QString("ABCDEFGHIJKL"));
-    control<QComboBox>(page.get(), 452)->setCurrentIndex(0);
+    control<QComboBox>(page.get(), MenuFontList)->setCurrentIndex(0);
     QCOMPARE(item5->text(), QString());
     page->commit();
     QCOMPARE(std::string(f.tmpl.userMenu.caption.view()), std::string("ABCDEFGHIJKL"));
@@ -93,16 +97,16 @@ void MenuLookupStartupUiTest::menu_large_font_disables_items_and_limits_the_capt
 void MenuLookupStartupUiTest::menu_caption_box_enables_the_caption_edit() {
     PageFixture f;
     std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
-    auto* box = control<QCheckBox>(page.get(), 101);
-    QLineEdit* caption = control<QLineEdit>(page.get(), 309);
+    auto* box = control<QCheckBox>(page.get(), MenuCaptionCheck);
+    QLineEdit* caption = control<QLineEdit>(page.get(), MenuCaptionEdit);
     QVERIFY(!box->isChecked());
     QVERIFY(!caption->isEnabled());
-    QVERIFY(control<QLineEdit>(page.get(), 308)->isEnabled());
+    QVERIFY(control<QLineEdit>(page.get(), MenuFirstItemEdit + 7)->isEnabled());
 
     box->click();
     QVERIFY(box->isChecked());
     QVERIFY(caption->isEnabled());
-    QVERIFY(!control<QLineEdit>(page.get(), 308)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), MenuFirstItemEdit + 7)->isEnabled());
     page->commit();
     QCOMPARE(f.tmpl.userMenu.hasCaption, 1);
 }
@@ -112,9 +116,9 @@ void MenuLookupStartupUiTest::menu_limit_applies_to_typing_and_the_edit_shows_wh
     f.tmpl.userMenu.itemText[0].assign("ABCDEFGHIJKLMNOP"); // 16, filled with the small font
     std::unique_ptr<EditorPage> page(createMenuPage(f.context, nullptr));
     page->show();
-    QLineEdit* item1 = control<QLineEdit>(page.get(), 301);
-    QLineEdit* item2 = control<QLineEdit>(page.get(), 302);
-    auto* font = control<QComboBox>(page.get(), 452);
+    QLineEdit* item1 = control<QLineEdit>(page.get(), MenuFirstItemEdit);
+    QLineEdit* item2 = control<QLineEdit>(page.get(), MenuFirstItemEdit + 1);
+    auto* font = control<QComboBox>(page.get(), MenuFontList);
     QTest::keyClick(font, Qt::Key_Down); // large: 12 characters may be typed
     QCOMPARE(font->currentIndex(), 1);
     QCOMPARE(item1->text(), QString("ABCDEFGHIJKLMNOP"));
@@ -140,9 +144,9 @@ void MenuLookupStartupUiTest::lookup_length_above_250_shows_255_and_is_applied()
     PageFixture f;
     f.tmpl.lookups[1].fieldCount = 2;
     std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
-    choose(control<QComboBox>(page.get(), 451), 1);
-    QLineEdit* name = control<QLineEdit>(page.get(), 301);
-    QLineEdit* length = control<QLineEdit>(page.get(), 311);
+    choose(control<QComboBox>(page.get(), LookupList), 1);
+    QLineEdit* name = control<QLineEdit>(page.get(), LookupFirstNameEdit);
+    QLineEdit* length = control<QLineEdit>(page.get(), LookupFirstLengthEdit);
     QTest::keyClicks(name, "ABCDEFGHIJKLMNOPQ");
     QCOMPARE(name->text(), QString("ABCDEFGHIJKLMNOP")); // cut to 16
     retype(length, "251");
@@ -157,23 +161,23 @@ void MenuLookupStartupUiTest::lookup_length_above_250_shows_255_and_is_applied()
 void MenuLookupStartupUiTest::lookup_field_count_and_boolean_type_grey_the_rows() {
     PageFixture f;
     std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
-    QVERIFY(!control<QLineEdit>(page.get(), 301)->isEnabled());
-    QVERIFY(!control<QComboBox>(page.get(), 411)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), LookupFirstNameEdit)->isEnabled());
+    QVERIFY(!control<QComboBox>(page.get(), LookupFirstTypeList)->isEnabled());
 
-    choose(control<QComboBox>(page.get(), 401), 3);
-    QVERIFY(control<QLineEdit>(page.get(), 303)->isEnabled());
-    QVERIFY(control<QComboBox>(page.get(), 413)->isEnabled());
-    QVERIFY(control<QRadioButton>(page.get(), 153)->isEnabled());
-    QVERIFY(!control<QLineEdit>(page.get(), 304)->isEnabled());
+    choose(control<QComboBox>(page.get(), LookupFieldCountList), 3);
+    QVERIFY(control<QLineEdit>(page.get(), LookupFirstNameEdit + 2)->isEnabled());
+    QVERIFY(control<QComboBox>(page.get(), LookupFirstTypeList + 2)->isEnabled());
+    QVERIFY(control<QRadioButton>(page.get(), LookupFirstKeyRadio + 2)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), LookupFirstNameEdit + 3)->isEnabled());
 
-    choose(control<QComboBox>(page.get(), 412), 4); // boolean
-    QVERIFY(control<QLineEdit>(page.get(), 302)->isEnabled());
-    QVERIFY(!control<QLineEdit>(page.get(), 312)->isEnabled());
-    QVERIFY(!control<QRadioButton>(page.get(), 152)->isEnabled());
+    choose(control<QComboBox>(page.get(), LookupFirstTypeList + 1), 4); // boolean
+    QVERIFY(control<QLineEdit>(page.get(), LookupFirstNameEdit + 1)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), LookupFirstLengthEdit + 1)->isEnabled());
+    QVERIFY(!control<QRadioButton>(page.get(), LookupFirstKeyRadio + 1)->isEnabled());
 
-    control<QRadioButton>(page.get(), 153)->click();
-    QVERIFY(control<QRadioButton>(page.get(), 153)->isChecked());
-    QVERIFY(!control<QRadioButton>(page.get(), 151)->isChecked());
+    control<QRadioButton>(page.get(), LookupFirstKeyRadio + 2)->click();
+    QVERIFY(control<QRadioButton>(page.get(), LookupFirstKeyRadio + 2)->isChecked());
+    QVERIFY(!control<QRadioButton>(page.get(), LookupFirstKeyRadio)->isChecked());
     page->commit();
     QCOMPARE(f.tmpl.lookups[0].fieldCount, 3);
     QCOMPARE(f.tmpl.lookups[0].keyField, 2);
@@ -184,10 +188,10 @@ void MenuLookupStartupUiTest::lookup_delimiter_mode_enables_the_edit_and_changes
     PageFixture f;
     f.tmpl.lookups[0].delimiter = 0; // a fixed-length lookup
     std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
-    auto* fixed = control<QRadioButton>(page.get(), 161);
-    auto* delimited = control<QRadioButton>(page.get(), 162);
-    QLineEdit* delimiter = control<QLineEdit>(page.get(), 319);
-    QLabel* heading = control<QLabel>(page.get(), 501);
+    auto* fixed = control<QRadioButton>(page.get(), LookupFixedLengthRadio);
+    auto* delimited = control<QRadioButton>(page.get(), LookupDelimiterRadio);
+    QLineEdit* delimiter = control<QLineEdit>(page.get(), LookupDelimiterEdit);
+    QLabel* heading = control<QLabel>(page.get(), LengthHeadingControl);
     QVERIFY(fixed->isChecked());
     QVERIFY(!delimiter->isEnabled());
     QCOMPARE(heading->text(), QString("   Length"));
@@ -208,25 +212,25 @@ void MenuLookupStartupUiTest::lookup_reset_asks_and_cancel_keeps_the_drafts() {
     PageFixture f;
     f.tmpl.lookups[0].fieldCount = 1;
     std::unique_ptr<EditorPage> page(createLookupPage(f.context, nullptr));
-    QTest::keyClicks(control<QLineEdit>(page.get(), 301), "Code");
+    QTest::keyClicks(control<QLineEdit>(page.get(), LookupFirstNameEdit), "Code");
 
     f.dialogs.answers = {Answer::Cancel};
-    control<QPushButton>(page.get(), 201)->click();
+    control<QPushButton>(page.get(), LookupResetButton)->click();
     QCOMPARE(f.dialogs.messages.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(f.dialogs.messages[0]),
              QString("Lookup: Are you sure to reset all Lookups' settings?"));
-    QCOMPARE(control<QLineEdit>(page.get(), 301)->text(), QString("Code"));
+    QCOMPARE(control<QLineEdit>(page.get(), LookupFirstNameEdit)->text(), QString("Code"));
 
     f.dialogs.answers = {Answer::Ok};
-    control<QPushButton>(page.get(), 201)->click();
-    QCOMPARE(control<QLineEdit>(page.get(), 301)->text(), QString());
-    QCOMPARE(control<QComboBox>(page.get(), 401)->currentIndex(), 0);
+    control<QPushButton>(page.get(), LookupResetButton)->click();
+    QCOMPARE(control<QLineEdit>(page.get(), LookupFirstNameEdit)->text(), QString());
+    QCOMPARE(control<QComboBox>(page.get(), LookupFieldCountList)->currentIndex(), 0);
 }
 
 void MenuLookupStartupUiTest::startup_timeout_edit_shows_the_corrections_and_steps() {
     PageFixture f;
     std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
-    QLineEdit* timeout = control<QLineEdit>(page.get(), 311);
+    QLineEdit* timeout = control<QLineEdit>(page.get(), StartupTimeoutEdit);
     QCOMPARE(timeout->text(), QString("10"));
 
     retype(timeout, "");
@@ -239,7 +243,8 @@ void MenuLookupStartupUiTest::startup_timeout_edit_shows_the_corrections_and_ste
     QTest::keyClicks(timeout, "0");
     QCOMPARE(timeout->text(), QString("5")); // 05 loses its leading zero
 
-    const auto arrows = control<QWidget>(page.get(), 850)->findChildren<QToolButton*>();
+    const auto arrows =
+        control<QWidget>(page.get(), StartupUpDownControl)->findChildren<QToolButton*>();
     QCOMPARE(arrows.size(), 2);
     arrows[0]->click();
     QCOMPARE(timeout->text(), QString("6"));
@@ -264,8 +269,8 @@ void MenuLookupStartupUiTest::number_edits_take_only_typed_digits_and_correct_a_
         QString corrected;
     };
     const Case lookup[] = {
-        {"length", 311, "0", "4a2", "42", "12 chars", "0"},
-        {"length, blanks before", 311, "0", "x", "0", "  17", "  17"},
+        {"length", LookupFirstLengthEdit, "0", "4a2", "42", "12 chars", "0"},
+        {"length, blanks before", LookupFirstLengthEdit, "0", "x", "0", "  17", "  17"},
     };
     for (const auto& c : lookup) {
         PageFixture f;
@@ -281,7 +286,7 @@ void MenuLookupStartupUiTest::number_edits_take_only_typed_digits_and_correct_a_
     }
     PageFixture f;
     std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
-    QLineEdit* timeout = control<QLineEdit>(page.get(), 311);
+    QLineEdit* timeout = control<QLineEdit>(page.get(), StartupTimeoutEdit);
     retype(timeout, "2b");
     QCOMPARE(timeout->text(), QString("2"));
     pasteOver(timeout, "ten");
@@ -294,9 +299,9 @@ void MenuLookupStartupUiTest::number_edits_take_only_typed_digits_and_correct_a_
 void MenuLookupStartupUiTest::startup_choices_and_texts_reach_the_template_on_commit() {
     PageFixture f;
     std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
-    choose(control<QComboBox>(page.get(), 451), 1); // user menu
-    choose(control<QComboBox>(page.get(), 402), 3); // slash
-    QLineEdit* first = control<QLineEdit>(page.get(), 301);
+    choose(control<QComboBox>(page.get(), StartupStartFromList), 1); // user menu
+    choose(control<QComboBox>(page.get(), StartupDelimiterList), 3); // slash
+    QLineEdit* first = control<QLineEdit>(page.get(), StartupFirstRowEdit);
     retype(first, "LOOKUP AND X");
     QTest::keyClicks(first, "Y"); // the Main menu group allows 12 characters
     QCOMPARE(first->text(), QString("LOOKUP AND X"));
@@ -311,17 +316,17 @@ void MenuLookupStartupUiTest::startup_choices_and_texts_reach_the_template_on_co
 void MenuLookupStartupUiTest::startup_group_list_disables_the_rows_not_shown() {
     PageFixture f;
     std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
-    QComboBox* groups = control<QComboBox>(page.get(), 401);
+    QComboBox* groups = control<QComboBox>(page.get(), StartupGroupList);
     QCOMPARE(groups->count(), 24);
     QCOMPARE(groups->itemText(0), QString("Main menu(2x12)"));
-    QVERIFY(control<QLineEdit>(page.get(), 302)->isEnabled());
-    QVERIFY(!control<QLineEdit>(page.get(), 303)->isEnabled());
+    QVERIFY(control<QLineEdit>(page.get(), StartupFirstRowEdit + 1)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), StartupFirstRowEdit + 2)->isEnabled());
 
     choose(groups, 4); // Battery Voltage, four rows
-    QVERIFY(control<QLineEdit>(page.get(), 304)->isEnabled());
-    QVERIFY(!control<QLineEdit>(page.get(), 305)->isEnabled());
-    QCOMPARE(control<QLabel>(page.get(), 502)->text().trimmed(), QString());
-    QCOMPARE(control<QLabel>(page.get(), 501)->text(),
+    QVERIFY(control<QLineEdit>(page.get(), StartupFirstRowEdit + 3)->isEnabled());
+    QVERIFY(!control<QLineEdit>(page.get(), StartupFirstRowEdit + 4)->isEnabled());
+    QCOMPARE(control<QLabel>(page.get(), StartupFirstRowLabel + 1)->text().trimmed(), QString());
+    QCOMPARE(control<QLabel>(page.get(), StartupFirstRowLabel)->text(),
              fromBytes(textView(messageEntry(f.defaults.texts, MessageTableId::BatteryInfo, 0))));
 }
 
@@ -338,8 +343,8 @@ void MenuLookupStartupUiTest::startup_import_refuses_another_format_and_takes_a_
     std::ofstream(good, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 
     std::unique_ptr<EditorPage> page(createStartupPage(f.context, nullptr));
-    auto* import = control<QPushButton>(page.get(), 201);
-    QLineEdit* second = control<QLineEdit>(page.get(), 302);
+    auto* import = control<QPushButton>(page.get(), StartupImportButton);
+    QLineEdit* second = control<QLineEdit>(page.get(), StartupFirstRowEdit + 1);
     const QString before = second->text();
     f.dialogs.openPaths = {other, good};
     import->click();
@@ -347,9 +352,9 @@ void MenuLookupStartupUiTest::startup_import_refuses_another_format_and_takes_a_
     QCOMPARE(QString::fromStdString(f.dialogs.messages[0]), QString("Error: Format mismatch !!!"));
     QCOMPARE(second->text(), before);
 
-    choose(control<QComboBox>(page.get(), 401), 7);
+    choose(control<QComboBox>(page.get(), StartupGroupList), 7);
     import->click();
-    QCOMPARE(control<QComboBox>(page.get(), 401)->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(page.get(), StartupGroupList)->currentIndex(), 0);
     QCOMPARE(second->text(), QString("IMPORTED"));
     QCOMPARE(f.dialogs.questions.size(), std::size_t(2));
 }
@@ -368,14 +373,15 @@ void MenuLookupStartupUiTest::pack_texts_relabel_the_three_pages() {
     f.tmpl.lookups[0].delimiter = ';';
 
     std::unique_ptr<EditorPage> menu(createMenuPage(f.context, nullptr));
-    QCOMPARE(control<QLabel>(menu.get(), 901)->text(), QString("Schrift :"));
-    QCOMPARE(control<QPushButton>(menu.get(), 201)->text(), QString("Zuruecksetzen"));
+    QCOMPARE(control<QLabel>(menu.get(), MenuFontLabel)->text(), QString("Schrift :"));
+    QCOMPARE(control<QPushButton>(menu.get(), MenuResetButton)->text(), QString("Zuruecksetzen"));
     std::unique_ptr<EditorPage> lookup(createLookupPage(f.context, nullptr));
-    QCOMPARE(control<QLabel>(lookup.get(), 501)->text(), QString("Max. Laenge"));
-    QCOMPARE(control<QLabel>(lookup.get(), 910)->text(), QString("Schluessel"));
+    QCOMPARE(control<QLabel>(lookup.get(), LengthHeadingControl)->text(), QString("Max. Laenge"));
+    QCOMPARE(control<QLabel>(lookup.get(), LookupKeyHeading)->text(), QString("Schluessel"));
     std::unique_ptr<EditorPage> startup(createStartupPage(f.context, nullptr));
-    QCOMPARE(control<QLabel>(startup.get(), 903)->text(), QString("Zeitlimit :"));
-    QCOMPARE(control<QPushButton>(startup.get(), 202)->text(), QString("Zuruecksetzen"));
+    QCOMPARE(control<QLabel>(startup.get(), StartupTimeoutLabel)->text(), QString("Zeitlimit :"));
+    QCOMPARE(control<QPushButton>(startup.get(), StartupResetButton)->text(),
+             QString("Zuruecksetzen"));
 }
 
 QTEST_MAIN(MenuLookupStartupUiTest)

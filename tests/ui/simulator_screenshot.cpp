@@ -23,6 +23,7 @@
 #include "simulator/ui/artwork.h"
 #include "simulator/ui/simulator_window.h"
 #include "simulator_fixture.h"
+#include "support/form_lines.h"
 #include "template/defaults.h"
 
 using namespace appgen;
@@ -82,13 +83,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "form") {
-            FormRecord& form = terminal.session.tmpl.forms[0];
-            form.dataType[0] = LineDataType::Text;
-            form.prompt[0].assign("NAME:");
-            form.maxLength[0] = 10;
-            form.dataType[1] = LineDataType::Integer;
-            form.prompt[1].assign("QTY:");
-            form.maxLength[1] = 5;
+            test::setLine(terminal.session.tmpl, 1, 0, {LineDataType::Text, "NAME:", 10});
+            test::setLine(terminal.session.tmpl, 1, 1, {LineDataType::Integer, "QTY:", 5});
             normaliseTemplate(terminal.session.tmpl);
             continue;
         }

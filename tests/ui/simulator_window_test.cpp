@@ -20,6 +20,7 @@
 #include "simulator/ui/scan_dialog.h"
 #include "simulator/ui/simulator_window.h"
 #include "simulator_fixture.h"
+#include "support/form_lines.h"
 
 using namespace appgen;
 
@@ -31,7 +32,7 @@ struct Rig {
     test::SimulatorFixture terminal;
     SimulatorWindow window{terminal.simulator, nullptr};
     QSignalSpy popups{&window, &SimulatorWindow::popupMenuRequested};
-    QSignalSpy commands{&window, &SimulatorWindow::commandRequested};
+    QSignalSpy commands{&window, &SimulatorWindow::terminalRequested};
 
     [[nodiscard]] SimulatorState state() const { return terminal.simulator.state(); }
     [[nodiscard]] int highlight() const { return terminal.simulator.screen().highlightRow; }
@@ -73,17 +74,6 @@ Qt::Key keyboardKey(int code) {
 
 void type(Rig& rig, int code) {
     QTest::keyClick(&rig.window, keyboardKey(code));
-}
-
-// A form to type into: "Qty:" text of at most 5, then "N:" integer of at least 2.
-void textForm(ApplicationTemplate& tmpl) {
-    FormRecord& f = tmpl.forms[0];
-    f.dataType[0] = LineDataType::Text;
-    f.prompt[0].assign("Qty:");
-    f.maxLength[0] = 5;
-    f.dataType[1] = LineDataType::Integer;
-    f.prompt[1].assign("N:");
-    f.minLength[1] = 2;
 }
 
 // Everything the terminal shows, as one text to compare.
@@ -181,7 +171,7 @@ class SimulatorWindowTest : public QObject {
         // The command is posted: it runs after the click has been handled.
         QVERIFY(rig.commands.isEmpty());
         QTRY_COMPARE(rig.commands.size(), 1);
-        QCOMPARE(rig.commands[0][0].toInt(), CommandNew);
+        QCOMPARE(rig.commands[0][0].value<TerminalRequest>(), TerminalRequest::NewTemplate);
         QCOMPARE(rig.state(), SimulatorState::MainMenu);
     }
 
@@ -433,8 +423,8 @@ class SimulatorWindowTest : public QObject {
         for (const std::vector<int>& keys : scripts) {
             Rig clicked;
             Rig typed;
-            textForm(clicked.terminal.session.tmpl);
-            textForm(typed.terminal.session.tmpl);
+            test::textForm(clicked.terminal.session.tmpl);
+            test::textForm(typed.terminal.session.tmpl);
             for (const int key : keys) {
                 click(clicked, key);
                 type(typed, key);

@@ -32,32 +32,32 @@ struct CheckSlot {
     int more;
 };
 constexpr std::array<std::array<CheckSlot, 9>, 3> CheckColumns{{
-    {{{101, 201},
-      {102, 202},
-      {103, 203},
-      {104, 204},
-      {105, 205},
-      {106, 206},
-      {107, 207},
-      {108, 208},
-      {109, 209}}},
-    {{{110, 210},
-      {111, 0},
-      {112, 0},
-      {113, 211},
-      {114, 0},
-      {115, 0},
-      {116, 212},
-      {117, 0},
-      {118, 0}}},
-    {{{119, 213},
-      {120, 214},
-      {121, 215},
-      {122, 216},
-      {123, 0},
-      {124, 0},
-      {127, 218},
-      {126, 0},
+    {{{Code39Check, Code39MoreButton},
+      {ItalianPharmacodeCheck, ItalianPharmacodeMoreButton},
+      {FrenchPharmacodeCheck, FrenchPharmacodeMoreButton},
+      {Industrial25Check, Industrial25MoreButton},
+      {Interleaved25Check, Interleaved25MoreButton},
+      {Matrix25Check, Matrix25MoreButton},
+      {CodabarCheck, CodabarMoreButton},
+      {MsiCheck, MsiMoreButton},
+      {PlesseyCheck, PlesseyMoreButton}}},
+    {{{UpceCheck, UpceMoreButton},
+      {UpceAddon2Check, 0},
+      {UpceAddon5Check, 0},
+      {Ean8Check, Ean8MoreButton},
+      {Ean8Addon2Check, 0},
+      {Ean8Addon5Check, 0},
+      {Ean13Check, Ean13MoreButton},
+      {Ean13Addon2Check, 0},
+      {Ean13Addon5Check, 0}}},
+    {{{TelepenCheck, TelepenMoreButton},
+      {Databar14Check, Databar14MoreButton},
+      {DatabarLimitedCheck, DatabarLimitedMoreButton},
+      {DatabarExpandedCheck, DatabarExpandedMoreButton},
+      {Code93Check, 0},
+      {Code128Check, 0},
+      {Gs1128Check, Gs1128MoreButton},
+      {NegativeBarcodeCheck, 0},
       {0, Gs1FormattingButton}}},
 }};
 
@@ -128,16 +128,16 @@ QGroupBox* BarcodePage::buildReaderSettings() {
         refresh();
     });
 
-    QLabel* scanLabel = idLabel(902);
+    QLabel* scanLabel = idLabel(BarcodeScanModeLabel);
     scanLabel->setBuddy(m_scanMode);
-    QLabel* redundancyLabel = idLabel(903);
+    QLabel* redundancyLabel = idLabel(BarcodeRedundancyLabel);
     redundancyLabel->setBuddy(m_redundancy);
-    QLabel* timeoutLabel = idLabel(904);
+    QLabel* timeoutLabel = idLabel(BarcodeTimeoutLabel);
     timeoutLabel->setBuddy(m_timeout);
     auto* timeout = new QHBoxLayout;
     timeout->setSpacing(6);
     timeout->addWidget(m_timeout);
-    timeout->addWidget(idLabel(905));
+    timeout->addWidget(idLabel(BarcodeSecondsLabel));
     timeout->addStretch(1);
 
     auto* grid = new QGridLayout;
@@ -152,7 +152,7 @@ QGroupBox* BarcodePage::buildReaderSettings() {
     grid->setColumnStretch(5, 1);
 
     auto* group = new QGroupBox;
-    setControlId(group, 901);
+    setControlId(group, BarcodeReaderGroup);
     group->setLayout(grid);
     return group;
 }
@@ -202,7 +202,7 @@ QGroupBox* BarcodePage::buildSymbologies() {
         if (c + 1 < CheckColumns.size()) grid->setColumnMinimumWidth(column + 2, 18);
     }
     auto* group = new QGroupBox;
-    setControlId(group, 906);
+    setControlId(group, BarcodeSymbologyGroup);
     group->setLayout(grid);
     return group;
 }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
+#include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 
 namespace appgen {
@@ -104,6 +105,49 @@ void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons
 void acceptTypedDigitsOnly(QLineEdit* edit) {
     edit->installEventFilter(new TypedDigitsFilter(edit));
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
+}
+
+QCheckBox* Binder::checkBox(int id, std::function<void(int)> clicked) const {
+    auto* box = marked(new QCheckBox, id);
+    QObject::connect(box, &QCheckBox::clicked, m_owner,
+                     [refresh = m_refresh, clicked = std::move(clicked), id] {
+                         clicked(id);
+                         refresh();
+                     });
+    return box;
+}
+
+QComboBox* Binder::list(int id, std::function<void(int)> chosen) const {
+    auto* combo = marked(new QComboBox, id);
+    QObject::connect(combo, &QComboBox::activated, m_owner,
+                     [refresh = m_refresh, chosen = std::move(chosen)](int index) {
+                         chosen(index);
+                         refresh();
+                     });
+    return combo;
+}
+
+QLineEdit* Binder::edit(int id, std::function<std::string(std::string_view)> edited) const {
+    auto* e = marked(new QLineEdit, id);
+    QObject::connect(e, &QLineEdit::textEdited, m_owner,
+                     [refresh = m_refresh, edited = std::move(edited), e](const QString& text) {
+                         showText(e, edited(toBytes(text)));
+                         refresh();
+                     });
+    return e;
+}
+
+QRadioButton* Binder::radio(RadioGroup& radios, int id, std::function<void(int)> clicked) const {
+    if (!radios.group) radios.group = new QButtonGroup(m_owner);
+    auto* button = marked(new QRadioButton, id);
+    radios.group->addButton(button);
+    radios.buttons.push_back(button);
+    QObject::connect(button, &QRadioButton::clicked, m_owner,
+                     [refresh = m_refresh, clicked = std::move(clicked), id] {
+                         clicked(id);
+                         refresh();
+                     });
+    return button;
 }
 
 } // namespace appgen

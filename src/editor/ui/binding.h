@@ -3,16 +3,19 @@
 // never feeds back into the model and never moves the cursor of an edit being typed in.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace appgen {
@@ -31,5 +34,32 @@ void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons
 // Lets a line edit take typed digits only, as a number field does; pasted text still comes
 // in, so the handlers' corrections of non-numbers stay reachable.
 void acceptTypedDigitsOnly(QLineEdit* edit);
+
+// An exclusive group of radio buttons, in the order the model counts them (see showRadio).
+struct RadioGroup {
+    QButtonGroup* group = nullptr;
+    std::vector<QAbstractButton*> buttons;
+};
+
+// Makes a page's controls, each marked with its control id and tied to the model: after the
+// user's action on one its handler runs, then `refresh` shows the model's new view.
+class Binder {
+  public:
+    Binder(QWidget* owner, std::function<void()> refresh)
+        : m_owner(owner), m_refresh(std::move(refresh)) {}
+
+    // `clicked` gets the box's id.
+    QCheckBox* checkBox(int id, std::function<void(int)> clicked) const;
+    // `chosen` gets the index the user chose.
+    QComboBox* list(int id, std::function<void(int)> chosen) const;
+    // The edit shows what `edited` returns for the typed text: the model's correction of it.
+    QLineEdit* edit(int id, std::function<std::string(std::string_view)> edited) const;
+    // Adds the button to `radios` (making its group the first time); `clicked` gets its id.
+    QRadioButton* radio(RadioGroup& radios, int id, std::function<void(int)> clicked) const;
+
+  private:
+    QWidget* m_owner;
+    std::function<void()> m_refresh;
+};
 
 } // namespace appgen

@@ -17,9 +17,27 @@ namespace appgen {
 namespace {
 
 using Factory = EditorPage* (*)(EditorContext&, QWidget*);
-constexpr std::array<Factory, 6> Factories{createFormPage,     createMenuPage,
-                                           createLookupPage,   createBarcodePage,
-                                           createSettingsPage, createStartupPage};
+struct PageFactory {
+    EditorTab tab;
+    Factory make;
+};
+// Row i makes the page of tab i; the checks below keep this list and the tab list alike.
+constexpr std::array<PageFactory, 6> Factories{{
+    {EditorTab::Form, createFormPage},
+    {EditorTab::Menu, createMenuPage},
+    {EditorTab::Lookup, createLookupPage},
+    {EditorTab::Barcode, createBarcodePage},
+    {EditorTab::Settings, createSettingsPage},
+    {EditorTab::Startup, createStartupPage},
+}};
+
+constexpr bool factoriesFollowTabs() {
+    for (std::size_t i = 0; i < Factories.size(); ++i)
+        if (Factories[i].tab != static_cast<EditorTab>(i)) return false;
+    return true;
+}
+static_assert(Factories.size() == EditorTabs.size(), "one page factory for each editor tab");
+static_assert(factoriesFollowTabs(), "the page factories are in the order of the editor tabs");
 
 // The size of the largest page, found on pages made for measuring only, from a copy of the
 // template, so nothing of the real pages is created before its tab is shown.
@@ -29,11 +47,11 @@ QSize largestPageSize(const EditorContext& context) {
                             context.dialogs, context.currentFile, [] {},
                             context.defaults};
     QSize largest;
-    for (const Factory make : Factories) {
+    for (const PageFactory& factory : Factories) {
         QWidget holder;
         auto* layout = new QVBoxLayout(&holder);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (EditorPage* page = make(measuring, &holder)) layout->addWidget(page);
+        if (EditorPage* page = factory.make(measuring, &holder)) layout->addWidget(page);
         largest = largest.expandedTo(holder.sizeHint());
     }
     return largest;
@@ -92,7 +110,7 @@ void EditorSheetDialog::showTab(int index) {
     if (index < 0 || index >= int(m_pages.size())) return;
     QWidget* holder = m_tabs->widget(index);
     if (!m_pages[std::size_t(index)]) {
-        EditorPage* created = Factories[std::size_t(index)](m_context, holder);
+        EditorPage* created = Factories[std::size_t(index)].make(m_context, holder);
         m_pages[std::size_t(index)] = created;
         if (created) {
             holder->layout()->addWidget(created);

@@ -22,8 +22,6 @@ namespace appgen {
 
 namespace {
 
-constexpr int RecordLabelId = 915; // keeps its built-in text in every language
-
 int textWidth(const QWidget* control, int characters) {
     return control->fontMetrics().horizontalAdvance(QLatin1Char('x')) * characters;
 }
@@ -70,34 +68,34 @@ class FormPage : public EditorPage {
 
   private:
     void buildHeader() {
-        m_form = marked(new QComboBox, 451);
-        m_fontSize = marked(new QComboBox, 452);
-        m_esc = marked(new QComboBox, 453);
-        m_next = marked(new QComboBox, 454);
-        m_lookupFile = marked(new QComboBox, 455);
-        m_noMatch = marked(new QComboBox, 456);
-        m_record = marked(new QComboBox, 457);
-        m_reset = marked(new QPushButton, 210);
+        m_form = marked(new QComboBox, FormNameList);
+        m_fontSize = marked(new QComboBox, FormFontSizeList);
+        m_esc = marked(new QComboBox, FormEscList);
+        m_next = marked(new QComboBox, FormNextList);
+        m_lookupFile = marked(new QComboBox, FormLookupFileList);
+        m_noMatch = marked(new QComboBox, FormNoMatchList);
+        m_record = marked(new QComboBox, FormRecordList);
+        m_reset = marked(new QPushButton, FormResetButton);
         m_reset->setAutoDefault(false);
 
-        auto* recordLabel = marked(new QLabel(QStringLiteral("Record :")), RecordLabelId);
+        auto* recordLabel = marked(new QLabel(QStringLiteral("Record :")), FormRecordLabel);
         recordLabel->setBuddy(m_record);
 
         m_header = new QGridLayout;
         m_header->setHorizontalSpacing(10);
-        m_header->addWidget(idLabel(901, m_form), 0, 0);
+        m_header->addWidget(idLabel(FormNameLabel, m_form), 0, 0);
         m_header->addWidget(m_form, 0, 1);
-        m_header->addWidget(idLabel(904, m_fontSize), 0, 3);
+        m_header->addWidget(idLabel(FormFontSizeLabel, m_fontSize), 0, 3);
         m_header->addWidget(m_fontSize, 0, 4);
-        m_header->addWidget(idLabel(902, m_esc), 1, 0);
+        m_header->addWidget(idLabel(FormEscLabel, m_esc), 1, 0);
         m_header->addWidget(m_esc, 1, 1);
-        m_header->addWidget(idLabel(905, m_next), 1, 3);
+        m_header->addWidget(idLabel(FormNextLabel, m_next), 1, 3);
         m_header->addWidget(m_next, 1, 4);
-        m_header->addWidget(idLabel(903, m_lookupFile), 2, 0);
+        m_header->addWidget(idLabel(FormLookupFileLabel, m_lookupFile), 2, 0);
         m_header->addWidget(m_lookupFile, 2, 1);
         m_header->addWidget(recordLabel, 2, 3);
         m_header->addWidget(m_record, 2, 4);
-        m_header->addWidget(idLabel(906, m_noMatch), 3, 0);
+        m_header->addWidget(idLabel(FormNoMatchLabel, m_noMatch), 3, 0);
         m_header->addWidget(m_noMatch, 3, 1);
         m_header->addWidget(m_reset, 3, 4, Qt::AlignRight);
         m_header->setColumnMinimumWidth(2, 24);
@@ -111,20 +109,20 @@ class FormPage : public EditorPage {
         m_lines->setHorizontalSpacing(8);
         m_lines->setVerticalSpacing(4);
         for (int column = 0; column < 8; ++column) {
-            auto* head = marked(new QLabel, 907 + column);
+            auto* head = marked(new QLabel, FormFirstHeading + column);
             m_heads[std::size_t(column)] = head;
             m_lines->addWidget(head, 0, column, column == 0 ? Qt::AlignRight : Qt::AlignLeft);
         }
         for (int i = 0; i < LinesPerForm; ++i) {
             LineControls& c = m_line[std::size_t(i)];
             c.number = new QLabel(QString::number(i + 1));
-            c.dataType = marked(new QComboBox, 401 + i);
-            c.prompt = marked(new QLineEdit, 301 + i);
-            c.inputSource = marked(new QComboBox, 411 + i);
-            c.minLength = marked(new QLineEdit, 311 + i);
-            c.maxLength = marked(new QLineEdit, 321 + i);
-            c.lookupLink = marked(new QComboBox, 421 + i);
-            c.more = marked(new QPushButton, 201 + i);
+            c.dataType = marked(new QComboBox, FormFirstDataTypeList + i);
+            c.prompt = marked(new QLineEdit, FormFirstPromptEdit + i);
+            c.inputSource = marked(new QComboBox, FormFirstInputSourceList + i);
+            c.minLength = marked(new QLineEdit, FormFirstMinLengthEdit + i);
+            c.maxLength = marked(new QLineEdit, FormFirstMaxLengthEdit + i);
+            c.lookupLink = marked(new QComboBox, FormFirstLookupList + i);
+            c.more = marked(new QPushButton, FormFirstMoreButton + i);
             c.more->setAutoDefault(false);
 
             c.prompt->setMinimumWidth(textWidth(c.prompt, 20));

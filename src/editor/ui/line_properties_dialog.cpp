@@ -34,73 +34,32 @@ QLineEdit* editWidth(QLineEdit* edit, int characters) {
 
 LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const LanguageState& language,
                                            QWidget* parent)
-    : QDialog(parent), m_model(std::move(model)), m_formNumber(marked(new QLabel, 501)),
-      m_lineNumber(marked(new QLabel, 502)), m_initialValueBox(marked(new QCheckBox, 101)),
-      m_initialValue(marked(new QLineEdit, 301)), m_prefixBox(marked(new QCheckBox, 102)),
-      m_prefixCodes(marked(new QLineEdit, 302)), m_suffixBox(marked(new QCheckBox, 103)),
-      m_suffixCodes(marked(new QLineEdit, 303)), m_readPartialBox(marked(new QCheckBox, 104)),
-      m_partialStart(marked(new QLineEdit, 304)), m_partialLength(marked(new QLineEdit, 305)),
-      m_leadCodeBox(marked(new QCheckBox, 105)), m_leadCode(marked(new QLineEdit, 306)),
-      m_autoEnterBox(marked(new QCheckBox, 106)) {
+    : QDialog(parent), m_model(std::move(model)),
+      m_formNumber(marked(new QLabel, LineFormNumberText)),
+      m_lineNumber(marked(new QLabel, LineLineNumberText)),
+      m_initialValueBox(marked(new QCheckBox, LineInitialValueCheck)),
+      m_initialValue(marked(new QLineEdit, LineInitialValueEdit)),
+      m_prefixBox(marked(new QCheckBox, LinePrefixCheck)),
+      m_prefixCodes(marked(new QLineEdit, LinePrefixEdit)),
+      m_suffixBox(marked(new QCheckBox, LineSuffixCheck)),
+      m_suffixCodes(marked(new QLineEdit, LineSuffixEdit)),
+      m_readPartialBox(marked(new QCheckBox, LineReadPartialCheck)),
+      m_partialStart(marked(new QLineEdit, LinePartialStartEdit)),
+      m_partialLength(marked(new QLineEdit, LinePartialLengthEdit)),
+      m_leadCodeBox(marked(new QCheckBox, LineLeadCodeCheck)),
+      m_leadCode(marked(new QLineEdit, LineLeadCodeEdit)),
+      m_autoEnterBox(marked(new QCheckBox, LineAutoEnterCheck)) {
     setWindowIcon(appIcon());
     setModal(true);
-
-    auto* numbers = new QHBoxLayout;
-    numbers->addWidget(marked(new QLabel, 901));
-    numbers->addWidget(m_formNumber);
-    numbers->addSpacing(24);
-    numbers->addWidget(marked(new QLabel, 902));
-    numbers->addWidget(m_lineNumber);
-    numbers->addStretch();
-
-    auto* fieldData = marked(new QGroupBox, 903);
-    auto* fieldGrid = new QGridLayout(fieldData);
-    const std::pair<QCheckBox*, QLineEdit*> textRows[] = {
-        {m_initialValueBox, m_initialValue},
-        {m_prefixBox, m_prefixCodes},
-        {m_suffixBox, m_suffixCodes},
-    };
-    int row = 0;
-    for (const auto& [box, edit] : textRows) {
-        fieldGrid->addWidget(box, row, 0);
-        fieldGrid->addWidget(editWidth(edit, 9), row, 1);
-        ++row;
-    }
-    fieldGrid->setColumnStretch(1, 1);
-
-    auto* barcodeInput = marked(new QGroupBox, 904);
-    auto* barcodeGrid = new QGridLayout(barcodeInput);
-    barcodeGrid->addWidget(m_readPartialBox, 0, 0, 1, 2);
-    auto* startLabel = marked(new QLabel, 905);
-    auto* lengthLabel = marked(new QLabel, 906);
-    startLabel->setBuddy(m_partialStart);
-    lengthLabel->setBuddy(m_partialLength);
-    // The two numbers belong to the box above them: indented under its text.
-    const int indent = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-    startLabel->setContentsMargins(indent, 0, 0, 0);
-    lengthLabel->setContentsMargins(indent, 0, 0, 0);
-    for (QLineEdit* edit : {m_partialStart, m_partialLength}) {
-        acceptTypedDigitsOnly(edit);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
-        edit->setAlignment(Qt::AlignRight);
-    }
-    barcodeGrid->addWidget(startLabel, 1, 0);
-    barcodeGrid->addWidget(m_partialStart, 1, 1, Qt::AlignLeft);
-    barcodeGrid->addWidget(lengthLabel, 2, 0);
-    barcodeGrid->addWidget(m_partialLength, 2, 1, Qt::AlignLeft);
-    barcodeGrid->addWidget(m_leadCodeBox, 3, 0);
-    barcodeGrid->addWidget(editWidth(m_leadCode, 9), 3, 1);
-    barcodeGrid->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     setControlId(buttons->button(QDialogButtonBox::Cancel), CancelButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(numbers);
-    layout->addWidget(fieldData);
-    layout->addWidget(barcodeInput);
+    layout->addLayout(buildNumbers());
+    layout->addWidget(buildFieldData());
+    layout->addWidget(buildBarcodeInput());
     layout->addWidget(m_autoEnterBox);
     layout->addSpacing(6);
     layout->addWidget(buttons);
@@ -108,7 +67,7 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
 
     applyLabels(this, LinePropertiesLabels, language);
     // The edits beside the check boxes are named after them.
-    for (const auto& [box, edit] : textRows)
+    for (const auto& [box, edit] : textRows())
         nameAfter(edit, box);
     nameAfter(m_leadCode, m_leadCodeBox);
 
@@ -142,6 +101,70 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
     connect(buttons, &QDialogButtonBox::rejected, this, &LinePropertiesDialog::reject);
 
     refresh();
+}
+
+// The form and line the properties are of.
+QHBoxLayout* LinePropertiesDialog::buildNumbers() {
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(marked(new QLabel, LineFormNumberLabel));
+    numbers->addWidget(m_formNumber);
+    numbers->addSpacing(24);
+    numbers->addWidget(marked(new QLabel, LineLineNumberLabel));
+    numbers->addWidget(m_lineNumber);
+    numbers->addStretch();
+    return numbers;
+}
+
+// The check boxes with the edits of their texts.
+std::array<std::pair<QCheckBox*, QLineEdit*>, 3> LinePropertiesDialog::textRows() const {
+    return {{
+        {m_initialValueBox, m_initialValue},
+        {m_prefixBox, m_prefixCodes},
+        {m_suffixBox, m_suffixCodes},
+    }};
+}
+
+// The initial value, the prefix and the suffix.
+QGroupBox* LinePropertiesDialog::buildFieldData() {
+    auto* fieldData = marked(new QGroupBox, LineFieldDataGroup);
+    auto* fieldGrid = new QGridLayout(fieldData);
+    int row = 0;
+    for (const auto& [box, edit] : textRows()) {
+        fieldGrid->addWidget(box, row, 0);
+        fieldGrid->addWidget(editWidth(edit, 9), row, 1);
+        ++row;
+    }
+    fieldGrid->setColumnStretch(1, 1);
+    return fieldData;
+}
+
+// The partial read of a barcode and its leading code.
+QGroupBox* LinePropertiesDialog::buildBarcodeInput() {
+    auto* barcodeInput = marked(new QGroupBox, LineBarcodeInputGroup);
+    auto* barcodeGrid = new QGridLayout(barcodeInput);
+    barcodeGrid->addWidget(m_readPartialBox, 0, 0, 1, 2);
+    auto* startLabel = marked(new QLabel, LinePartialStartLabel);
+    auto* lengthLabel = marked(new QLabel, LinePartialLengthLabel);
+    startLabel->setBuddy(m_partialStart);
+    lengthLabel->setBuddy(m_partialLength);
+    // The two numbers belong to the box above them: indented under its text.
+    const int indent = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    startLabel->setContentsMargins(indent, 0, 0, 0);
+    lengthLabel->setContentsMargins(indent, 0, 0, 0);
+    for (QLineEdit* edit : {m_partialStart, m_partialLength}) {
+        acceptTypedDigitsOnly(edit);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+        edit->setAlignment(Qt::AlignRight);
+    }
+    barcodeGrid->addWidget(startLabel, 1, 0);
+    barcodeGrid->addWidget(m_partialStart, 1, 1, Qt::AlignLeft);
+    barcodeGrid->addWidget(lengthLabel, 2, 0);
+    barcodeGrid->addWidget(m_partialLength, 2, 1, Qt::AlignLeft);
+    barcodeGrid->addWidget(m_leadCodeBox, 3, 0);
+    barcodeGrid->addWidget(editWidth(m_leadCode, 9), 3, 1);
+    barcodeGrid->setColumnStretch(1, 1);
+    return barcodeInput;
 }
 
 void LinePropertiesDialog::accept() {

@@ -2,12 +2,17 @@
 // page's copy of the form. OK keeps the changes, Cancel or the close box restores the form.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include <QDialog>
 
 #include "base/language_pack.h"
 #include "editor/line_properties_model.h"
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -23,6 +28,10 @@ class LinePropertiesDialog : public QDialog {
     void reject() override; // Cancel, Escape and the close box
 
   private:
+    QHBoxLayout* buildNumbers();
+    QGroupBox* buildFieldData();
+    QGroupBox* buildBarcodeInput();
+    [[nodiscard]] std::array<std::pair<QCheckBox*, QLineEdit*>, 3> textRows() const;
     void refresh();
     void edited(QLineEdit* edit, std::string (LinePropertiesModel::*handler)(std::string_view),
                 const QString& text);

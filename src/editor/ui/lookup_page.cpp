@@ -25,19 +25,6 @@ namespace appgen {
 
 namespace {
 
-constexpr int LookupList = 451;
-constexpr int FieldCountList = 401;
-constexpr int FixedLengthRadio = 161;
-constexpr int DelimiterRadio = 162;
-constexpr int DelimiterEdit = 319;
-constexpr int DateStampList = 457;
-constexpr int TimeStampList = 458;
-constexpr int FirstTypeList = 411;
-constexpr int FirstNameEdit = 301;
-constexpr int FirstLengthEdit = 311;
-constexpr int FirstKeyRadio = 151;
-constexpr int ResetButton = 201;
-
 struct FieldRow {
     QComboBox* type = new QComboBox;
     QLineEdit* name = new QLineEdit;
@@ -59,6 +46,9 @@ class LookupPage : public EditorPage {
     void commit() override { m_model.applyLookupPage(m_context.tmpl); }
 
   private:
+    QGridLayout* buildChoice();
+    QGridLayout* buildFields();
+    void connectControls();
     void refresh();
     void nameFieldControls();
 
@@ -66,8 +56,8 @@ class LookupPage : public EditorPage {
     LookupPageModel m_model;
     QComboBox* m_lookup = new QComboBox;
     QComboBox* m_fieldCount = new QComboBox;
-    QRadioButton* m_fixed = pageRadio(FixedLengthRadio);
-    QRadioButton* m_delimited = pageRadio(DelimiterRadio);
+    QRadioButton* m_fixed = pageRadio(LookupFixedLengthRadio);
+    QRadioButton* m_delimited = pageRadio(LookupDelimiterRadio);
     QLineEdit* m_delimiter = new QLineEdit;
     QComboBox* m_dateStamp = new QComboBox;
     QComboBox* m_timeStamp = new QComboBox;
@@ -79,33 +69,59 @@ class LookupPage : public EditorPage {
 LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     : EditorPage(parent), m_context(context),
       m_model(context.tmpl, context.strings, context.language) {
+    auto* reset = marked(new QPushButton, LookupResetButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildChoice());
+    layout->addSpacing(8);
+    layout->addLayout(buildFields());
+    layout->addSpacing(8);
+    layout->addStretch();
+    layout->addLayout(rightAlignedRow(reset));
+    applyLabels(this, LookupPageLabels, context.language);
+    nameFieldControls();
+
+    connectControls();
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_model.reset(m_context.dialogs, m_context.strings);
+        refresh();
+    });
+    refresh();
+    // The stamp lists, one above the other, line up at the width of the wider one.
+    const int stampWidth =
+        std::max(m_dateStamp->sizeHint().width(), m_timeStamp->sizeHint().width());
+    m_dateStamp->setMinimumWidth(stampWidth);
+    m_timeStamp->setMinimumWidth(stampWidth);
+}
+
+// The lookup file and its field count, the stamp lists and the field property.
+QGridLayout* LookupPage::buildChoice() {
     setControlId(m_lookup, LookupList);
-    setControlId(m_fieldCount, FieldCountList);
-    setControlId(m_delimiter, DelimiterEdit);
-    setControlId(m_dateStamp, DateStampList);
-    setControlId(m_timeStamp, TimeStampList);
+    setControlId(m_fieldCount, LookupFieldCountList);
+    setControlId(m_delimiter, LookupDelimiterEdit);
+    setControlId(m_dateStamp, LookupDateStampList);
+    setControlId(m_timeStamp, LookupTimeStampList);
     m_fieldCount->setMaxVisibleItems(FieldsPerLookup + 1);
     m_dateStamp->setMaxVisibleItems(DateStampCount);
     m_timeStamp->setMaxVisibleItems(TimeStampCount);
 
     auto* choose = new QFormLayout;
     choose->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    choose->addRow(idLabel(901, m_lookup), m_lookup);
-    choose->addRow(idLabel(902, m_fieldCount), m_fieldCount);
+    choose->addRow(idLabel(LookupNameLabel, m_lookup), m_lookup);
+    choose->addRow(idLabel(LookupFieldCountLabel, m_fieldCount), m_fieldCount);
     auto* stamps = new QFormLayout;
     stamps->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    stamps->addRow(idLabel(905, m_dateStamp), m_dateStamp);
-    stamps->addRow(idLabel(906, m_timeStamp), m_timeStamp);
+    stamps->addRow(idLabel(LookupDateStampLabel, m_dateStamp), m_dateStamp);
+    stamps->addRow(idLabel(LookupTimeStampLabel, m_timeStamp), m_timeStamp);
 
     m_delimiter->setMaximumWidth(m_delimiter->fontMetrics().horizontalAdvance(u'0') * 6 + 12);
     auto* property = new QGroupBox;
-    setControlId(property, 903);
+    setControlId(property, LookupPropertyGroup);
     auto* propertyLayout = new QHBoxLayout(property);
     propertyLayout->addWidget(m_fixed);
     propertyLayout->addSpacing(16);
     propertyLayout->addWidget(m_delimited);
     propertyLayout->addWidget(m_delimiter);
-    propertyLayout->addWidget(idLabel(904, m_delimiter));
+    propertyLayout->addWidget(idLabel(LookupAsciiLabel, m_delimiter));
     propertyLayout->addStretch();
 
     auto* top = new QGridLayout;
@@ -113,12 +129,16 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     top->addLayout(choose, 0, 0);
     top->addLayout(stamps, 0, 1);
     top->addWidget(property, 1, 0, 1, 2);
+    return top;
+}
 
-    // The field grid: one row per field, a column per property.
+// The field grid: one row per field, a column per property.
+QGridLayout* LookupPage::buildFields() {
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
     fields->setColumnStretch(2, 1);
-    m_headings = {idLabel(907), idLabel(908), idLabel(909), idLabel(910)};
+    m_headings = {idLabel(LookupFieldHeading), idLabel(LookupTypeHeading),
+                  idLabel(LookupNameHeading), idLabel(LookupKeyHeading)};
     fields->addWidget(m_headings[0], 0, 0);
     fields->addWidget(m_headings[1], 0, 1);
     fields->addWidget(m_headings[2], 0, 2);
@@ -129,31 +149,22 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
         FieldRow& row = m_rows[static_cast<std::size_t>(i)];
         auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));
         number->setBuddy(row.name);
-        setControlId(row.type, FirstTypeList + i);
-        setControlId(row.name, FirstNameEdit + i);
-        setControlId(row.length, FirstLengthEdit + i);
+        setControlId(row.type, LookupFirstTypeList + i);
+        setControlId(row.name, LookupFirstNameEdit + i);
+        setControlId(row.length, LookupFirstLengthEdit + i);
         acceptTypedDigitsOnly(row.length);
         row.length->setMaximumWidth(lengthWidth);
-        row.key = pageRadio(FirstKeyRadio + i);
+        row.key = pageRadio(LookupFirstKeyRadio + i);
         fields->addWidget(number, i + 1, 0);
         fields->addWidget(row.type, i + 1, 1);
         fields->addWidget(row.name, i + 1, 2);
         fields->addWidget(row.length, i + 1, 3);
         fields->addWidget(row.key, i + 1, 4, Qt::AlignHCenter);
     }
+    return fields;
+}
 
-    auto* reset = marked(new QPushButton, ResetButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addSpacing(8);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
-    layout->addStretch();
-    layout->addLayout(rightAlignedRow(reset));
-    applyLabels(this, LookupPageLabels, context.language);
-    nameFieldControls();
-
+void LookupPage::connectControls() {
     connect(m_lookup, &QComboBox::activated, this, [this](int index) {
         m_model.chooseLookup(index);
         refresh();
@@ -201,16 +212,6 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
             refresh();
         });
     }
-    connect(reset, &QPushButton::clicked, this, [this] {
-        m_model.reset(m_context.dialogs, m_context.strings);
-        refresh();
-    });
-    refresh();
-    // The stamp lists, one above the other, line up at the width of the wider one.
-    const int stampWidth =
-        std::max(m_dateStamp->sizeHint().width(), m_timeStamp->sizeHint().width());
-    m_dateStamp->setMinimumWidth(stampWidth);
-    m_timeStamp->setMinimumWidth(stampWidth);
 }
 
 // The field controls share their column's heading: each is named by its field and column,

@@ -23,13 +23,6 @@ namespace appgen {
 
 namespace {
 
-constexpr int FontList = 452;
-constexpr int CaptionCheck = 101;
-constexpr int CaptionEdit = 309;
-constexpr int FirstItemEdit = 301;
-constexpr int FirstItemList = 401;
-constexpr int ResetButton = 201;
-
 class MenuPage : public EditorPage {
   public:
     MenuPage(EditorContext& context, QWidget* parent);
@@ -49,11 +42,11 @@ class MenuPage : public EditorPage {
 
 MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     : EditorPage(parent), m_context(context), m_model(context.tmpl, context.strings) {
-    auto* fontLabel = idLabel(901);
+    auto* fontLabel = idLabel(MenuFontLabel);
     fontLabel->setBuddy(m_font);
-    setControlId(m_font, FontList);
-    setControlId(m_captionCheck, CaptionCheck);
-    setControlId(m_caption, CaptionEdit);
+    setControlId(m_font, MenuFontList);
+    setControlId(m_captionCheck, MenuCaptionCheck);
+    setControlId(m_caption, MenuCaptionEdit);
 
     auto* top = new QGridLayout;
     top->setColumnStretch(2, 1);
@@ -65,10 +58,10 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     auto* items = new QGridLayout;
     items->setHorizontalSpacing(12);
     items->setColumnStretch(1, 1);
-    QLabel* textHeading = idLabel(903);
-    QLabel* targetHeading = idLabel(904);
+    QLabel* textHeading = idLabel(MenuTextHeading);
+    QLabel* targetHeading = idLabel(MenuTargetHeading);
     std::array<QLabel*, MenuItemCount> numbers{};
-    items->addWidget(idLabel(902), 0, 0);
+    items->addWidget(idLabel(MenuNumberHeading), 0, 0);
     items->addWidget(textHeading, 0, 1);
     items->addWidget(targetHeading, 0, 2);
     for (int i = 0; i < MenuItemCount; ++i) {
@@ -76,18 +69,18 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
         auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));
         number->setAlignment(Qt::AlignCenter);
         m_itemTexts[n] = new QLineEdit;
-        setControlId(m_itemTexts[n], FirstItemEdit + i);
+        setControlId(m_itemTexts[n], MenuFirstItemEdit + i);
         number->setBuddy(m_itemTexts[n]);
         numbers[n] = number;
         m_itemTargets[n] = new QComboBox;
         m_itemTargets[n]->setMaxVisibleItems(7);
-        setControlId(m_itemTargets[n], FirstItemList + i);
+        setControlId(m_itemTargets[n], MenuFirstItemList + i);
         items->addWidget(number, i + 1, 0);
         items->addWidget(m_itemTexts[n], i + 1, 1);
         items->addWidget(m_itemTargets[n], i + 1, 2);
     }
 
-    auto* reset = marked(new QPushButton, ResetButton);
+    auto* reset = marked(new QPushButton, MenuResetButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -27,16 +27,6 @@ namespace appgen {
 
 namespace {
 
-constexpr int StartFromList = 451;
-constexpr int DelimiterList = 402;
-constexpr int TimeoutEdit = 311;
-constexpr int UpDownControl = 850;
-constexpr int ImportButton = 201;
-constexpr int GroupList = 401;
-constexpr int FirstRowLabel = 501;
-constexpr int FirstRowEdit = 301;
-constexpr int ResetButton = 202;
-
 // The time-out edit with its up-down control: the arrow keys step like the arrow buttons.
 // A spin box is not used because it would judge the typed text itself.
 class StepEdit : public QLineEdit {
@@ -67,6 +57,9 @@ class StartupPage : public EditorPage {
     void commit() override { m_model.commitStartupPage(m_context.tmpl); }
 
   private:
+    QHBoxLayout* buildTimeout();
+    QHBoxLayout* buildOptions();
+    QGroupBox* buildTexts();
     void refresh();
 
     EditorContext& m_context;
@@ -82,82 +75,18 @@ class StartupPage : public EditorPage {
 StartupPage::StartupPage(EditorContext& context, QWidget* parent)
     : EditorPage(parent), m_context(context),
       m_model(context.tmpl, context.defaults, context.strings) {
-    setControlId(m_startFrom, StartFromList);
-    setControlId(m_delimiter, DelimiterList);
-    setControlId(m_timeout, TimeoutEdit);
-    setControlId(m_group, GroupList);
+    setControlId(m_startFrom, StartupStartFromList);
+    setControlId(m_delimiter, StartupDelimiterList);
+    setControlId(m_timeout, StartupTimeoutEdit);
+    setControlId(m_group, StartupGroupList);
     m_group->setMaxVisibleItems(12);
 
-    // The edit and a pair of half-height arrow buttons beside it, as one up-down control.
-    acceptTypedDigitsOnly(m_timeout);
-    m_timeout->setMaximumWidth(m_timeout->fontMetrics().horizontalAdvance(u'0') * 4 + 12);
-    auto* up = arrowButton(Qt::UpArrow);
-    auto* down = arrowButton(Qt::DownArrow);
-    auto* upDown = new QWidget;
-    setControlId(upDown, UpDownControl);
-    auto* arrows = new QVBoxLayout(upDown);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
-    const int half = m_timeout->sizeHint().height() / 2;
-    up->setFixedSize(half + 4, half);
-    down->setFixedSize(half + 4, m_timeout->sizeHint().height() - half);
-    auto* timeoutRow = new QHBoxLayout;
-    timeoutRow->setSpacing(0);
-    timeoutRow->addWidget(m_timeout);
-    timeoutRow->addWidget(upDown);
-    timeoutRow->addSpacing(8);
-    timeoutRow->addWidget(idLabel(904));
-    timeoutRow->addStretch();
-
-    auto* options = new QFormLayout;
-    options->addRow(idLabel(901, m_startFrom), m_startFrom);
-    options->addRow(idLabel(902, m_delimiter), m_delimiter);
-    options->addRow(idLabel(903, m_timeout), timeoutRow);
-
-    auto* import = new QPushButton;
-    setControlId(import, ImportButton);
-    auto* optionsRow = new QHBoxLayout;
-    optionsRow->addLayout(options);
-    optionsRow->addStretch();
-    optionsRow->addWidget(import, 0, Qt::AlignTop);
-
-    auto* texts = new QGroupBox;
-    auto* textGrid = new QGridLayout(texts);
-    textGrid->setHorizontalSpacing(12);
-    textGrid->setVerticalSpacing(4);
-    textGrid->setColumnStretch(2, 1);
-    auto* groupRow = new QHBoxLayout;
-    groupRow->addWidget(idLabel(905, m_group));
-    groupRow->addWidget(m_group);
-    groupRow->addStretch();
-    textGrid->addLayout(groupRow, 0, 0, 1, 3);
-    textGrid->setRowMinimumHeight(1, 4);
-    // Terminal texts in a fixed-pitch font, so that a row shows its width on the LCD.
-    QFont lcdFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    lcdFont.setPointSizeF(font().pointSizeF());
-    const int rowWidth = QFontMetrics(lcdFont).horizontalAdvance(QString(17, u'W'));
-    for (int i = 0; i < StartupRows; ++i) {
-        const auto n = static_cast<std::size_t>(i);
-        m_labels[n] = idLabel(FirstRowLabel + i);
-        m_labels[n]->setFont(lcdFont);
-        m_labels[n]->setMinimumWidth(rowWidth);
-        m_texts[n] = new QLineEdit;
-        setControlId(m_texts[n], FirstRowEdit + i);
-        m_texts[n]->setFont(lcdFont);
-        m_texts[n]->setMinimumWidth(rowWidth + 24);
-        m_labels[n]->setBuddy(m_texts[n]);
-        textGrid->addWidget(m_labels[n], i + 2, 0);
-        textGrid->addWidget(m_texts[n], i + 2, 1);
-    }
-
-    auto* reset = marked(new QPushButton, ResetButton);
+    auto* reset = marked(new QPushButton, StartupResetButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(optionsRow);
+    layout->addLayout(buildOptions());
     layout->addSpacing(8);
-    layout->addWidget(texts);
+    layout->addWidget(buildTexts());
     layout->addStretch();
     layout->addLayout(rightAlignedRow(reset));
     applyLabels(this, StartupPageLabels, context.language);
@@ -178,16 +107,95 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
         showText(m_timeout, m_model.stepTimeout(steps));
         refresh();
     };
-    connect(up, &QToolButton::clicked, this, [this] { m_timeout->step(1); });
-    connect(down, &QToolButton::clicked, this, [this] { m_timeout->step(-1); });
-    connect(import, &QPushButton::clicked, this, [this] {
-        m_model.importMessages(m_context.dialogs, m_context.strings);
-        refresh();
-    });
     connect(m_group, &QComboBox::activated, this, [this](int index) {
         m_model.chooseGroup(index);
         refresh();
     });
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_model.reset();
+        refresh();
+    });
+    refresh();
+}
+
+// The time-out edit and a pair of half-height arrow buttons beside it, as one up-down control.
+QHBoxLayout* StartupPage::buildTimeout() {
+    acceptTypedDigitsOnly(m_timeout);
+    m_timeout->setMaximumWidth(m_timeout->fontMetrics().horizontalAdvance(u'0') * 4 + 12);
+    auto* up = arrowButton(Qt::UpArrow);
+    auto* down = arrowButton(Qt::DownArrow);
+    auto* upDown = new QWidget;
+    setControlId(upDown, StartupUpDownControl);
+    auto* arrows = new QVBoxLayout(upDown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    const int half = m_timeout->sizeHint().height() / 2;
+    up->setFixedSize(half + 4, half);
+    down->setFixedSize(half + 4, m_timeout->sizeHint().height() - half);
+    auto* timeoutRow = new QHBoxLayout;
+    timeoutRow->setSpacing(0);
+    timeoutRow->addWidget(m_timeout);
+    timeoutRow->addWidget(upDown);
+    timeoutRow->addSpacing(8);
+    timeoutRow->addWidget(idLabel(StartupTimeoutRangeLabel));
+    timeoutRow->addStretch();
+    connect(up, &QToolButton::clicked, this, [this] { m_timeout->step(1); });
+    connect(down, &QToolButton::clicked, this, [this] { m_timeout->step(-1); });
+    return timeoutRow;
+}
+
+// Where the program starts, the delimiter, the time-out and the import button.
+QHBoxLayout* StartupPage::buildOptions() {
+    auto* options = new QFormLayout;
+    options->addRow(idLabel(StartupStartFromLabel, m_startFrom), m_startFrom);
+    options->addRow(idLabel(StartupDelimiterLabel, m_delimiter), m_delimiter);
+    options->addRow(idLabel(StartupTimeoutLabel, m_timeout), buildTimeout());
+
+    auto* import = new QPushButton;
+    setControlId(import, StartupImportButton);
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->addLayout(options);
+    optionsRow->addStretch();
+    optionsRow->addWidget(import, 0, Qt::AlignTop);
+    connect(import, &QPushButton::clicked, this, [this] {
+        m_model.importMessages(m_context.dialogs, m_context.strings);
+        refresh();
+    });
+    return optionsRow;
+}
+
+// The group list and the rows of terminal texts it shows.
+QGroupBox* StartupPage::buildTexts() {
+    auto* texts = new QGroupBox;
+    auto* textGrid = new QGridLayout(texts);
+    textGrid->setHorizontalSpacing(12);
+    textGrid->setVerticalSpacing(4);
+    textGrid->setColumnStretch(2, 1);
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(idLabel(StartupGroupLabel, m_group));
+    groupRow->addWidget(m_group);
+    groupRow->addStretch();
+    textGrid->addLayout(groupRow, 0, 0, 1, 3);
+    textGrid->setRowMinimumHeight(1, 4);
+    // Terminal texts in a fixed-pitch font, so that a row shows its width on the LCD.
+    QFont lcdFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lcdFont.setPointSizeF(font().pointSizeF());
+    const int rowWidth = QFontMetrics(lcdFont).horizontalAdvance(QString(17, u'W'));
+    for (int i = 0; i < StartupRows; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        m_labels[n] = idLabel(StartupFirstRowLabel + i);
+        m_labels[n]->setFont(lcdFont);
+        m_labels[n]->setMinimumWidth(rowWidth);
+        m_texts[n] = new QLineEdit;
+        setControlId(m_texts[n], StartupFirstRowEdit + i);
+        m_texts[n]->setFont(lcdFont);
+        m_texts[n]->setMinimumWidth(rowWidth + 24);
+        m_labels[n]->setBuddy(m_texts[n]);
+        textGrid->addWidget(m_labels[n], i + 2, 0);
+        textGrid->addWidget(m_texts[n], i + 2, 1);
+    }
     for (int i = 0; i < StartupRows; ++i) {
         connect(m_texts[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
                 [this, i](const QString& text) {
@@ -195,11 +203,7 @@ StartupPage::StartupPage(EditorContext& context, QWidget* parent)
                     refresh();
                 });
     }
-    connect(reset, &QPushButton::clicked, this, [this] {
-        m_model.reset();
-        refresh();
-    });
-    refresh();
+    return texts;
 }
 
 void StartupPage::refresh() {

@@ -75,7 +75,8 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     setMask(SimulatorArtwork::bodyShape());
     connect(m_simulatorWindow, &SimulatorWindow::popupMenuRequested, this,
             &MainWindow::showPopupMenu);
-    connect(m_simulatorWindow, &SimulatorWindow::commandRequested, this, &MainWindow::runCommand);
+    connect(m_simulatorWindow, &SimulatorWindow::terminalRequested, this,
+            [this](TerminalRequest request) { runCommand(commandFor(request)); });
     // The keyboard works the pictured terminal.
     setFocusProxy(m_simulatorWindow);
     m_simulatorWindow->setFocus();

@@ -26,82 +26,20 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     : QDialog(parent), m_session(session), m_choice(currentChoice(session)),
       m_listPorts(ports ? std::move(ports) : PortLister(availableSerialPorts)) {
     setWindowIcon(appIcon());
-    StringLoader& strings = session.strings;
-
-    m_downloadVia = marked(new QComboBox, 401);
-    for (StringId id : {StringId::CradleIr, StringId::IrDA})
-        m_downloadVia->addItem(fromBytes(strings.loadString(id, 3)));
-    m_downloadVia->setCurrentIndex(m_choice.downloadVia);
-
-    m_comPort = marked(new QLineEdit(QString::number(m_choice.comPort)), 301);
-    m_comPort->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
-    m_comPort->setMaximumWidth(64);
-    // The arrows are the mouse's; the keyboard types the number.
-    auto* up = new QToolButton;
-    up->setArrowType(Qt::UpArrow);
-    up->setFocusPolicy(Qt::NoFocus);
-    auto* down = new QToolButton;
-    down->setArrowType(Qt::DownArrow);
-    down->setFocusPolicy(Qt::NoFocus);
-    auto* comRow = new QHBoxLayout;
-    comRow->addWidget(m_comPort);
-    comRow->addWidget(up);
-    comRow->addWidget(down);
-    m_device = new QLabel;
-    m_device->setObjectName(QStringLiteral("device"));
-    m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    comRow->addWidget(m_device, 1);
-
-    // The ports present: choosing one makes the COM number name it.
-    m_ports = new QTreeWidget;
-    m_ports->setObjectName(QStringLiteral("ports"));
-    m_ports->setRootIsDecorated(false);
-    m_ports->setAllColumnsShowFocus(true);
-    QStringList headings;
-    for (int column = 1; column <= 5; ++column)
-        headings << fromBytes(labelText(PortListLabels, column, session.language));
-    m_ports->setHeaderLabels(headings);
-    m_ports->setMinimumHeight(90);
-    auto* refresh = marked(new QPushButton, RefreshButtonControl);
-    refresh->setObjectName(QStringLiteral("refresh"));
-    auto* portsLabel = marked(new QLabel, PortsLabelControl);
-    portsLabel->setBuddy(m_ports);
-    auto* portsHeader = new QHBoxLayout;
-    portsHeader->addWidget(portsLabel);
-    portsHeader->addStretch();
-    portsHeader->addWidget(refresh);
-
-    m_baud = marked(new QComboBox, 402);
-    for (int id = int(StringId::Speed115200); id <= int(StringId::Speed9600); ++id)
-        m_baud->addItem(fromBytes(strings.loadString(id, 3)));
-    m_baud->setCurrentIndex(m_choice.baudIndex);
-
-    m_autoPreload = new QCheckBox;
-    setControlId(m_autoPreload, 101);
-    m_autoPreload->setChecked(m_choice.autoPreload);
-    m_alwaysOnTop = new QCheckBox;
-    setControlId(m_alwaysOnTop, 102);
-    m_alwaysOnTop->setChecked(m_choice.alwaysOnTop);
-
-    m_language = marked(new QComboBox, 403);
-    for (const auto& item : languageItems(session.language))
-        m_language->addItem(fromBytes(item));
-    m_language->setCurrentIndex(
-        languageSelection(session.language, session.preferences.languageName.view()));
-    m_choice.languageItem = m_language->currentIndex();
-    m_languageLabel = idLabel(904, m_language);
-    const bool packsFound = session.language.packList.count > 0;
-    m_language->setEnabled(packsFound);
-    m_languageLabel->setEnabled(packsFound);
+    buildDownloadVia();
+    QHBoxLayout* comRow = buildComPort();
+    QHBoxLayout* portsHeader = buildPortList();
+    buildBaud();
+    buildOptions();
+    buildLanguage();
 
     auto* form = new QFormLayout;
-    QLabel* comPortLabel = idLabel(902, m_comPort);
-    form->addRow(idLabel(901, m_downloadVia), m_downloadVia);
-    form->addRow(comPortLabel, comRow);
+    m_comPortLabel = idLabel(PreferencesComPortLabel, m_comPort);
+    form->addRow(idLabel(PreferencesDownloadViaLabel, m_downloadVia), m_downloadVia);
+    form->addRow(m_comPortLabel, comRow);
     form->addRow(portsHeader);
     form->addRow(m_ports);
-    form->addRow(idLabel(903, m_baud), m_baud);
+    form->addRow(idLabel(PreferencesBaudLabel, m_baud), m_baud);
     form->addRow(m_autoPreload);
     form->addRow(m_alwaysOnTop);
     form->addRow(m_languageLabel, m_language);
@@ -113,11 +51,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     layout->addLayout(form);
     layout->addWidget(buttons);
     applyLabels(this, PreferencesDialogLabels, session.language);
-    m_ports->setAccessibleName(nameFromLabel(portsLabel->text()));
-    const QString comPort = nameFromLabel(comPortLabel->text());
-    up->setAccessibleName(comPort + QStringLiteral(" up"));
-    down->setAccessibleName(comPort + QStringLiteral(" down"));
-    m_device->setAccessibleName(comPort + QStringLiteral(" device"));
+    nameUnlabelledControls();
 
     connect(m_downloadVia, &QComboBox::currentIndexChanged, this,
             [this](int i) { m_choice.downloadVia = static_cast<std::uint8_t>(std::max(i, 0)); });
@@ -131,13 +65,108 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
             [this](bool on) { m_choice.alwaysOnTop = on ? 1 : 0; });
     connect(m_comPort, &QLineEdit::textChanged, this, &PreferencesDialog::comPortEdited);
     connect(m_ports, &QTreeWidget::currentItemChanged, this, &PreferencesDialog::portChosen);
-    connect(refresh, &QPushButton::clicked, this, &PreferencesDialog::refreshPorts);
+    connect(m_refresh, &QPushButton::clicked, this, &PreferencesDialog::refreshPorts);
     refreshPorts();
     showDevice();
-    connect(up, &QToolButton::clicked, this, [this] { stepComPort(1); });
-    connect(down, &QToolButton::clicked, this, [this] { stepComPort(-1); });
+    connect(m_up, &QToolButton::clicked, this, [this] { stepComPort(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepComPort(-1); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+// The download method: through the cradle or by IrDA.
+void PreferencesDialog::buildDownloadVia() {
+    m_downloadVia = marked(new QComboBox, PreferencesDownloadViaList);
+    for (StringId id : {StringId::CradleIr, StringId::IrDA})
+        m_downloadVia->addItem(fromBytes(m_session.strings.loadString(id, 3)));
+    m_downloadVia->setCurrentIndex(m_choice.downloadVia);
+}
+
+// The COM port number with its arrows and the device it names.
+QHBoxLayout* PreferencesDialog::buildComPort() {
+    m_comPort = marked(new QLineEdit(QString::number(m_choice.comPort)), PreferencesComPortEdit);
+    m_comPort->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
+    m_comPort->setMaximumWidth(64);
+    // The arrows are the mouse's; the keyboard types the number.
+    m_up = new QToolButton;
+    m_up->setArrowType(Qt::UpArrow);
+    m_up->setFocusPolicy(Qt::NoFocus);
+    m_down = new QToolButton;
+    m_down->setArrowType(Qt::DownArrow);
+    m_down->setFocusPolicy(Qt::NoFocus);
+    auto* comRow = new QHBoxLayout;
+    comRow->addWidget(m_comPort);
+    comRow->addWidget(m_up);
+    comRow->addWidget(m_down);
+    m_device = new QLabel;
+    m_device->setObjectName(QStringLiteral("device"));
+    m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    comRow->addWidget(m_device, 1);
+    return comRow;
+}
+
+// The ports present, under their label and Refresh button (returned as one row).
+QHBoxLayout* PreferencesDialog::buildPortList() {
+    // The ports present: choosing one makes the COM number name it.
+    m_ports = new QTreeWidget;
+    m_ports->setObjectName(QStringLiteral("ports"));
+    m_ports->setRootIsDecorated(false);
+    m_ports->setAllColumnsShowFocus(true);
+    QStringList headings;
+    for (int column = 1; column <= 5; ++column)
+        headings << fromBytes(labelText(PortListLabels, column, m_session.language));
+    m_ports->setHeaderLabels(headings);
+    m_ports->setMinimumHeight(90);
+    m_refresh = marked(new QPushButton, RefreshButtonControl);
+    m_refresh->setObjectName(QStringLiteral("refresh"));
+    m_portsLabel = marked(new QLabel, PortsLabelControl);
+    m_portsLabel->setBuddy(m_ports);
+    auto* portsHeader = new QHBoxLayout;
+    portsHeader->addWidget(m_portsLabel);
+    portsHeader->addStretch();
+    portsHeader->addWidget(m_refresh);
+    return portsHeader;
+}
+
+void PreferencesDialog::buildBaud() {
+    m_baud = marked(new QComboBox, PreferencesBaudList);
+    for (int id = int(StringId::Speed115200); id <= int(StringId::Speed9600); ++id)
+        m_baud->addItem(fromBytes(m_session.strings.loadString(id, 3)));
+    m_baud->setCurrentIndex(m_choice.baudIndex);
+}
+
+// Auto-preload and always on top.
+void PreferencesDialog::buildOptions() {
+    m_autoPreload = new QCheckBox;
+    setControlId(m_autoPreload, PreferencesAutoPreloadCheck);
+    m_autoPreload->setChecked(m_choice.autoPreload);
+    m_alwaysOnTop = new QCheckBox;
+    setControlId(m_alwaysOnTop, PreferencesAlwaysOnTopCheck);
+    m_alwaysOnTop->setChecked(m_choice.alwaysOnTop);
+}
+
+// The language packs found; without any the list is disabled.
+void PreferencesDialog::buildLanguage() {
+    m_language = marked(new QComboBox, PreferencesLanguageList);
+    for (const auto& item : languageItems(m_session.language))
+        m_language->addItem(fromBytes(item));
+    m_language->setCurrentIndex(
+        languageSelection(m_session.language, m_session.preferences.languageName.view()));
+    m_choice.languageItem = m_language->currentIndex();
+    m_languageLabel = idLabel(PreferencesLanguageLabel, m_language);
+    const bool packsFound = m_session.language.packList.count > 0;
+    m_language->setEnabled(packsFound);
+    m_languageLabel->setEnabled(packsFound);
+}
+
+// The port list and the controls beside the COM number are named after the labels.
+void PreferencesDialog::nameUnlabelledControls() {
+    m_ports->setAccessibleName(nameFromLabel(m_portsLabel->text()));
+    const QString comPort = nameFromLabel(m_comPortLabel->text());
+    m_up->setAccessibleName(comPort + QStringLiteral(" up"));
+    m_down->setAccessibleName(comPort + QStringLiteral(" down"));
+    m_device->setAccessibleName(comPort + QStringLiteral(" device"));
 }
 
 void PreferencesDialog::comPortEdited(const QString& text) {

@@ -12,7 +12,10 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
+class QToolButton;
 class QTreeWidget;
 
 namespace appgen {
@@ -33,6 +36,13 @@ class PreferencesDialog : public QDialog {
     void refreshPorts();
 
   private:
+    void buildDownloadVia();
+    QHBoxLayout* buildComPort();
+    QHBoxLayout* buildPortList();
+    void buildBaud();
+    void buildOptions();
+    void buildLanguage();
+    void nameUnlabelledControls();
     void comPortEdited(const QString& text);
     void stepComPort(int delta);
     void showDevice();
@@ -43,9 +53,14 @@ class PreferencesDialog : public QDialog {
     PreferencesChoice m_choice;
     QComboBox* m_downloadVia;
     QLineEdit* m_comPort;
+    QLabel* m_comPortLabel = nullptr;
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
     QLabel* m_device; // the device the port number names on this machine
     PortLister m_listPorts;
     QTreeWidget* m_ports;
+    QLabel* m_portsLabel = nullptr;
+    QPushButton* m_refresh = nullptr;
     std::vector<PortEntry> m_entries;
     bool m_selecting = false; // the list follows the number: no choice of the user
     QComboBox* m_baud;

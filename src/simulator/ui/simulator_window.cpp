@@ -108,9 +108,9 @@ void SimulatorWindow::callSimulator(Call&& call) {
     updateChanged(before, directDrawings());
     notifyLcdChange();
     // Posted, so that a command such as New runs after this mouse or timer event is done.
-    for (const int command : m_simulator.takeCommands())
+    for (const TerminalRequest request : m_simulator.takeRequests())
         QMetaObject::invokeMethod(
-            this, [this, command] { emit commandRequested(command); }, Qt::QueuedConnection);
+            this, [this, request] { emit terminalRequested(request); }, Qt::QueuedConnection);
 }
 
 SimulatorWindow::DirectDrawings SimulatorWindow::directDrawings() const {

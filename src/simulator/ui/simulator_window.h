@@ -15,6 +15,7 @@
 #include "simulator/keypad.h"
 #include "simulator/lcd_text.h"
 #include "simulator/scan_dialog_model.h"
+#include "simulator/terminal_request.h"
 
 namespace appgen {
 
@@ -49,8 +50,9 @@ class SimulatorWindow : public QWidget {
   signals:
     // The popup menu, its top-left corner at `globalPos`.
     void popupMenuRequested(QPoint globalPos);
-    // A shell command the terminal asks for (CommandNew after "Please define your program!").
-    void commandRequested(int command);
+    // What the terminal asks the main window for (a new template after "Please define your
+    // program!").
+    void terminalRequested(TerminalRequest request);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -752,7 +752,7 @@ TEST(download_application, says_why_the_port_does_not_open) {
 
 TEST(download_application, goes_through_the_cradle_then_transfers) {
     auto r = rig();
-    TerminalPeer peer(true);
+    TerminalPeer peer(TerminalPeer::Approach::Cradle);
     r->link.farEnd = [&peer](FakeLink& l, const FakeLink::Write& w) {
         std::vector<std::uint8_t> replies;
         peer.receive(w.bytes, w.settings.bitsPerSecond, replies);
@@ -819,7 +819,7 @@ TEST(download_application, without_the_cradle_applies_the_speed_directly) {
 
 TEST(download_application, keeps_the_line_settings_for_the_next_download) {
     auto r = rig();
-    TerminalPeer peer(true);
+    TerminalPeer peer(TerminalPeer::Approach::Cradle);
     r->link.farEnd = [&peer](FakeLink& l, const FakeLink::Write& w) {
         std::vector<std::uint8_t> replies;
         peer.receive(w.bytes, w.settings.bitsPerSecond, replies);

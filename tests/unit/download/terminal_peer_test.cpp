@@ -67,7 +67,7 @@ TEST(download_terminal_peer, takes_a_whole_download_in_any_pieces) {
     for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(7), std::size_t(64),
                                     std::size_t(103), std::size_t(500), sent.size()}) {
         SCOPED_TRACE(piece);
-        TerminalPeer peer(true);
+        TerminalPeer peer(TerminalPeer::Approach::Cradle);
         EXPECT_EQ(feed(peer, sent, piece, 0), expectedReplies);
         EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Done) << peer.failure();
         EXPECT_EQ(peer.blocksTaken(), 120u);
@@ -77,7 +77,7 @@ TEST(download_terminal_peer, takes_a_whole_download_in_any_pieces) {
 }
 
 TEST(download_terminal_peer, without_a_cradle_the_handshake_comes_first) {
-    TerminalPeer peer(false);
+    TerminalPeer peer(TerminalPeer::Approach::Direct);
     EXPECT_EQ(feed(peer, text(HandshakeText), 7, 0), acks(1));
     EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Frames);
 }
@@ -143,7 +143,7 @@ TEST(download_terminal_peer, checks_the_speed_the_handshake_comes_at) {
                           {9600, TerminalPeer::Stage::Failed}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handshakeSpeed);
-        TerminalPeer peer(true);
+        TerminalPeer peer(TerminalPeer::Approach::Cradle);
         feed(peer, CradleSetupAt115200, 1, 9600);
         feed(peer, text(HandshakeText), 7, c.handshakeSpeed);
         EXPECT_EQ(peer.stage(), c.stage);
@@ -151,7 +151,7 @@ TEST(download_terminal_peer, checks_the_speed_the_handshake_comes_at) {
 }
 
 TEST(download_terminal_peer, selecting_again_keeps_the_speed_the_cradle_was_found_at) {
-    TerminalPeer peer(true);
+    TerminalPeer peer(TerminalPeer::Approach::Cradle);
     EXPECT_EQ(feed(peer, Bytes{0x0F, 0x07, 0x07, 'Q'}, 1, 57600), Bytes{0x0F});
     EXPECT_EQ(peer.stage(), TerminalPeer::Stage::Handshake);
     EXPECT_EQ(peer.cradleSpeed(), 57600);
@@ -200,7 +200,8 @@ TEST(download_terminal_peer, refuses_what_a_download_never_sends) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TerminalPeer peer(c.cradle);
+        TerminalPeer peer(c.cradle ? TerminalPeer::Approach::Cradle
+                                   : TerminalPeer::Approach::Direct);
         Bytes replies = feed(peer, c.sent, c.sent.size(), 0);
         if (c.cradle && !replies.empty() && replies.front() == 0x0F) replies.erase(replies.begin());
         EXPECT_EQ(replies, acks(c.acknowledged));
@@ -213,7 +214,7 @@ TEST(download_terminal_peer, refuses_what_a_download_never_sends) {
 
 TEST(download_terminal_peer, acknowledges_a_block_sent_again_once_more) {
     const DownloadImage image = sampleImage();
-    TerminalPeer peer(false);
+    TerminalPeer peer(TerminalPeer::Approach::Direct);
     Bytes sent = text(HandshakeText);
     append(sent, frame(image, 0));
     append(sent, frame(image, 1));
@@ -225,7 +226,7 @@ TEST(download_terminal_peer, acknowledges_a_block_sent_again_once_more) {
 
 TEST(download_terminal_peer, a_new_handshake_between_frames_starts_again_at_block_0) {
     const DownloadImage image = sampleImage();
-    TerminalPeer peer(false);
+    TerminalPeer peer(TerminalPeer::Approach::Direct);
     Bytes first = text(HandshakeText);
     for (std::size_t k = 0; k < 40; ++k)
         append(first, frame(image, k));

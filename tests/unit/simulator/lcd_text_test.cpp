@@ -10,12 +10,7 @@ namespace {
 
 using test::Line;
 using test::Rig;
-using test::setLine;
-
-void textForm(ApplicationTemplate& t) {
-    setLine(t, 1, 0, {LineDataType::Text, "Qty:", 5});
-    setLine(t, 1, 1, {LineDataType::Integer, "N:", 50, 2});
-}
+using test::textForm;
 
 TEST(lcd_text, reads_the_screens_as_shown) {
     struct Case {

@@ -16,29 +16,10 @@
 #include "support/default_template.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
+#include "support/form_lines.h"
 #include "template/defaults.h"
 
 namespace appgen::test {
-
-struct Line {
-    LineDataType type = LineDataType::Nil;
-    std::string_view prompt = {};
-    int maxLength = 50;
-    int minLength = 0;
-    std::string_view initial = {}; // sets hasInitialValue when not empty
-    int link = 0;
-};
-
-inline void setLine(ApplicationTemplate& tmpl, int form, int line, const Line& l) {
-    FormRecord& f = tmpl.forms[form - 1];
-    f.dataType[line] = l.type;
-    f.prompt[line].assign(l.prompt);
-    f.maxLength[line] = static_cast<std::uint8_t>(l.maxLength);
-    f.minLength[line] = static_cast<std::uint8_t>(l.minLength);
-    f.hasInitialValue[line] = l.initial.empty() ? 0 : 1;
-    f.initialValue[line].assign(l.initial);
-    f.lookupLink[line] = static_cast<std::uint8_t>(l.link);
-}
 
 struct Rig : DefaultTemplate {
     FakeClock clock;

@@ -216,7 +216,8 @@ TEST(simulator_take_data, without_a_program_asks_for_one_and_runs_new) {
         rig.run(c.keys);
         EXPECT_EQ(rig.dialogs.messages,
                   std::vector<std::string>{"Download: Please define your program!"});
-        EXPECT_EQ(rig.sim->takeCommands(), std::vector<int>{CommandNew});
+        EXPECT_EQ(rig.sim->takeRequests(),
+                  std::vector<TerminalRequest>{TerminalRequest::NewTemplate});
         EXPECT_EQ(rig.sim->state(), SimulatorState::MainMenu);
         test::expectRows(rig.screen(), MainMenuRows);
     }
@@ -235,7 +236,7 @@ TEST(simulator_take_data, starts_form_1_or_the_user_menu) {
     EXPECT_EQ(rig.sim->state(), SimulatorState::UserMenu);
     EXPECT_EQ(rig.sim->currentScreen(), 6);
     EXPECT_TRUE(rig.dialogs.messages.empty());
-    EXPECT_TRUE(rig.sim->takeCommands().empty());
+    EXPECT_TRUE(rig.sim->takeRequests().empty());
 }
 
 TEST(simulator_take_data, clears_what_lines_of_their_type_cannot_use) {
