@@ -15,6 +15,7 @@
 
 #include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
+#include "base/ui/elided_label.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "download/ui/serial_port_link.h"
@@ -99,7 +100,9 @@ QHBoxLayout* PreferencesDialog::buildComPort() {
     comRow->addWidget(m_comPort);
     comRow->addWidget(m_up);
     comRow->addWidget(m_down);
-    m_device = new QLabel;
+    // A long device path (a /dev/serial/by-id name) is elided in the middle, not widening the
+    // dialog; the whole path is its tooltip and accessible description.
+    m_device = new ElidedLabel;
     m_device->setObjectName(QStringLiteral("device"));
     m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
     comRow->addWidget(m_device, 1);
@@ -118,6 +121,7 @@ QHBoxLayout* PreferencesDialog::buildPortList() {
         headings << fromBytes(labelText(PortListLabels, column, m_session.language));
     m_ports->setHeaderLabels(headings);
     m_ports->setMinimumHeight(90);
+    m_ports->setTextElideMode(Qt::ElideMiddle);
     m_refresh = marked(new QPushButton, RefreshButtonControl);
     m_refresh->setObjectName(QStringLiteral("refresh"));
     m_portsLabel = marked(new QLabel, PortsLabelControl);
@@ -184,7 +188,7 @@ void PreferencesDialog::showDevice() {
     const std::string device = m_choice.portDevice.empty()
                                    ? describeComPort(m_choice.comPort, m_session.configDirectory)
                                    : m_choice.portDevice + " (on OK)";
-    m_device->setText(QStringLiteral("= ") + QString::fromStdString(device));
+    m_device->setFullText(QStringLiteral("= ") + QString::fromStdString(device));
 }
 
 void PreferencesDialog::refreshPorts() {
@@ -204,9 +208,14 @@ void PreferencesDialog::refreshPorts() {
                  : fromBytes(labelText(PortListLabels, NotPresentText, m_session.language)),
              QString::fromStdString(p.manufacturer), QString::fromStdString(p.serialNumber)});
         item->setDisabled(!entry.present);
+        item->setToolTip(1, item->text(1));
     }
-    for (int c = 0; c < m_ports->columnCount(); ++c)
+    // Long device paths are elided in their column rather than widening the list.
+    const int widest = fontMetrics().averageCharWidth() * 32;
+    for (int c = 0; c < m_ports->columnCount(); ++c) {
         m_ports->resizeColumnToContents(c);
+        m_ports->setColumnWidth(c, std::min(m_ports->columnWidth(c), widest));
+    }
     m_selecting = false;
     selectNamedPort();
 }
