@@ -24,6 +24,9 @@
 #include <QWidget>
 
 #include "base/ui/qt_dialogs.h"
+#include "editor/parameter_dialog_tables.h"
+#include "editor/ui/character_grid_dialog.h"
+#include "editor/ui/editor_sheet_dialog.h"
 #include "german_pack.h"
 #include "shell/preferences_dialog_model.h"
 #include "shell/shell_texts.h"
@@ -82,6 +85,13 @@ void modalShot(const std::string& name, const std::function<void()>& open) {
     modal(open, [name](QWidget*) { shoot(name); });
 }
 
+template <class Control>
+Control* control(QWidget* window, int id) {
+    for (Control* c : window->findChildren<Control*>())
+        if (c->property("appgenControlId").toInt() == id && c->isVisible()) return c;
+    return nullptr;
+}
+
 void clickKey(QWidget* terminal, KeyCode code) {
     const KeyInfo& key = keyInfo(code);
     const QPoint centre((key.hitLeft + key.hitRight) / 2, (key.hitTop + key.hitBottom) / 2);
@@ -138,6 +148,49 @@ int main(int argc, char** argv) {
     modalShot("check-design", [&] { window.shell().run(CmdCheck); });
     modalShot("open-file", [&] { window.shell().run(CmdOpen); });
     modalShot("save-as", [&] { window.shell().run(CmdSaveAs); });
+
+    // The editor on the inventory count: each page, the line properties, every parameter
+    // dialog and the character grid.
+    {
+        QtDialogs dialogs(&window);
+        TemplateFiles files = window.session().files(dialogs);
+        if (!readTemplateFile(files, (samples / "inventory_count.ATF").string()))
+            std::fprintf(stderr, "window_shots: cannot read the inventory count\n");
+        modal([&] { window.openEditorSheet(); },
+              [&](QWidget* sheetWindow) {
+                  auto* sheet = dynamic_cast<EditorSheetDialog*>(sheetWindow);
+                  if (!sheet) return;
+                  const char* names[] = {"editor-form",    "editor-menu",     "editor-lookup",
+                                         "editor-barcode", "editor-settings", "editor-startup"};
+                  for (int tab = 0; tab < 6; ++tab) {
+                      sheet->tabs()->setCurrentIndex(tab);
+                      settle();
+                      shoot(names[tab]);
+                      if (tab == 0) {
+                          if (auto* more = control<QAbstractButton>(sheet, 202))
+                              modalShot("line-properties", [more] { more->click(); });
+                      }
+                      if (tab == 3) {
+                          for (const ParameterDialogButton& b : ParameterDialogButtons) {
+                              auto* more = control<QAbstractButton>(sheet, b.button);
+                              if (!more) continue;
+                              const std::string name =
+                                  "parameters-" +
+                                  std::string(parameterDialogTable(b.dialog).templateName);
+                              modalShot(name, [more] { more->click(); });
+                          }
+                      }
+                      if (tab == 5) {
+                          if (auto* import = control<QAbstractButton>(sheet, 201))
+                              modalShot("startup-import", [import] { import->click(); });
+                      }
+                  }
+                  const std::uint8_t codes[] = {29, 0};
+                  CharacterGridModel grid(2, codes);
+                  modalShot("character-grid",
+                            [&] { (void)runCharacterGrid(grid, dialogs, sheet); });
+              });
+    }
 
     // The Scan input beside the terminal, on the asset check's tag line.
     {

@@ -4,25 +4,12 @@
 
 namespace appgen {
 
-namespace {
-
-std::string substituted(std::string text, const std::string (&values)[3]) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        const std::size_t at = text.find(mark);
-        if (at != std::string::npos) text.replace(at, mark.size(), values[i]);
-    }
-    return text;
-}
-
-} // namespace
-
 std::string scanTargetText(const std::optional<ScanTarget>& target, const LanguageState& language) {
     if (!target) return std::string(labelText(ScanDialogLabels, NoScanTargetText, language));
     const std::string values[3] = {std::to_string(target->form), std::to_string(target->line + 1),
                                    "\"" + target->prompt + "\""};
     const int text = target->ignored ? ScanIgnoredText : ScanTargetText;
-    return substituted(std::string(labelText(ScanDialogLabels, text, language)), values);
+    return fillIn(labelText(ScanDialogLabels, text, language), values);
 }
 
 void ScanDialogModel::remember(std::string_view data) {

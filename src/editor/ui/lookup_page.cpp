@@ -136,7 +136,7 @@ QGridLayout* LookupPage::buildChoice() {
 QGridLayout* LookupPage::buildFields() {
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
-    fields->setColumnStretch(2, 1);
+    fields->setColumnStretch(5, 1); // the names are as wide as their limit
     m_headings = {idLabel(LookupFieldHeading), idLabel(LookupTypeHeading),
                   idLabel(LookupNameHeading), idLabel(LookupKeyHeading)};
     fields->addWidget(m_headings[0], 0, 0);
@@ -151,6 +151,7 @@ QGridLayout* LookupPage::buildFields() {
         number->setBuddy(row.name);
         setControlId(row.type, LookupFirstTypeList + i);
         setControlId(row.name, LookupFirstNameEdit + i);
+        fitToLimit(row.name, int(LookupNameLimit), m_context.language);
         setControlId(row.length, LookupFirstLengthEdit + i);
         acceptTypedDigitsOnly(row.length);
         row.length->setMaximumWidth(lengthWidth);
