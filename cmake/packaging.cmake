@@ -1,4 +1,7 @@
-# What a package holds besides the programs, and the Debian package itself (cpack -G DEB).
+# What the packages hold besides the programs, and the Debian packages themselves (cpack -G
+# DEB), two from one build: appgen-cli (the program without windows, with no Qt) and appgen
+# (the desktop program), which depends on it. Every install() names its package's component:
+# cli or gui.
 
 # Manual pages name the version of the build, appgen-cli(1) its commands from the usage table;
 # they are installed compressed, as Debian wants them.
@@ -41,35 +44,56 @@ add_custom_command(OUTPUT ${changelog_gz}
 
 add_custom_target(package_files ALL DEPENDS ${man_outputs} ${changelog_gz})
 
-install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/man/appgen-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT cli)
+install(FILES ${PROJECT_BINARY_DIR}/man/appgen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT gui)
 install(FILES ${PROJECT_BINARY_DIR}/org.appgen.appgen.metainfo.xml
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT gui)
+# Each package has its documents folder, with the copyright and the Debian changelog.
+set(APPGEN_CLI_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/appgen-cli)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${changelog_gz}
     ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    DESTINATION ${APPGEN_CLI_DOCDIR} COMPONENT cli)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${changelog_gz}
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT gui)
 
 set(CPACK_PACKAGE_NAME appgen)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the appgen developers")
 set(CPACK_PACKAGE_CONTACT ${APPGEN_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "application generator for K4xx barcode terminals")
-set(CPACK_PACKAGE_DESCRIPTION
-    "appgen designs data-collection applications for the K4xx family of hand-held
-barcode terminals (the wireless model K451) without programming: input forms,
-lookup files, a user menu, start-up options, terminal settings and the texts
-of the terminal's own menus. It runs them on a terminal drawn on the screen
-and downloads them to terminals over a serial port.
-.
-appgen-cli does the same without windows, for scripts: templates as JSON for
-version control, key scripts on the emulated terminal, downloads to several
-terminals at once.")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL cli gui)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${APPGEN_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# appgen depends on appgen-cli of the same version.
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_COMPONENT_GUI_DEPENDS cli)
+
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME appgen-cli)
+set(CPACK_COMPONENT_CLI_DESCRIPTION
+    "application generator for K4xx barcode terminals, without windows
+appgen-cli designs, checks and downloads data-collection applications for the
+K4xx family of hand-held barcode terminals (the wireless model K451) from the
+command line, for scripts and build servers: templates as JSON for version
+control, key scripts on the emulated terminal, reports, downloads to several
+terminals at once over serial ports, and a virtual terminal to download to.
+.
+It needs no graphical libraries; the desktop program is in the package appgen.")
+set(CPACK_DEBIAN_GUI_PACKAGE_NAME appgen)
+set(CPACK_COMPONENT_GUI_DESCRIPTION
+    "application generator for K4xx barcode terminals
+appgen designs data-collection applications for the K4xx family of hand-held
+barcode terminals (the wireless model K451) without programming: input forms,
+lookup files, a user menu, start-up options, terminal settings and the texts
+of the terminal's own menus. It runs them on a terminal drawn on the screen
+and downloads them to terminals over a serial port.
+.
+This is the desktop program; appgen-cli does the same without windows.")
 include(CPack)

@@ -16,7 +16,8 @@ MAY_INCLUDE = {
     "template": ["base"],
     "simulator": ["template", "base"],
     "download": ["template", "base"],
-    "download/posix": [],  # the pseudo-terminal stands alone: plain POSIX
+    # POSIX on the download layer: the termios link implements its SerialLink.
+    "download/posix": ["download", "template", "base"],
     "editor": ["template", "base"],
     "shell": ["simulator", "download", "editor", "template", "base"],
     "cli": ["shell", "simulator", "download", "download/posix", "editor", "template", "base"],
@@ -27,7 +28,13 @@ MAY_INCLUDE = {
 # Includes beyond the table, each with its reason: (folder of the including file, include).
 ALSO_ALLOWED = {
     ("cli", "download/ui/serial_port_link.h"):
-        "appgen-cli sends over the Qt serial link, which has no widgets",
+        "appgen-cli on Windows sends over the Qt serial link, which has no widgets",
+    ("download/ui", "download/posix/termios_link.h"):
+        "on POSIX the programs' serial link is the termios link",
+    ("download/ui", "download/posix/system_ports.h"):
+        "on POSIX the programs' port list comes from sysfs",
+    ("download/ui", "download/posix/device_access.h"):
+        "the Qt link on POSIX tells a busy device from a refused one as the termios link does",
 }
 
 # Files that are no source folder's: the generated version and the built-in string table.

@@ -16,7 +16,9 @@ namespace appgen {
 class StringLoader;
 
 enum class MessageIcon { Information, Question, Exclamation };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// The first button is the default, except in YesNoDefaultNo: a question whose safe answer is
+// No (going on despite errors) has No as the default, so Enter does not say Yes.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct FileFilter {

@@ -148,10 +148,15 @@ bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std:
         code = EINVAL;
         error = notRegularReason(S_ISDIR(info.st_mode));
     }
+    // A buffer of the file's size (and one byte more, to see it grow), not of the limit: a
+    // limit of megabytes would cost a page fault for every page of it.
     std::size_t got = 0;
-    if (code == 0) bytes.assign(limit, '\0');
+    if (code == 0)
+        bytes.assign(
+            std::min(limit, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1), '\0');
     while (code == 0 && got < limit) {
-        const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+        if (got == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size()));
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             code = errno;
@@ -186,6 +191,37 @@ bool writeAll(int fd, std::span<const char> bytes) {
     return true;
 }
 
+// Overwrites the file itself, as editors do where a new file cannot take the old one's place:
+// its owner, group, mode and every hard link stay. The space is claimed first, so a full disk
+// refuses before a byte changes; the old bytes beyond the new end go last.
+bool writeInPlace(const fs::path& real, std::span<const char> bytes, std::string& error) {
+    const int fd = ::open(real.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = describe(errno);
+        return false;
+    }
+    struct stat info {};
+    int code = 0;
+    if (::fstat(fd, &info) != 0)
+        code = errno;
+    else if (!S_ISREG(info.st_mode))
+        code = EINVAL; // swapped for something else since it was looked at
+    const auto size = static_cast<off_t>(bytes.size());
+    if (code == 0 && size > info.st_size) {
+        const int claimed = ::posix_fallocate(fd, 0, size);
+        if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) code = claimed;
+    }
+    if (code == 0 && (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, bytes) ||
+                      ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0))
+        code = errno == 0 ? EIO : errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code != 0) {
+        error = code == EINVAL ? NotRegularFile : describe(code);
+        return false;
+    }
+    return true;
+}
+
 bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string& error) {
     struct stat info {};
     const bool exists = ::stat(real.c_str(), &info) == 0;
@@ -202,6 +238,8 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
         error = (info.st_mode & 0222) != 0 && errno == EROFS ? describe(EROFS) : ReadOnlyFile;
         return false;
     }
+    // A new file renamed over a hard link would leave the other names with the old content.
+    if (exists && info.st_nlink > 1) return writeInPlace(real, bytes, error);
 
     const fs::path dir = real.parent_path();
     std::random_device random;
@@ -213,10 +251,24 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        error = describe(errno);
+        const int code = errno;
+        // A folder the user may not write still holds a file the user may: write that one.
+        if (exists && (code == EACCES || code == EPERM)) return writeInPlace(real, bytes, error);
+        error = describe(code);
         return false;
     }
-    // The new file keeps the permissions the user gave the old one.
+    // The new file takes the old one's owner, group and mode. Where the system does not let
+    // this process give them (another user's file), the old file is written in place instead.
+    if (exists) {
+        struct stat made {};
+        const bool sameOwner =
+            ::fstat(fd, &made) == 0 && made.st_uid == info.st_uid && made.st_gid == info.st_gid;
+        if (!sameOwner && ::fchown(fd, info.st_uid, info.st_gid) != 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return writeInPlace(real, bytes, error);
+        }
+    }
     bool ok = !exists || ::fchmod(fd, info.st_mode & 07777) == 0;
     ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int code = errno;
@@ -257,8 +309,53 @@ std::string readFilePrefix(const fs::path& path, std::size_t limit) {
 }
 
 bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, std::string& error) {
+    // What the target finally is, as the system resolves it: a link such as /dev/stdout names
+    // a pipe by a text that is no path ("pipe:[123]"), so following it by hand finds nothing.
+    std::error_code ec;
+    const auto status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = notRegularReason(fs::is_directory(status));
+        return false;
+    }
     fs::path real;
     return followLinks(target, real, error) && writeBeside(real, bytes, error);
+}
+
+bool checkWritable(const fs::path& target, std::string& error) {
+    std::error_code ec;
+    const auto status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = notRegularReason(fs::is_directory(status));
+        return false;
+    }
+    fs::path real;
+    if (!followLinks(target, real, error)) return false;
+    const fs::path dir = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+#if defined(_WIN32)
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        error = ReadOnlyFile;
+        return false;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        error = describe(ENOENT);
+        return false;
+    }
+    return true;
+#else
+    struct stat info {};
+    if (::stat(real.c_str(), &info) == 0) {
+        if ((info.st_mode & 0222) == 0 || ::access(real.c_str(), W_OK) != 0) {
+            error = (info.st_mode & 0222) != 0 && errno == EROFS ? describe(EROFS) : ReadOnlyFile;
+            return false;
+        }
+        return true; // written in place where the folder is not writable
+    }
+    if (errno != ENOENT || ::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = describe(errno);
+        return false;
+    }
+    return true;
+#endif
 }
 
 bool replaceSymlink(const fs::path& link, const fs::path& target, std::string& error) {

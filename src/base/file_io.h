@@ -21,12 +21,21 @@ namespace appgen {
 [[nodiscard]] std::string readFilePrefix(const std::filesystem::path& path, std::size_t limit);
 
 // The bytes go to a temporary file beside the target, are flushed to the disk, and the
-// temporary file is renamed over the target; on any failure the target is left as it was.
-// A symbolic link is followed: the file it names is replaced and the link stays. A target
-// that exists and is not a regular file, or that the user may not write, is refused.
-// Returns true on success; otherwise false, with the reason in `error`.
+// temporary file is renamed over the target with the old file's owner, group and mode; on any
+// failure the target is left as it was. Where a new file cannot take the old one's place
+// keeping all of that (the file has several hard links, its owner or group cannot be given by
+// this process, or the folder is not writable), the file is written in place instead, as
+// editors do: the space is claimed first, so a full disk changes nothing. A symbolic link is
+// followed: the file it names is written and the link stays. A target that exists and is not
+// a regular file, or that the user may not write, is refused. Returns true on success;
+// otherwise false, with the reason in `error`.
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target,
                                        std::span<const char> bytes, std::string& error);
+
+// Whether writeFileAtomically could write `target` now, checked without writing anything:
+// false, with the reason it would give in `error`, when the target is no regular file, is
+// read-only, or neither it nor its folder may be written (the folder missing included).
+[[nodiscard]] bool checkWritable(const std::filesystem::path& target, std::string& error);
 
 // Makes `link` a symbolic link to `target`: the new link is made beside it under a short
 // temporary name and renamed over it, so an old link is replaced at once and the name never

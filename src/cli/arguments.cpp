@@ -24,12 +24,13 @@ std::optional<Options> parseOptions(Args args, std::span<const Flag> flags, std:
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg.size() <= 2 || arg.substr(0, 2) != "--") {
+        const auto flag =
+            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return f.name == arg; });
+        // A short flag ("-o") is one only where the command has it.
+        if (flag == flags.end() && (arg.size() <= 2 || arg.substr(0, 2) != "--")) {
             options.positional.push_back(arg);
             continue;
         }
-        const auto flag =
-            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return f.name == arg; });
         if (flag == flags.end()) {
             problem = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
@@ -139,6 +140,16 @@ std::optional<TerminalArguments> parseTerminalArguments(Args args, std::string& 
         if (!parsed.hangUpAfter) {
             problem = "--hang-up-after takes a block count from 0 to 119, not '" +
                       std::string(*text) + "'";
+            return std::nullopt;
+        }
+    }
+    if (options->has("--wait")) {
+        const auto text = singleValue(*options, "--wait", problem);
+        if (!text) return std::nullopt;
+        parsed.waitSeconds = parseNumber(*text, 1, MaxWaitSeconds);
+        if (!parsed.waitSeconds) {
+            problem = "--wait takes seconds from 1 to " + std::to_string(MaxWaitSeconds) +
+                      ", not '" + std::string(*text) + "'";
             return std::nullopt;
         }
     }

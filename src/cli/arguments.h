@@ -18,8 +18,9 @@ using Args = std::span<const std::string_view>;
 [[nodiscard]] std::string argumentCountProblem(std::string_view names, std::size_t given);
 
 // Flags ("--legacy"), flags with values ("--baud 9600"), repeatable ones collected in order,
-// and positional arguments. A command's flags are its row of the command table: the usage
-// prints them from the same entries the parser reads.
+// and positional arguments. A word of one dash ("-o") is a flag where the command has it, else
+// positional ("-" names a new template). A command's flags are its row of the command table:
+// the usage prints them from the same entries the parser reads.
 struct Flag {
     std::string_view name;
     bool takesValue;
@@ -70,7 +71,8 @@ struct DownloadArguments {
 [[nodiscard]] std::optional<DownloadArguments> parseDownloadArguments(Args args,
                                                                       std::string& problem);
 
-// terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]
+// terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N] [--wait SECONDS]
+inline constexpr long MaxWaitSeconds = 86400; // a day
 inline constexpr Flag TerminalFlags[] = {
     {"--link", true, "PATH",
      "the symbolic link to make to the pseudo-terminal: the device to download to (a COMn link "
@@ -83,6 +85,9 @@ inline constexpr Flag TerminalFlags[] = {
      "comes through the cradle or directly)"},
     {"--fast", false, {}, "answer at once instead of at the pace of a real line at the speed set"},
     {"--hang-up-after", true, "N", "drop the line after N blocks"},
+    {"--wait", true, "SECONDS",
+     "give up after SECONDS without a byte from the PC (by default the terminal waits until "
+     "it is stopped: Ctrl+C, SIGTERM or SIGHUP, which restore the link)"},
 };
 struct TerminalArguments {
     std::string_view link;
@@ -90,6 +95,7 @@ struct TerminalArguments {
     bool behindCradle = false;
     bool paced = true;               // false with --fast
     std::optional<long> hangUpAfter; // blocks, below the image's 120
+    std::optional<long> waitSeconds; // give up after this long without a byte; else wait on
 };
 [[nodiscard]] std::optional<TerminalArguments> parseTerminalArguments(Args args,
                                                                       std::string& problem);

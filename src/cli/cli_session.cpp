@@ -15,6 +15,7 @@ Answer CliDialogs::message(std::string_view caption, std::string_view text, Mess
     case MessageButtons::OkCancel:
         return answerYes ? Answer::Ok : Answer::Cancel;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
     case MessageButtons::YesNoCancel:
         return answerYes ? Answer::Yes : Answer::No;
     }
@@ -28,6 +29,14 @@ CliSession::CliSession(const Streams& streams)
 
 void CliSession::error(const std::string& text) const {
     std::fprintf(io.err, "appgen-cli: %s\n", text.c_str());
+}
+
+bool CliSession::refuseSameFile(const std::filesystem::path& in,
+                                const std::filesystem::path& out) const {
+    std::error_code ec;
+    if (!std::filesystem::equivalent(in, out, ec) || ec) return true;
+    error(out.string() + " is the input file " + in.string() + "; nothing was written");
+    return false;
 }
 
 TemplateFiles CliSession::files() {
@@ -45,14 +54,14 @@ bool CliSession::readInput(const std::filesystem::path& path, std::size_t limit,
     return false;
 }
 
-bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode, bool warnShort) {
+bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode) {
     // Read once: a file swapped between a check and a second open could be another one.
     std::string bytes;
     if (!readInput(path, TemplateFileSize, bytes)) return false;
     resetNewTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
     if (!readTemplateBytes(session->tmpl, bytes, dialogs, session->strings, mode)) return false;
-    if (warnShort && bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes))
+    if (bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes))
         std::fprintf(io.err,
                      "appgen-cli: warning: %s is %zu bytes, shorter than a template (%zu); "
                      "the rest is the defaults\n",

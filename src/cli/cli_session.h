@@ -43,15 +43,17 @@ struct CliSession {
     CliDialogs dialogs;
 
     // Resets the template as Open does, then reads `path` as `mode` says; false (with a
-    // message on standard error) when the file is missing, unreadable or refused. With
-    // `warnShort`, a current-format file shorter than a template gets a warning line.
-    bool readTemplate(const std::filesystem::path& path, ReadMode mode = ReadMode::Open,
-                      bool warnShort = false);
+    // message on standard error) when the file is missing, unreadable or refused. A
+    // current-format file shorter than a template gets a warning line.
+    bool readTemplate(const std::filesystem::path& path, ReadMode mode = ReadMode::Open);
     // Save's write: normalise, then write the file without losing an older one.
     bool writeTemplate(const std::filesystem::path& path);
     // Writes bytes to a file without losing an older one; false with a message on failure.
     bool writeBytes(const std::filesystem::path& path, std::span<const char> bytes);
     void error(const std::string& text) const;
+    // False, with a message naming both, when `out` is the file `in` (by any name, a link
+    // included): a command that writes something else than a template must not replace it.
+    bool refuseSameFile(const std::filesystem::path& in, const std::filesystem::path& out) const;
     // At most `limit` bytes of a file the command reads, opened once and never waited on:
     // false, with a one-line message giving the system's reason, when it is missing, not a
     // regular file or cannot be read.

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/design_commands.h"
 #include "cli/download_commands.h"
+#include "cli/page_command.h"
 #include "cli/simulate_command.h"
 #include "cli/simulate_script.h"
 #include "version.h"
@@ -119,8 +120,27 @@ constexpr UsageItem InOutArguments[] = {
     {"OUT", "the file to write"},
 };
 
+constexpr UsageItem ImageArguments[] = {
+    {"IN", "the template file to read, as Open reads it"},
+    {"OUT", "the file to write, not IN; - for standard output"},
+};
+
 constexpr UsageItem NewArguments[] = {
     {"OUT", "the template file to write"},
+};
+
+constexpr UsageItem PageArguments[] = {
+    {"FILE", "the template file to try, as Open reads it"},
+};
+constexpr Flag PageFlags[] = {
+    {"-o", true, "OUT.html",
+     "write the page to OUT.html instead of FILE's name with .html, in the current folder"},
+};
+constexpr ExitStatus PageExits[] = {
+    {0, "success; the page's file name on standard output"},
+    {1, "the file could not be read or the page could not be written, or the web runtime is "
+        "missing (the reason on standard error)"},
+    {2, "bad usage"},
 };
 
 constexpr ExitStatus PortsExits[] = {
@@ -133,7 +153,8 @@ constexpr UsageItem ReportArguments[] = {
 };
 constexpr Flag ReportFlags[] = {
     {"--html", true, "OUT",
-     "write one self-contained HTML page to OUT instead of Markdown to standard output"},
+     "write one self-contained HTML page to OUT (not FILE; - for standard output) instead of "
+     "Markdown to standard output"},
 };
 
 constexpr UsageItem SimulateArguments[] = {
@@ -151,7 +172,8 @@ constexpr ExitStatus StringsExits[] = {
 
 constexpr ExitStatus TerminalExits[] = {
     {0, "the download was taken and saved, or the line was dropped as asked"},
-    {1, "the download failed, hung up or sent nothing for 30 seconds (why on standard error)"},
+    {1, "the download failed or hung up, OUT cannot be written, the link cannot be made, or "
+        "nothing came for the --wait time (why on standard error)"},
     {2, "bad usage"},
 };
 
@@ -184,9 +206,12 @@ constexpr Command Commands[] = {
      {},
      HelpExits},
     {"image", runImage, "image [--legacy] IN OUT",
-     "write the 12000 bytes a download of a template sends", InOutArguments, LegacyFlags,
+     "write the 12000 bytes a download of a template sends", ImageArguments, LegacyFlags,
      FileExits},
     {"new", runNew, "new OUT", "write a new template file", NewArguments, {}, FileExits},
+    {"page", runPage, "page FILE [-o OUT.html]",
+     "write one self-contained web page that runs the design on the pictured terminal",
+     PageArguments, PageFlags, PageExits},
     {"ports",
      runPorts,
      "ports",
@@ -212,7 +237,7 @@ constexpr Command Commands[] = {
      StringsExits},
     {"terminal",
      runTerminal,
-     "terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N]",
+     "terminal --link PATH --save OUT [--cradle] [--fast] [--hang-up-after N] [--wait SECONDS]",
      "play a terminal on a pseudo-terminal and save what a download sends",
      {},
      TerminalFlags,
@@ -221,7 +246,7 @@ constexpr Command Commands[] = {
 
 // A row without its usage does not build, nor does a table out of order or with a name twice.
 static_assert(std::ranges::all_of(Commands, isComplete),
-              "every command needs its handler, synopsis, summary, exit statuses and flags' usage");
+              "every command needs its synopsis, summary, exit statuses and flags' usage");
 static_assert(std::ranges::adjacent_find(Commands, std::ranges::greater_equal{}, &Command::name) ==
                   std::ranges::end(Commands),
               "the commands are in alphabetical order, each once");

@@ -60,15 +60,18 @@ int runNew(const Command& command, Args args, const Streams& io) {
 
 namespace {
 
-// The commands that read IN as resave does, then write OUT from the template.
-int readThenWrite(const Command& command, Args args, const Streams& io, bool warnShort,
+// The commands that read IN as resave does, then write OUT from the template. Unless OUT is a
+// template too, it may not be IN.
+int readThenWrite(const Command& command, Args args, const Streams& io, bool outIsTemplate,
                   bool (*write)(CliSession&, const std::filesystem::path&)) {
     const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
-    if (!cli.readTemplate(parsed->positional[0], ReadMode::Open, warnShort)) return ExitFailure;
-    return write(cli, parsed->positional[1]) ? ExitOk : ExitFailure;
+    const std::filesystem::path in(parsed->positional[0]), out(parsed->positional[1]);
+    if (!outIsTemplate && !cli.refuseSameFile(in, out)) return ExitFailure;
+    if (!cli.readTemplate(in)) return ExitFailure;
+    return write(cli, out) ? ExitOk : ExitFailure;
 }
 
 } // namespace
@@ -85,6 +88,10 @@ int runImage(const Command& command, Args args, const Streams& io) {
             const DownloadImage image = makeDownloadImage(cli.session->tmpl);
             const std::span<const char> bytes(reinterpret_cast<const char*>(image.bytes.data()),
                                               image.bytes.size());
+            // "-" is standard output, a pipe included.
+            if (out == "-")
+                return writeOutput(cli.io.out, std::string_view(bytes.data(), bytes.size()),
+                                   cli.io.err);
             return cli.writeBytes(out, bytes);
         });
 }
@@ -99,7 +106,7 @@ int runDump(const Command& command, Args args, const Streams& io) {
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
-    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, true)) return ExitFailure;
+    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitFailure;
     const ApplicationTemplate& tmpl = cli.session->tmpl;
     const std::string json =
         parsed->has("--state-apart") ? templateToJsonStateApart(tmpl) : templateToJson(tmpl);

@@ -1,6 +1,7 @@
 #include "cli/design_commands.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "cli/usage.h"
@@ -32,17 +33,22 @@ int runReport(const Command& command, Args args, const Streams& io) {
     if (!parsed) return ExitUsage;
     const std::string_view in = parsed->positional[0];
     CliSession cli(io);
+    // The last --html given counts.
+    const std::optional<std::filesystem::path> html =
+        parsed->has("--html")
+            ? std::optional(std::filesystem::path(parsed->values.at("--html").back()))
+            : std::nullopt;
+    if (html && !cli.refuseSameFile(in, *html)) return ExitFailure;
     if (!cli.readTemplate(in)) return ExitFailure;
     const std::string title = std::filesystem::path(in).filename().string();
     Session& s = *cli.session;
-    if (!parsed->has("--html")) {
+    if (!html) {
         const std::string md = designReportMarkdown(s.tmpl, s.defaults, s.strings, title);
         return writeOutput(io.out, md, io.err) ? ExitOk : ExitFailure;
     }
     const std::string page = designReportHtml(s.tmpl, s.defaults, s.strings, title);
-    // The last --html given counts.
-    const std::filesystem::path out(parsed->values.at("--html").back());
-    return cli.writeBytes(out, page) ? ExitOk : ExitFailure;
+    if (*html == "-") return writeOutput(io.out, page, io.err) ? ExitOk : ExitFailure;
+    return cli.writeBytes(*html, page) ? ExitOk : ExitFailure;
 }
 
 // Exit statuses as diff(1) has them: 0 the same, 1 different, 2 trouble. The simulator state
@@ -53,9 +59,9 @@ int runDiff(const Command& command, Args args, const Streams& io) {
     if (!parsed) return ExitUsage;
     CliSession cli(io);
     // The files' own bytes, as dump shows them.
-    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, true)) return ExitUsage;
+    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitUsage;
     const ApplicationTemplate before = cli.session->tmpl;
-    if (!cli.readTemplate(parsed->positional[1], ReadMode::AsStored, true)) return ExitUsage;
+    if (!cli.readTemplate(parsed->positional[1], ReadMode::AsStored)) return ExitUsage;
     std::string design;
     std::string state;
     for (const std::string& line : templateDifferences(before, cli.session->tmpl)) {

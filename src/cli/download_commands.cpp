@@ -1,9 +1,11 @@
 #include "cli/download_commands.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,11 +18,20 @@
 #include "cli/usage.h"
 #include "download/download_protocol.h"
 #include "download/line_pace.h"
-#include "download/posix/pseudo_terminal.h"
 #include "download/serial_ports.h"
 #include "download/terminal_peer.h"
-#include "download/ui/serial_port_link.h"
 #include "shell/preferences.h"
+
+// The serial port without Qt on POSIX; Windows' COM ports through QSerialPort.
+#ifdef _WIN32
+#include "download/ui/serial_port_link.h"
+#else
+#include <sys/prctl.h>
+
+#include "download/posix/pseudo_terminal.h"
+#include "download/posix/system_ports.h"
+#include "download/posix/termios_link.h"
+#endif
 
 namespace appgen::cli {
 
@@ -28,11 +39,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+using PortLink = QtSerialLink;
+std::vector<SerialPortDescription> systemPorts() {
+    return qtSerialPorts();
+}
+#else
+using PortLink = TermiosLink;
+std::vector<SerialPortDescription> systemPorts() {
+    return systemSerialPorts();
+}
+// The termios link needs no thread of a kind of its own.
+void runSerialJobs(const std::vector<std::function<void()>>& jobs) {
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (const auto& job : jobs)
+        threads.emplace_back(job);
+    for (auto& thread : threads)
+        thread.join();
+}
+#endif
+
 // Automatic retries give a device that went away a moment to come back, and do not spin.
 constexpr std::chrono::seconds RetryPause{1};
 
-// A virtual terminal that hears nothing for this long gives up rather than wait for ever.
-constexpr std::chrono::seconds TerminalIdleTime{30};
 // After the last block, how long the terminal waits for the PC to close the line: closing
 // first could discard the last acknowledgement before the PC has read it.
 constexpr std::chrono::seconds CloseWaitTime{10};
@@ -129,7 +159,7 @@ int runDownload(const Command& command, Args args, const Streams& io) {
         jobs.emplace_back([&run, &session, &io, throughCradle, speedIndex, retries] {
             auto tmpl = std::make_unique<ApplicationTemplate>(session.tmpl);
             SystemClock clock;
-            SerialPortLink link;
+            PortLink link;
             StringLoader strings(session.language);
             RetryDialogs dialogs(io.err, retries);
             NoProgress progress;
@@ -138,15 +168,20 @@ int runDownload(const Command& command, Args args, const Streams& io) {
             run.result = downloadApplication(
                 ctx, state, *tmpl,
                 DownloadRequest{run.device, throughCradle, speedIndex, run.portName, RetryPause});
-            if (run.result == DownloadResult::PortNotOpened) run.openError = link.errorText();
+            if (const auto failure = link.openFailure();
+                failure && run.result == DownloadResult::PortNotOpened)
+                run.openError = failure->reason;
         });
     }
     runSerialJobs(jobs);
 
+    // Each device's messages come as they happen, from all at once; with several devices a
+    // result line for each tells which took the template.
     bool all = true;
     for (const auto& run : runs) {
-        if (run.result == DownloadResult::Transferred) continue;
-        all = false;
+        const bool taken = run.result == DownloadResult::Transferred;
+        all = all && taken;
+        if (taken && runs.size() == 1) continue;
         std::string where = run.name;
         if (run.device != run.name) where += " (" + run.device + ")";
         if (!run.openError.empty())
@@ -160,69 +195,188 @@ int runDownload(const Command& command, Args args, const Streams& io) {
 
 namespace {
 
-// PATH as a symbolic link to the pseudo-terminal, replacing an older link but nothing else;
-// removed again when the terminal ends.
+#ifndef _WIN32
+// The virtual terminal needs a pseudo-terminal: POSIX only.
+
+// The signal that asked the terminal to stop (SIGINT, SIGTERM, SIGHUP), or 0.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void requestStop(int signal) {
+    stopRequested = signal;
+}
+
+constexpr int StopSignalList[] = {
+    SIGINT,
+    SIGTERM,
+#ifdef SIGHUP
+    SIGHUP,
+#endif
+};
+
+// While it lives, a stop signal only marks the request: the terminal then ends by its own
+// way out, which restores its link, and raises the signal again.
+class StopSignals {
+  public:
+    StopSignals() {
+        stopRequested = 0;
+        for (std::size_t i = 0; i < std::size(StopSignalList); ++i)
+            m_previous[i] = std::signal(StopSignalList[i], requestStop);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(StopSignalList); ++i)
+            std::signal(StopSignalList[i], m_previous[i] == SIG_ERR ? SIG_DFL : m_previous[i]);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    [[nodiscard]] static int requested() { return stopRequested; }
+
+  private:
+    void (*m_previous[std::size(StopSignalList)])(int){};
+};
+
+// PATH as a symbolic link to the pseudo-terminal while the terminal runs, with a record beside
+// it naming this process (see TerminalLinkRecord). On the way out the link is put back: a link
+// that was there before points where it did, a link made here goes; either only while it still
+// leads to this terminal, so a link the user changed meanwhile stays as the user left it.
 class DeviceLink {
   public:
-    DeviceLink(fs::path path, const std::string& target)
-        : m_path(std::move(path)), m_target(target) {}
-    ~DeviceLink() {
-        std::error_code ec;
-        if (m_made && fs::read_symlink(m_path, ec) == m_target) fs::remove(m_path, ec);
-    }
+    DeviceLink(fs::path path, std::string pty) : m_path(std::move(path)), m_pty(std::move(pty)) {}
+    ~DeviceLink() { restore(); }
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
 
     bool make(std::string& error) {
-        if (!replaceSymlink(m_path, m_target, error)) return false;
+        std::error_code ec;
+        const fs::path recordPath = terminalRecordPath(m_path);
+        std::optional<std::string> oldRecord;
+        if (fs::is_symlink(fs::symlink_status(m_path, ec))) {
+            m_previous = fs::read_symlink(m_path, ec).string();
+            const auto record = readTerminalRecord(m_path);
+            if (record && record->pty == m_previous) {
+                if (recordedProcessRuns(*record)) {
+                    error = m_path.string() +
+                            " is the link of a virtual terminal that runs "
+                            "(process " +
+                            std::to_string(record->pid) + ")";
+                    return false;
+                }
+                // A terminal that was killed left its link: what was there before it counts.
+                m_previous = record->previous;
+                oldRecord = formatTerminalRecord(*record);
+            }
+        }
+        auto record = thisProcess();
+        if (record) {
+            record->pty = m_pty;
+            record->previous = m_previous;
+            const std::string text = formatTerminalRecord(*record);
+            if (!writeFileAtomically(recordPath, text, error)) {
+                error = "cannot make the link " + m_path.string() + ": " + error;
+                return false;
+            }
+        }
+        if (!replaceSymlink(m_path, m_pty, error)) {
+            std::string ignored;
+            if (oldRecord)
+                (void)writeFileAtomically(recordPath, *oldRecord, ignored);
+            else if (record)
+                fs::remove(recordPath, ec);
+            return false;
+        }
         m_made = true;
         return true;
     }
 
+    void restore() {
+        if (!m_made) return;
+        m_made = false;
+        std::error_code ec;
+        if (fs::read_symlink(m_path, ec) == m_pty) {
+            std::string ignored;
+            if (!m_previous.empty())
+                (void)replaceSymlink(m_path, m_previous, ignored);
+            else
+                fs::remove(m_path, ec);
+        }
+        fs::remove(terminalRecordPath(m_path), ec);
+    }
+
   private:
     fs::path m_path;
-    fs::path m_target;
+    std::string m_pty;
+    std::string m_previous; // the link's target before, or empty
     bool m_made = false;
 };
 
-} // namespace
+// How long one wait for bytes lasts at most, so that a stop request is seen at once.
+constexpr std::chrono::milliseconds StopCheckInterval{100};
 
-int runTerminal(const Command& command, Args args, const Streams& io) {
-    std::string problem;
-    const auto parsed = parseTerminalArguments(args, problem);
-    if (!parsed) return usageError(io.err, command.name, problem);
-    const std::optional<long> hangUpAfter = parsed->hangUpAfter;
-    const fs::path linkPath(parsed->link);
-    const fs::path out(parsed->save);
-    const bool paced = parsed->paced;
+// Reads what comes until `deadline` (none: for ever), in short waits; TimedOut also when a
+// stop was requested.
+PseudoTerminal::ReadResult
+readUntil(PseudoTerminal& pty, std::span<std::uint8_t> into,
+          std::optional<std::chrono::steady_clock::time_point> deadline) {
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        auto until = now + StopCheckInterval;
+        if (deadline) until = std::min(until, *deadline);
+        const auto got = pty.read(into, until);
+        if (got.status != PseudoTerminal::Status::TimedOut || StopSignals::requested() ||
+            (deadline && std::chrono::steady_clock::now() >= *deadline))
+            return got;
+    }
+}
 
-    CliSession cli(io);
+struct TerminalRun {
+    fs::path linkPath;
+    fs::path out;
+    bool paced;
+    bool behindCradle;
+    std::optional<long> hangUpAfter;
+    std::optional<std::chrono::seconds> wait;
+};
+
+// Plays the terminal for one download; the link lives as long as this runs.
+int serveDownload(CliSession& cli, const TerminalRun& run) {
+    const Streams& io = cli.io;
     std::string error;
     const auto pty = PseudoTerminal::create(error);
     if (!pty) {
         cli.error(error);
         return ExitFailure;
     }
-    DeviceLink link(linkPath, pty->slavePath());
+    DeviceLink link(run.linkPath, pty->slavePath());
     if (!link.make(error)) {
         cli.error(error);
         return ExitFailure;
     }
-    std::fprintf(io.err, "appgen-cli: terminal waiting on %s (%s)\n", linkPath.string().c_str(),
+    std::fprintf(io.err, "appgen-cli: terminal waiting on %s (%s)\n", run.linkPath.string().c_str(),
                  pty->slavePath().c_str());
+    std::fflush(io.err);
 
-    TerminalPeer peer(parsed->behindCradle ? TerminalPeer::Approach::Cradle
-                                           : TerminalPeer::Approach::Either);
+    TerminalPeer peer(run.behindCradle ? TerminalPeer::Approach::Cradle
+                                       : TerminalPeer::Approach::Either);
     LinePace pace;
+    // Each paced reply waits in a timed sleep; the system's default slack of 50 us on each
+    // would count against the download, 6 ms in a run.
+    if (run.paced) (void)prctl(PR_SET_TIMERSLACK, 1UL);
+    SystemClock clock;
+    PunctualWake wake(clock);
+    Clock::time_point replied{};
     std::vector<std::uint8_t> buffer(4096);
     std::vector<std::uint8_t> replies;
+    const auto stopped = [&] { return StopSignals::requested() != 0; };
     for (;;) {
-        const auto got = pty->read(buffer, std::chrono::steady_clock::now() + TerminalIdleTime);
-        const auto arrival = std::chrono::steady_clock::now();
+        std::optional<std::chrono::steady_clock::time_point> idleEnd;
+        if (run.wait) idleEnd = std::chrono::steady_clock::now() + *run.wait;
+        const auto got = readUntil(*pty, buffer, idleEnd);
+        if (stopped()) return ExitFailure;
+        // The bytes began to come a wake-up before this thread saw them, though not before its
+        // last reply went.
+        const auto arrival = std::max(std::chrono::steady_clock::now() - wake.lateness(), replied);
         if (got.status == PseudoTerminal::Status::TimedOut) {
-            cli.error("no bytes for " + std::to_string(TerminalIdleTime.count()) +
-                      " seconds after " + std::to_string(peer.blocksTaken()) +
-                      " of 120 blocks; giving up");
+            cli.error("no bytes for " + std::to_string(run.wait->count()) + " seconds after " +
+                      std::to_string(peer.blocksTaken()) + " of 120 blocks; giving up");
             return ExitFailure;
         }
         if (got.status != PseudoTerminal::Status::Data) {
@@ -235,8 +389,8 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
         peer.receive(std::span(buffer).first(got.count), speed, replies);
         // The reply goes when a real line would have brought the bytes and then the reply.
         pace.received(got.count, speed, arrival);
-        if (paced && !replies.empty())
-            std::this_thread::sleep_until(pace.replied(replies.size(), speed));
+        if (run.paced && !replies.empty()) wake.sleepUntil(pace.replied(replies.size(), speed));
+        if (!replies.empty()) replied = std::chrono::steady_clock::now();
         if (!replies.empty() && !pty->write(replies)) {
             cli.error("the download hung up after " + std::to_string(peer.blocksTaken()) +
                       " of 120 blocks");
@@ -246,27 +400,69 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
             cli.error(peer.failure());
             return ExitFailure;
         }
-        if (hangUpAfter && peer.stage() == TerminalPeer::Stage::Frames &&
-            peer.blocksTaken() == std::size_t(*hangUpAfter)) {
+        if (run.hangUpAfter && peer.stage() == TerminalPeer::Stage::Frames &&
+            peer.blocksTaken() == std::size_t(*run.hangUpAfter)) {
             std::fprintf(io.err, "appgen-cli: hanging up after %ld blocks, as asked\n",
-                         *hangUpAfter);
+                         *run.hangUpAfter);
             return ExitOk;
         }
         if (peer.stage() == TerminalPeer::Stage::Done) break;
     }
 
     const auto& bytes = peer.image().bytes;
-    if (!cli.writeBytes(out, std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    if (!cli.writeBytes(run.out,
+                        std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return ExitFailure;
+    // Every frame's checksum was checked as it came: a frame whose sum did not hold ends the
+    // download with its reason instead.
+    std::fprintf(io.out, "received %zu bytes in %zu blocks, every checksum held; saved to %s\n",
+                 bytes.size(), peer.blocksTaken(), run.out.string().c_str());
+    std::fflush(io.out);
     const auto waitEnd = std::chrono::steady_clock::now() + CloseWaitTime;
-    while (pty->read(buffer, waitEnd).status == PseudoTerminal::Status::Data) {
+    while (!stopped() && readUntil(*pty, buffer, waitEnd).status == PseudoTerminal::Status::Data) {
     }
     return ExitOk;
+}
+#endif
+
+} // namespace
+
+int runTerminal(const Command& command, Args args, const Streams& io) {
+    std::string problem;
+    const auto parsed = parseTerminalArguments(args, problem);
+    if (!parsed) return usageError(io.err, command.name, problem);
+#ifdef _WIN32
+    CliSession cli(io);
+    cli.error("the virtual terminal needs a pseudo-terminal, which this system lacks");
+    return ExitFailure;
+#else
+    TerminalRun run{fs::path(parsed->link), fs::path(parsed->save), parsed->paced,
+                    parsed->behindCradle,   parsed->hangUpAfter,    std::nullopt};
+    if (parsed->waitSeconds) run.wait = std::chrono::seconds(*parsed->waitSeconds);
+
+    CliSession cli(io);
+    // Before any wait: a download that the PC reports as done must not be lost at the end.
+    std::string error;
+    if (!checkWritable(run.out, error)) {
+        cli.error("cannot write " + run.out.string() + ": " + error);
+        return ExitFailure;
+    }
+    StopSignals signals;
+    const int status = serveDownload(cli, run);
+    if (const int signal = StopSignals::requested()) {
+        std::fprintf(io.err, "appgen-cli: terminal stopped; %s is as it was before\n",
+                     run.linkPath.string().c_str());
+        std::fflush(io.err);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
+#endif
 }
 
 int runPorts(const Command& command, Args args, const Streams& io) {
     if (!args.empty()) return usageError(io.err, command.name, "takes no arguments");
-    const auto entries = listPorts(availableSerialPorts(), cliConfigurationDirectory());
+    const auto entries = listPorts(systemPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
     std::string out;
     for (const auto& entry : entries) {

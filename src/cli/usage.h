@@ -49,10 +49,12 @@ struct Command {
     std::span<const ExitStatus> exitStatuses;
 };
 
-// A row the usage can be printed from: a handler, a synopsis that begins with the name, a
-// summary, exit statuses, and flags whose value names are given exactly when they take one.
+// A row the usage can be printed from: a synopsis that begins with the name, a summary, exit
+// statuses, and flags whose value names are given exactly when they take one. (The handler is
+// not compared here: GCC's sanitizers make a function's address no constant; the table test
+// runs every row's handler.)
 [[nodiscard]] constexpr bool isComplete(const Command& c) {
-    if (c.run == nullptr || c.name.empty() || c.summary.empty() || c.exitStatuses.empty() ||
+    if (c.name.empty() || c.summary.empty() || c.exitStatuses.empty() ||
         c.synopsis.substr(0, c.name.size()) != c.name)
         return false;
     for (const Flag& flag : c.flags)

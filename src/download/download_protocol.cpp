@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "download/terminal_peer.h"
+
 namespace appgen {
 
 namespace {
@@ -221,10 +223,41 @@ TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
 
 namespace {
 
+// The second line of "Failed to configure IR device!": the device, and what went wrong.
+std::string describeCradleFailure(const DownloadRequest& request, CradleSetup setup, bool lost) {
+    std::string where = request.device;
+    if (!request.portName.empty()) where = request.portName + " (" + where + ")";
+    switch (setup) {
+    case CradleSetup::CommandNotSent:
+        return where + ": the cradle answered, but its speed command could not be sent.";
+    case CradleSetup::Flooded:
+        return where + ": the cradle answered, but a flood of incoming bytes blocked its speed "
+                       "command.";
+    default:
+        break;
+    }
+    if (lost) return where + ": the device went away while the cradle was probed.";
+    std::string speeds;
+    for (std::size_t i = 0; i < CradleProbeSpeeds.size(); ++i) {
+        if (i > 0) speeds += i + 1 == CradleProbeSpeeds.size() ? " or " : ", ";
+        speeds += std::to_string(CradleProbeSpeeds[i]);
+    }
+    return where + ": no cradle answered at " + speeds + " bps.";
+}
+
 // Opens the device and sets it up for a transfer; nothing when it is ready, else what failed,
 // with its message shown and the port closed.
 [[nodiscard]] std::optional<DownloadResult> setUpPort(DownloadContext& ctx, LinkState& state,
                                                       const DownloadRequest& request) {
+    // A link left by a virtual terminal that no longer runs may lead to another program's
+    // pseudo-terminal now: nothing is written to it.
+    if (const auto stale = staleTerminalLink(request.device)) {
+        std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
+        text += "\n" + *stale;
+        const std::string caption(ctx.strings.loadString(StringId::Error, 1));
+        (void)ctx.dialogs.message(caption, text, MessageIcon::Exclamation, MessageButtons::Ok);
+        return DownloadResult::PortNotOpened;
+    }
     if (!ctx.link.open(request.device)) {
         // The message's first line is the one the user knows; the second says what is wrong.
         std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
@@ -250,7 +283,11 @@ namespace {
         }
         if (setup != CradleSetup::Ready) {
             ctx.progress.close();
-            show(ctx, StringId::Error, StringId::IrDeviceFailed, MessageIcon::Exclamation);
+            const std::string text =
+                std::string(ctx.strings.loadString(StringId::IrDeviceFailed, 2)) + "\n" +
+                describeCradleFailure(request, setup, ctx.link.lost());
+            const std::string caption(ctx.strings.loadString(StringId::Error, 1));
+            (void)ctx.dialogs.message(caption, text, MessageIcon::Exclamation, MessageButtons::Ok);
             ctx.link.close();
             return setup == CradleSetup::Flooded          ? DownloadResult::CradleCommandFlooded
                    : setup == CradleSetup::CommandNotSent ? DownloadResult::CradleCommandNotSent

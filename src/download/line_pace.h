@@ -37,4 +37,26 @@ class LinePace {
     Clock::time_point m_busyUntil{};
 };
 
+// Sleeps that end on time: a timed sleep wakes late by the time the system takes to wake a
+// thread (some 0.1 ms on a busy machine, 1 % of a block's exchange), so each sleep aims that
+// much early, by the lateness of the sleeps before it.
+class PunctualWake {
+  public:
+    explicit PunctualWake(Clock& clock) : m_clock(clock) {}
+
+    void sleepUntil(Clock::time_point due) {
+        const auto aim = due - m_lead;
+        m_clock.sleepUntil(aim);
+        const auto late = m_clock.now() - aim;
+        m_lead = std::clamp((3 * m_lead + late) / 4, Clock::time_point::duration::zero(), MaxLead);
+    }
+    // How late a woken thread runs here, as the sleeps so far measured it.
+    [[nodiscard]] Clock::time_point::duration lateness() const { return m_lead; }
+
+  private:
+    static constexpr Clock::time_point::duration MaxLead = std::chrono::milliseconds(1);
+    Clock& m_clock;
+    Clock::time_point::duration m_lead{};
+};
+
 } // namespace appgen

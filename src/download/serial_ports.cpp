@@ -127,13 +127,16 @@ std::string describeOpenFailure(std::string_view portName, std::string_view devi
             return std::string(portName) + " names " + std::string(device) +
                    ", which does not exist.";
         return std::string(device) + " does not exist.";
-    case OpenFailure::Kind::PermissionDenied: {
-        const std::string group = failure.group.empty() ? "dialout" : failure.group;
-        return where + ": " + failure.reason + ". Only members of the group '" + group +
-               "' may use it" + (failure.group.empty() ? " (usually)" : "") +
-               ": add yourself with 'sudo usermod -aG " + group +
+    case OpenFailure::Kind::PermissionDenied:
+        // Only a group that may read and write the device helps; the superuser's never does.
+        if (failure.group.empty() || failure.group == "root") break;
+        return where + ": " + failure.reason + ". Only members of the group '" + failure.group +
+               "' may use it: add yourself with 'sudo usermod -aG " + failure.group +
                " $USER', then log out and in again.";
-    }
+    case OpenFailure::Kind::Busy:
+        return where + " is in use by another program" +
+               (failure.holder.empty() ? std::string() : ": " + failure.holder) +
+               ". Close it, then try again.";
     case OpenFailure::Kind::Other:
         break;
     }

@@ -53,14 +53,19 @@ bool mapComPort(int number, const std::string& device,
 
 // Why a serial device did not open, as the link learnt it from the system.
 struct OpenFailure {
-    enum class Kind { NotFound, PermissionDenied, Other };
+    // Busy: another program holds the device (its lock file, or the device opened exclusively).
+    enum class Kind { NotFound, PermissionDenied, Busy, Other };
     Kind kind = Kind::Other;
     std::string reason; // the system's words
-    std::string group;  // the group that owns the device, when known
+    // For a refused permission: the device's group, when joining it would give read and write
+    // access (never the superuser's group); empty otherwise.
+    std::string group;
+    std::string holder; // for a busy device: the program holding it, when the system tells
 };
 
-// The line under "Can't open the COM port!": the device, the system's reason and, for a
-// refused permission, what to do about it. `portName` ("COM3") may be empty.
+// The line under "Can't open the COM port!": the device, the system's reason and what to do
+// about it: close the program that holds a busy device, join the device's group for a refused
+// permission when that group may use it. `portName` ("COM3") may be empty.
 [[nodiscard]] std::string describeOpenFailure(std::string_view portName, std::string_view device,
                                               const OpenFailure& failure);
 

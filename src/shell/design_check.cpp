@@ -8,6 +8,7 @@
 #include "base/string_table.h"
 #include "download/download_image.h"
 #include "simulator/line_rules.h"
+#include "template/wireless_secrets.h"
 
 namespace appgen {
 
@@ -374,13 +375,14 @@ class Checker {
                 error(where, "the WPA passphrase holds a character outside printable ASCII");
         }
         if (b.wepEnabled()) {
-            const std::size_t keyBytes = b.wepKeyLength == 0 ? 5 : 13;
-            const std::size_t active = std::min<std::size_t>(b.wepActiveKey, 3);
-            const WepKey& key = b.wepKeys[active];
-            if (std::all_of(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(keyBytes),
-                            [](std::uint8_t c) { return c == 0; }))
-                error(where, "WEP is on and its active key, key " + number(int(active) + 1) +
-                                 ", is empty");
+            if (const auto active = wepActiveKey(b)) {
+                if (wepKeyState(b, *active) != SecretState::Set)
+                    error(where, "WEP is on and its active key, key " + number(*active + 1) +
+                                     ", is empty");
+            } else {
+                error(where, "WEP is on and its active key is code " + number(b.wepActiveKey) +
+                                 ", which names none of the keys 1 to 4");
+            }
         }
         if (b.dhcpEnabled == 0 && b.terminalIp.get() == 0)
             error(where, "DHCP is off and the terminal IP address is 0.0.0.0");

@@ -9,6 +9,7 @@
 #include "base/string_loader.h"
 #include "simulator/line_rules.h"
 #include "template/defaults.h"
+#include "template/wireless_secrets.h"
 
 namespace appgen {
 
@@ -31,6 +32,56 @@ struct Block {
     std::vector<Cell> header; // tables
     std::vector<std::vector<Cell>> rows;
 };
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (no over-long forms, no
+// surrogates, nothing above U+10FFFF), or 0.
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+// A file name as UTF-8 text: UTF-8 where it is, each other byte its Latin-1 character, and
+// controls as \xNN, so a name can neither break the page's encoding nor add lines to it.
+std::string nameToUtf8(std::string_view name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t length = utf8SequenceLength(name.substr(i));
+        char32_t cp = 0;
+        if (length == 0) {
+            cp = static_cast<unsigned char>(name[i]);
+            length = 1;
+        } else {
+            std::size_t at = i;
+            cp = nextCodePoint(name, at);
+        }
+        i += length;
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(cp));
+            out += hex;
+        } else {
+            appendUtf8(out, cp);
+        }
+    }
+    return out;
+}
 
 Cell plain(std::string text) {
     return {Span{std::move(text), false}};
@@ -101,7 +152,7 @@ class ReportBuilder {
         : m_tmpl(tmpl), m_defaults(defaults), m_strings(strings) {}
 
     std::vector<Block> build(std::string_view title) {
-        heading(1, plain("Application " + std::string(title)));
+        heading(1, plain("Application " + nameToUtf8(title)));
         startup();
         userMenu();
         for (int f = 0; f < FormCount; ++f)
@@ -328,7 +379,17 @@ class ReportBuilder {
              plain(std::to_string(a.gs1AiMark[0]) + " " + std::to_string(a.gs1AiMark[1])));
     }
 
-    static std::string secret(bool set) { return set ? "set" : "not set"; }
+    static std::string secret(SecretState state) {
+        switch (state) {
+        case SecretState::Set:
+            return "set";
+        case SecretState::OnlyLeftover:
+            return "not set (bytes are stored behind its end)";
+        case SecretState::NotSet:
+            break;
+        }
+        return "not set";
+    }
 
     void terminal() {
         const TerminalSettingsA& a = m_tmpl.terminal.a;
@@ -354,17 +415,18 @@ class ReportBuilder {
         item("Authentication", plain(b.openSystem() ? "Open System" : "Share Key"));
         item("EAP", plain(b.eapEnabled() ? "on" : "off"));
         item("EAP identity", stored(b.eapIdentity.view()));
-        item("EAP password", plain(secret(!b.eapPassword.empty())));
+        item("EAP password", plain(secret(textSecretState(b.eapPassword.span()))));
         item("WEP", plain(b.wepEnabled() ? "on" : "off"));
         item("WEP key length", plain(b.wepKeyLength == 0 ? "64 bits" : "128 bits"));
-        item("WEP active key", plain("key " + std::to_string(b.wepActiveKey + 1)));
-        for (int k = 0; k < 4; ++k) {
-            const WepKey& key = b.wepKeys[k];
-            const bool set = std::any_of(key.begin(), key.end(), [](auto c) { return c != 0; });
-            item("WEP key " + std::to_string(k + 1), plain(secret(set)));
-        }
+        const auto active = wepActiveKey(b);
+        item("WEP active key", plain(active ? "key " + std::to_string(*active + 1)
+                                            : "code " + std::to_string(b.wepActiveKey) +
+                                                  ", none of the keys 1 to 4"));
+        for (int k = 0; k < WepKeyCount; ++k)
+            item("WEP key " + std::to_string(k + 1), plain(secret(wepKeyState(b, k))));
         item("WPA", plain(b.wpaEnabled() ? "on" : "off"));
-        item("WPA passphrase", plain(secret(b.wpaPassphrase[0] != 0)));
+        item("WPA passphrase",
+             plain(secret(textSecretState(std::span<const std::uint8_t>(b.wpaPassphrase)))));
     }
 
     void messages() {
@@ -538,7 +600,7 @@ std::string htmlCell(const Cell& cell) {
 std::string renderHtml(const std::vector<Block>& blocks, std::string_view title) {
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-        htmlEscape("Application " + std::string(title)) +
+        htmlEscape("Application " + nameToUtf8(title)) +
         "</title>\n<style>\n"
         "body { font-family: sans-serif; margin: 2em; }\n"
         "table { border-collapse: collapse; margin-bottom: 1em; }\n"

@@ -14,7 +14,9 @@ namespace appgen {
 class StringLoader;
 struct DefaultMessageTables;
 
-// Labels of the choices come through `strings` (slot 3), so a language pack applies.
+// Labels of the choices come through `strings` (slot 3), so a language pack applies. The
+// title is a file name: read as UTF-8 where it is, each other byte as its Latin-1 character,
+// and with its control characters shown as \xNN.
 [[nodiscard]] std::string designReportMarkdown(const ApplicationTemplate& tmpl,
                                                const DefaultMessageTables& defaults,
                                                StringLoader& strings, std::string_view title);

@@ -12,6 +12,8 @@ constexpr LabelTable Tables[] = {
     {"MainWindow", "ShellLabels", ShellLabels},
     {"MainWindow popup menu", "PopupMenuLabels", PopupMenuLabels},
     {"MainWindow design check", "CheckDesignLabels", CheckDesignLabels},
+    {"MainWindow web page", "WebPageLabels", WebPageLabels},
+    {"MainWindow short file", "ShortFileLabels", ShortFileLabels},
     {"PreferencesDialog", "PreferencesDialogLabels", PreferencesDialogLabels},
     {"PreferencesDialog port list", "PortListLabels", PortListLabels},
     {"About box", "AboutBoxLabels", AboutBoxLabels},

@@ -41,10 +41,11 @@ class FieldReader {
     std::size_t m_pos = 0;
 };
 
-// The byte a C program stores for `c - 48` in an unsigned char: unsigned arithmetic wraps
-// modulo 256, so "x" gives 72 and "\xff" gives 207 whatever the signedness of char.
-std::uint8_t digitValue(std::string_view field) {
-    return static_cast<std::uint8_t>(static_cast<unsigned char>(field.front()) - 48u);
+// The digit value of a field's first character, when it is a digit below `count`; otherwise
+// the default.
+std::uint8_t digitValue(std::string_view field, unsigned count, std::uint8_t fallback = 0) {
+    const unsigned value = static_cast<unsigned char>(field.front()) - 48u;
+    return value < count ? static_cast<std::uint8_t>(value) : fallback;
 }
 
 // The decimal number at the start of a field, read the way atoi does: leading white space, an
@@ -85,11 +86,13 @@ void parsePreferences(Preferences& prefs, std::string_view content) {
     std::string_view field;
 
     prefs.lastFile.assign(fields.next(field) ? field : UnknownFile);
-    prefs.downloadVia = fields.next(field) ? digitValue(field) : 0;
+    prefs.downloadVia =
+        DownloadVia(fields.next(field) ? digitValue(field, unsigned(DownloadVia::Count)) : 0);
     prefs.comPort = fields.next(field) ? leadingNumber(field) : 1;
-    prefs.baudIndex = fields.next(field) ? digitValue(field) : 0;
-    prefs.autoPreload = fields.next(field) ? digitValue(field) : 0;
-    prefs.alwaysOnTop = fields.next(field) ? digitValue(field) : 0;
+    if (prefs.comPort < 1 || prefs.comPort > MaxComPort) prefs.comPort = 1;
+    prefs.baudIndex = fields.next(field) ? digitValue(field, BaudIndexCount) : 0;
+    prefs.autoPreload = fields.next(field) ? digitValue(field, 2) : 0;
+    prefs.alwaysOnTop = fields.next(field) ? digitValue(field, 2) : 0;
     if (fields.next(field)) prefs.languageName.assign(field);
 
     prefs.recentCount = 0;
@@ -102,8 +105,10 @@ void parsePreferences(Preferences& prefs, std::string_view content) {
 std::string formatPreferences(const Preferences& prefs) {
     std::string out;
     out.reserve(PreferencesBufferSize);
-    appendField(out, nonEmpty(prefs.lastFile.view(), UnknownFile));
-    for (const int number : {int{prefs.downloadVia}, prefs.comPort, int{prefs.baudIndex},
+    const std::string_view last = prefs.lastFile.view();
+    appendField(out, last.find(FieldEnd) == std::string_view::npos ? nonEmpty(last, UnknownFile)
+                                                                   : UnknownFile);
+    for (const int number : {int(prefs.downloadVia), prefs.comPort, int{prefs.baudIndex},
                              int{prefs.autoPreload}, int{prefs.alwaysOnTop}})
         appendField(out, std::to_string(number));
     appendField(out, nonEmpty(prefs.languageName.view(), BuiltinLanguage));
@@ -113,7 +118,7 @@ std::string formatPreferences(const Preferences& prefs) {
     const int count = std::clamp(prefs.recentCount, 0, MaxRecentFiles);
     for (int i = 0; i < count; ++i) {
         const std::string_view path = prefs.recentFiles[static_cast<std::size_t>(i)].view();
-        if (path.empty()) continue;
+        if (path.empty() || path.find(FieldEnd) != std::string_view::npos) continue;
         if (out.size() + path.size() + 1 > PreferencesBufferSize) break;
         appendField(out, path);
     }
@@ -170,11 +175,17 @@ std::string recentFileItemText(int number, std::string_view path) {
     return text;
 }
 
+bool storablePath(std::string_view path) {
+    return path.find_first_of("\r\n") == std::string_view::npos;
+}
+
 bool isPortable(const std::filesystem::path& programDirectory) {
+    namespace fs = std::filesystem;
+    if (programDirectory.empty()) return false;
     std::error_code ec;
-    return !programDirectory.empty() &&
-           (std::filesystem::exists(programDirectory / PreferencesFileName, ec) ||
-            std::filesystem::exists(programDirectory / PortableMarkerName, ec));
+    if (fs::is_regular_file(programDirectory / PreferencesFileName, ec)) return true;
+    const auto marker = programDirectory / PortableMarkerName;
+    return fs::is_regular_file(marker, ec) && fs::file_size(marker, ec) == 0 && !ec;
 }
 
 std::filesystem::path configurationDirectory(const std::filesystem::path& programDirectory,

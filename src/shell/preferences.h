@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "base/bytes.h"
+#include "base/string_ids.h"
+#include "download/serial_ports.h"
 #include "template/template_file.h"
 
 namespace appgen {
@@ -17,11 +19,18 @@ inline constexpr std::string_view PreferencesFileName = "DIZ4ezAR.ini";
 inline constexpr std::size_t PreferencesBufferSize = 1300;
 inline constexpr int MaxRecentFiles = 4;
 
+// How a download reaches the terminal; the code is the position in the Preferences list.
+enum class DownloadVia : std::uint8_t { CradleIr = 0, IrDa = 1, Count };
+inline constexpr std::array<StringId, 2> DownloadViaLabels{StringId::CradleIr, StringId::IrDA};
+static_assert(DownloadViaLabels.size() == std::size_t(DownloadVia::Count));
+
+inline constexpr std::uint8_t BaudIndexCount = 5;
+
 struct Preferences {
     Text<256> lastFile{};
-    std::uint8_t downloadVia = 0; // 0 Cradle-IR, 1 IrDA
-    int comPort = 1;              // 1 to 255
-    std::uint8_t baudIndex = 0;   // 0 115200 ... 4 9600 bps
+    DownloadVia downloadVia = DownloadVia::CradleIr;
+    int comPort = 1;            // 1 to 255
+    std::uint8_t baudIndex = 0; // 0 115200 ... 4 9600 bps
     std::uint8_t autoPreload = 0;
     std::uint8_t alwaysOnTop = 0;
     Text<41> languageName{}; // "0" for the built-in texts; empty until read
@@ -32,15 +41,19 @@ struct Preferences {
 };
 
 // Splits the file's text into its fields and takes them in order; missing fields keep their
-// defaults (the language name is then left as it was). No value is range-checked. Only the
-// first 1300 bytes count, and a zero byte ends the text; texts are cut to their capacity and a
-// COM port number beyond the range of int saturates.
+// defaults (the language name is then left as it was). A value outside its range (a download
+// via other than 0 or 1, a COM port outside 1 to 255, a speed above 4, a switch other than 0
+// or 1) also takes its default, so a damaged file never leaves a choice that nothing offers.
+// Only the first 1300 bytes count, and a zero byte ends the text; texts are cut to their
+// capacity.
 void parsePreferences(Preferences& prefs, std::string_view content);
 
 // The file's text: seven fields and the recent files, each ending with a carriage return,
 // cut to fit the 1300-byte buffer by leaving out the oldest recent files that do not fit whole.
 // An empty last file or language name is written as "Unknow" or "0", which mean the same and,
-// unlike an empty field, are read back in their place.
+// unlike an empty field, are read back in their place. A path holding a carriage return, which
+// would split into two fields, is never written: such a last file is written as "Unknow" and
+// such a recent file is left out.
 [[nodiscard]] std::string formatPreferences(const Preferences& prefs);
 
 // Reads the preferences file of `directory`; true when it had content (at least one byte),
@@ -60,12 +73,17 @@ bool addRecentFile(Preferences& prefs, std::string_view currentFile,
 // than 40 characters shown as its first 15, "..." and its last 22.
 [[nodiscard]] std::string recentFileItemText(int number, std::string_view path);
 
-// A file of this name beside the program makes it portable: its configuration stays there.
+// Whether a path can be kept in the preferences file and read back exactly: it holds no line
+// break (a carriage return ends a field; a line feed would break the menu's one-line item).
+[[nodiscard]] bool storablePath(std::string_view path);
+
+// An empty file of this name beside the program makes it portable: its configuration stays
+// there.
 inline constexpr std::string_view PortableMarkerName = "appgen.portable";
 
 // Where the preferences file and COMn links live: the program directory in portable mode (a
-// preferences file or the portable marker is already there), else the per-user
-// configuration location `userConfigBase`/appgen, which is made when missing (on Linux
+// preferences file or the empty portable marker, both regular files, is already there), else the
+// per-user configuration location `userConfigBase`/appgen, which is made when missing (on Linux
 // $XDG_CONFIG_HOME, else ~/.config; the caller passes it in).
 [[nodiscard]] bool isPortable(const std::filesystem::path& programDirectory);
 [[nodiscard]] std::filesystem::path

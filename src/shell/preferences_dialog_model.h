@@ -28,7 +28,7 @@ struct ComPortEdit {
 [[nodiscard]] int languageSelection(const LanguageState& language, std::string_view languageName);
 
 struct PreferencesChoice {
-    std::uint8_t downloadVia = 0;
+    DownloadVia downloadVia = DownloadVia::CradleIr;
     int comPort = 1;
     std::uint8_t baudIndex = 0;
     std::uint8_t autoPreload = 0;

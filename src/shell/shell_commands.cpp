@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "base/file_io.h"
 #include "base/language_pack.h"
 #include "shell/design_check.h"
 #include "shell/shell_texts.h"
+#include "shell/web_page.h"
 #include "template/template_file.h"
 
 namespace appgen {
 
-Shell::Shell(Session& session, Dialogs& dialogs, ShellHost& host)
-    : m_session(session), m_dialogs(dialogs), m_host(host) {}
+Shell::Shell(Session& session, Dialogs& dialogs, ShellHost& host, std::string_view programVersion)
+    : m_session(session), m_dialogs(dialogs), m_host(host), m_programVersion(programVersion) {}
 
 bool Shell::start(const std::filesystem::path& programDirectory,
                   const std::filesystem::path& userConfigBase,
@@ -92,12 +94,38 @@ void Shell::showDesignCheck() {
                       MessageButtons::Ok);
 }
 
+void Shell::saveWebPage() {
+    const auto text = [&](int id) {
+        return std::string(labelText(WebPageLabels, id, m_session.language));
+    };
+    const std::filesystem::path file = m_session.currentFile.empty()
+                                           ? std::filesystem::path("untitled.ATF")
+                                           : std::filesystem::path(m_session.currentFile);
+    FileQuestion question;
+    question.filters = {{text(WebPageFilterText), "*.html"}};
+    question.defaultExtension = "html";
+    question.initialName = (file.parent_path() / (file.stem().string() + ".html")).string();
+    const auto chosen = m_dialogs.askSaveFile(question);
+    if (!chosen) return;
+    const WebPageFacts facts{file.filename().string(), todayText(), m_programVersion};
+    std::string page, why;
+    if (!buildWebPage(m_session.tmpl, m_session.defaults, m_session.strings, facts,
+                      webRuntimeDirectory(m_session.programDirectory), page, why)) {
+        m_dialogs.message(text(WebPageCaptionText), text(WebPageMissingText) + "\n" + why,
+                          MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    if (!writeFileAtomically(*chosen, page, why))
+        m_dialogs.message(text(WebPageCaptionText), text(WebPageNotWrittenText) + "\n" + why,
+                          MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 bool Shell::mayDownload() {
     const auto findings = checkDesign(m_session.tmpl);
     if (!hasErrors(findings)) return true;
     const std::string text = findingLines(findings, true) + "\n\n" + checkText(DownloadAnywayText);
     return m_dialogs.message(checkText(CheckCaptionText), text, MessageIcon::Question,
-                             MessageButtons::YesNo) == Answer::Yes;
+                             MessageButtons::YesNoDefaultNo) == Answer::Yes;
 }
 
 void Shell::resetAll() {
@@ -141,10 +169,13 @@ void Shell::run(int command) {
     case CmdCheck:
         showDesignCheck();
         return;
+    case CmdSaveWebPage:
+        saveWebPage();
+        return;
     case CmdDownload:
         if (!mayDownload()) return;
-        if (m_session.preferences.downloadVia == 0) m_host.download(true);
-        if (m_session.preferences.downloadVia == 1) m_host.download(false);
+        // Every value starts a download: reading the preferences keeps only 0 and 1.
+        m_host.download(m_session.preferences.downloadVia != DownloadVia::IrDa);
         return;
     case CmdAbout:
         m_host.showAbout();

@@ -1,6 +1,6 @@
 // The main window's commands: what New, Open, Save, Save As, Edit, Preferences, Download,
-// the recent files, About and Exit do, and the question before unsaved work is discarded.
-// The window supplies what needs widgets through ShellHost.
+// Check Design, Save as Web Page, the recent files, About and Exit do, and the question before
+// unsaved work is discarded. The window supplies what needs widgets through ShellHost.
 #pragma once
 
 #include <filesystem>
@@ -38,7 +38,9 @@ class ShellHost {
 
 class Shell {
   public:
-    Shell(Session& session, Dialogs& dialogs, ShellHost& host);
+    // `programVersion` is what the program calls itself on the pages it writes.
+    Shell(Session& session, Dialogs& dialogs, ShellHost& host,
+          std::string_view programVersion = {});
 
     // The start-up steps before the window is shown: the preferences, the language, the
     // default texts, the reset, then `file` when one is given (read as Open reads it), else
@@ -67,6 +69,8 @@ class Shell {
     // Before a download: true to go on; errors of the check are shown with the question
     // whether to download anyway. The check never changes what is sent.
     bool mayDownload();
+    // Save as Web Page: asks where, then writes the try-it page of the template as it is.
+    void saveWebPage();
     // The check's message-box text `text` (CheckDesignLabels) in the active language.
     [[nodiscard]] std::string checkText(int text) const;
     // Reads `file` into a fresh record; only a file read whole replaces the template and
@@ -78,6 +82,7 @@ class Shell {
     Session& m_session;
     Dialogs& m_dialogs;
     ShellHost& m_host;
+    std::string m_programVersion;
 };
 
 // The caption of the "Save current program?" question: the pack's text 1, or the built-in

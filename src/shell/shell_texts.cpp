@@ -1,6 +1,23 @@
 #include "shell/shell_texts.h"
 
+#include <algorithm>
+
 namespace appgen {
+
+std::string fillPlaceholders(std::string_view pattern, std::span<const std::string> values) {
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const auto k = static_cast<std::size_t>(next - '1');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && k < values.size()) {
+            text += values[k];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
 
 std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageState& language) {
     const auto item = [&](int command) {
@@ -16,6 +33,7 @@ std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageSta
                                 {},
                                 item(CmdDownload),
                                 item(CmdCheck),
+                                item(CmdSaveWebPage),
                                 {},
                                 item(CmdAbout),
                                 item(CmdExit)};
@@ -25,7 +43,9 @@ std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageSta
             recent.push_back({CmdRecentFirst + i,
                               recentFileItemText(i + 1, prefs.recentFiles[std::size_t(i)].view())});
         recent.push_back({});
-        items.insert(items.begin() + 11, recent.begin(), recent.end());
+        const auto about = std::find_if(items.begin(), items.end(),
+                                        [](const MenuItem& m) { return m.command == CmdAbout; });
+        items.insert(about, recent.begin(), recent.end());
     }
     return items;
 }

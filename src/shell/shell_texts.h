@@ -70,6 +70,33 @@ inline constexpr std::array<PackLabel, 3> CheckDesignLabels{{
     {DownloadAnywayText, 2004, "Download anyway?"},
 }};
 
+// The try-it page's texts: its message boxes and the file dialog's filter.
+inline constexpr int WebPageCaptionText = 1;
+inline constexpr int WebPageMissingText = 2;
+inline constexpr int WebPageNotWrittenText = 3;
+inline constexpr int WebPageFilterText = 4;
+inline constexpr std::array<PackLabel, 4> WebPageLabels{{
+    {WebPageCaptionText, 2041, "Save as Web Page"},
+    {WebPageMissingText, 2042, "The web page cannot be made:"},
+    {WebPageNotWrittenText, 2043, "The web page could not be written:"},
+    {WebPageFilterText, 2044, "Web Pages (*.html)"},
+}};
+
+// The note after Open (or a recent file, the auto-preload, a file named at start-up) read a
+// file of the current format that is shorter than a template: %1 the file, %2 its size and
+// %3 a template's size.
+inline constexpr int ShortFileCaptionText = 1;
+inline constexpr int ShortFileText = 2;
+inline constexpr std::array<PackLabel, 2> ShortFileLabels{{
+    {ShortFileCaptionText, 2030, "Short file"},
+    {ShortFileText, 2031,
+     "%1 is %2 bytes, shorter than a template (%3); the rest is the defaults."},
+}};
+
+// `pattern` with %1, %2 ... replaced by the values in order; any other % stays as it is.
+[[nodiscard]] std::string fillPlaceholders(std::string_view pattern,
+                                           std::span<const std::string> values);
+
 // The commands of the popup menu and the shortcuts, by id.
 enum Command : int {
     CmdNew = 1010,
@@ -80,6 +107,7 @@ enum Command : int {
     CmdPreferences = 2100,
     CmdCheck = 3010,
     CmdDownload = 3020,
+    CmdSaveWebPage = 3030,
     CmdRecentFirst = 3300, // 3300 + k opens recent file k (0 the most recent)
     CmdRecentLast = 3309,
     CmdAbout = 9030,
@@ -87,7 +115,7 @@ enum Command : int {
 };
 
 // Popup-menu items by command, with the pack id that relabels each.
-inline constexpr std::array<PackLabel, 10> PopupMenuLabels{{
+inline constexpr std::array<PackLabel, 11> PopupMenuLabels{{
     {CmdNew, 981, "&New\tCtrl+N"},
     {CmdOpen, 982, "&Open...\tCtrl+O"},
     {CmdSave, 983, "&Save\tCtrl+S"},
@@ -96,6 +124,7 @@ inline constexpr std::array<PackLabel, 10> PopupMenuLabels{{
     {CmdPreferences, 986, "&Preferences..."},
     {CmdDownload, 987, "&Download Application"},
     {CmdCheck, 2001, "Chec&k Design..."},
+    {CmdSaveWebPage, 2040, "Save as &Web Page..."},
     {CmdAbout, 988, "About..."},
     {CmdExit, 989, "E&xit\tAlt+F4"},
 }};
@@ -105,9 +134,9 @@ struct MenuItem {
     std::string text;
 };
 
-// The popup menu as it is built: the nine commands (relabelled by an active pack) and the
-// design check, the separators, and the recent files inserted at position 11 followed by a
-// separator.
+// The popup menu as it is built: the nine commands (relabelled by an active pack), the
+// design check and the web page, the separators, and the recent files inserted before About
+// followed by a separator.
 [[nodiscard]] std::vector<MenuItem> popupMenuItems(const Preferences& prefs,
                                                    const LanguageState& language);
 

@@ -7,6 +7,7 @@
 #include "base/string_loader.h"
 #include "base/string_table.h"
 #include "shell/preferences.h"
+#include "shell/shell_texts.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -43,10 +44,28 @@ bool readTemplateFile(TemplateFiles& files, const std::string& path) {
     if (!readTemplateBytes(*fresh, bytes, files.dialogs, files.strings)) return false;
     files.tmpl = *fresh;
     files.currentFile = path;
+    // Older versions are short by design; a short file of the current format lost its end,
+    // and what it lacks now has the defaults: the user is told, once the file is read.
+    if (bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes)) {
+        const LanguageState& language = files.strings.language();
+        const std::string values[] = {path, std::to_string(bytes.size()),
+                                      std::to_string(TemplateFileSize)};
+        files.dialogs.message(
+            labelText(ShortFileLabels, ShortFileCaptionText, language),
+            fillPlaceholders(labelText(ShortFileLabels, ShortFileText, language), values),
+            MessageIcon::Exclamation, MessageButtons::Ok);
+    }
     return true;
 }
 
 bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) {
+    // A saved file becomes a recent file; a name the preferences file cannot keep is refused
+    // before anything is written, rather than scrambling the preferences.
+    if (files.preferences && !storablePath(path.string())) {
+        showError(files, "Cannot save under a name that holds a line break: the list of recent "
+                         "files cannot keep it. Choose a name without one.");
+        return false;
+    }
     normaliseTemplate(files.tmpl);
     const TemplateFileBytes bytes = templateFileBytes(files.tmpl);
     std::string reason;

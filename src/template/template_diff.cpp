@@ -7,16 +7,11 @@
 
 #include "base/json.h"
 #include "template/template_fields.h"
+#include "template/wireless_secrets.h"
 
 namespace appgen {
 
 namespace {
-
-// The secrets, each compared as a whole: the EAP password, the WPA passphrase, each WEP key.
-[[nodiscard]] bool isSecret(std::string_view path) {
-    return path == "terminal.b.eapPassword" || path == "terminal.b.wpaPassphrase" ||
-           path.substr(0, 19) == "terminal.b.wepKeys[";
-}
 
 // A text as the dump writes it: printable ASCII as it is, other bytes as \u00XX.
 [[nodiscard]] std::string quote(std::string_view text) {
@@ -44,7 +39,7 @@ class Differ {
     template <class T>
     void value(const std::string& path, const T& a, const T& b) {
         if (sameBytes(a, b)) return;
-        if (isSecret(path)) {
+        if (isSecretField(path)) {
             lines.push_back(path + ": (changed)");
         } else if constexpr (std::is_same_v<T, std::uint8_t>) {
             change(path, std::to_string(a), std::to_string(b));

@@ -135,6 +135,21 @@ check "with the message and the device" \
 ended one
 check "the other device took the image" "cmp -s '$t/expected.img' '$t/one.img'"
 
+# One device named twice (itself and a link to it): one download holds it for the whole paced
+# transfer, the other finds it in use by this very program (its lock file says so), with no
+# advice on groups.
+PACED=1 terminal twice
+ln -s "$t/twice" "$t/twice-link"
+download "$t/a.ATF" --device "$t/twice" --device "$t/twice-link" 2>"$t/err"
+check "a device named twice exits 1" "[ $? -eq 1 ]"
+check "one download reaches it" "[ \$(grep -cx 'Download: Downloaded completely!' '$t/err') -eq 1 ]"
+check "the other finds it in use by appgen-cli" \
+    "grep -qE 'is in use by another program: appgen-cli \(process [0-9]+\)\. Close it, then try again\.$' '$t/err'"
+check "and gives no advice on groups" "! grep -q usermod '$t/err'"
+ended twice
+check "the terminal took the image once" "cmp -s '$t/expected.img' '$t/twice.img'"
+rm -f "$t/twice-link"
+
 download "$t/a.ATF" --device COM250 2>"$t/err"
 check "COMn names a serial device" "[ $? -eq 1 ] && grep -q 'COM250 (/dev/ttyS249) cannot be opened' '$t/err'"
 check "the message names the device it looked for under its first line" \

@@ -40,6 +40,38 @@ check "image pads the main menu texts" "grep -q '1.Take data    ' '$t/new.img'"
 "$cli" image "$t/legacy.ATF" "$t/legacy.img" 2>/dev/null
 check "image refuses the older model without --legacy" "[ $? -eq 1 ] && [ ! -e '$t/legacy.img' ]"
 
+# A command that writes no template refuses to write over its input, by any of its names.
+cp "$t/new.ATF" "$t/same.ATF"
+ln -s same.ATF "$t/same-link.ATF"
+ln "$t/same.ATF" "$t/same-hard.ATF"
+for out in same.ATF same-link.ATF same-hard.ATF; do
+    for command in image report; do
+        if [ $command = image ]; then
+            "$cli" image "$t/same.ATF" "$t/$out" 2>"$t/err"
+        else
+            "$cli" report "$t/same.ATF" --html "$t/$out" 2>"$t/err"
+        fi
+        rc=$?
+        check "$command onto its input as $out is refused" \
+            "[ $rc -eq 1 ] && cmp -s '$t/new.ATF' '$t/same.ATF' && [ -L '$t/same-link.ATF' ]"
+        check "$command names both files" \
+            "grep -qxF 'appgen-cli: $t/$out is the input file $t/same.ATF; nothing was written' '$t/err'"
+    done
+done
+"$cli" resave "$t/same.ATF" "$t/same.ATF"
+check "resave may rewrite its input" "[ $? -eq 0 ] && cmp -s '$t/new.ATF' '$t/same.ATF'"
+
+# Standard output: - writes there; /dev/stdout into a pipe is no regular file to replace.
+"$cli" image "$t/new.ATF" - | cmp -s - "$t/new.img"
+status="${PIPESTATUS[*]}"
+check "image - writes the image to standard output" "[ '$status' = '0 0' ]"
+"$cli" report "$t/new.ATF" --html - | grep -q '^<!DOCTYPE html>'
+status="${PIPESTATUS[*]}"
+check "report --html - writes the page to standard output" "[ '$status' = '0 0' ]"
+("$cli" image "$t/new.ATF" /dev/stdout 2>"$t/err"; echo $? >"$t/rc") | cat >/dev/null
+check "image into /dev/stdout of a pipe says why it fails" \
+    "[ \$(cat '$t/rc') -eq 1 ] && grep -qxF 'appgen-cli: cannot write /dev/stdout: not a regular file' '$t/err'"
+
 # dump then build gives the file back byte for byte, even bytes Open would correct.
 cp "$t/new.ATF" "$t/odd.ATF"
 poke "$t/odd.ATF" $FIELD_DELIMITER '\x09\x00' # delimiter 9, time-out 0

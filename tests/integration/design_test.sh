@@ -25,6 +25,15 @@ poke "$t/item.ATF" "$(type_at 0)" '\001'
 poke "$t/item.ATF" "$(prompt_at 0)" 'Item:\000'
 poke "$t/item.ATF" "$(max_at 0)" '\013' # 11: the prompt and the input fill the 16 columns
 
+# A current file cut short: every command that reads it warns, as resave, dump and diff do.
+head -c 9000 "$t/item.ATF" >"$t/short.ATF"
+short_warning="appgen-cli: warning: $t/short.ATF is 9000 bytes, shorter than a template (10338); the rest is the defaults"
+for args in "check $t/short.ATF" "report $t/short.ATF" "report $t/short.ATF --html $t/short.html" \
+    "image $t/short.ATF $t/short.img" "dump $t/short.ATF" "diff $t/short.ATF $t/item.ATF"; do
+    "$cli" $args >/dev/null 2>"$t/err"
+    check "${args%% *} warns of a file shorter than a template" "grep -qxF '$short_warning' '$t/err'"
+done
+
 cp "$t/item.ATF" "$t/long.ATF" # a maximum length above 50: a warning only
 poke "$t/long.ATF" "$(max_at 0)" '\106'
 

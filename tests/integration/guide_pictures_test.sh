@@ -17,10 +17,13 @@ trap 'rm -rf "$t"' EXIT
     fail=1
 }
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail=1
+rm -rf "$t/kept" && mkdir "$t/kept" && cp "$built"/*.png "$t/kept/"
+"$compare" "$t/kept" "$built" >/dev/null || { echo "FAIL: the built pictures differ from themselves"; fail=1; }
 
-# stale KEPT-NAME BUILT-NAME: the built BUILT-NAME kept as KEPT-NAME must count as stale.
+# stale KEPT-NAME BUILT-NAME: the built pictures kept, but BUILT-NAME as KEPT-NAME: stale.
 stale() {
     rm -rf "$t/kept" && mkdir "$t/kept"
+    cp "$built"/*.png "$t/kept/"
     cp "$built/$2" "$t/kept/$1"
     if "$compare" "$t/kept" "$built" >"$t/out"; then
         echo "FAIL: $2 passes for $1: $(cat "$t/out")"

@@ -14,9 +14,21 @@ bad() {
     fail=1
 }
 
-grep -o '](images/[^)]*\.png)' "$guide" | sed 's/^](images\///; s/)$//' | sort -u >"$t/used"
+# The pictures of the try-it page (web-page-*.png) come from the browser test (tests/web),
+# not from the build: each sample has one in docs/images, and the guide's are among them.
+grep -o '](images/[^)]*\.png)' "$guide" | sed 's/^](images\///; s/)$//' | sort -u >"$t/all-used"
+grep -v '^web-page-' "$t/all-used" >"$t/used"
 (cd "$pictures" && ls -- *.png) | sort >"$t/made"
-(cd "$src/docs/images" && ls -- *.png) | sort >"$t/kept"
+(cd "$src/docs/images" && ls -- *.png) | sort >"$t/all-kept"
+grep -v '^web-page-' "$t/all-kept" >"$t/kept"
+for json in "$src"/samples/*.json; do
+    web=web-page-$(basename "$json" .json | tr _ -).png
+    grep -qx "$web" "$t/all-kept" || bad "docs/images lacks $web (the browser test makes it)"
+done
+grep '^web-page-' "$t/all-used" | while read -r web; do
+    grep -qx "$web" "$t/all-kept" || echo "$web"
+done >"$t/web-missing"
+[ ! -s "$t/web-missing" ] || bad "the guide shows pictures docs/images lacks: $(cat "$t/web-missing")"
 diff -u --label "pictures the guide uses" --label "pictures the build made" "$t/used" "$t/made" ||
     bad "the guide and the build do not agree on the pictures"
 diff -u --label "pictures the build made" --label "docs/images" "$t/made" "$t/kept" ||

@@ -18,11 +18,12 @@ mkdir "$t/bin"
 printf '#!/bin/sh\nexit 1\n' >"$t/bin/dpkg-query"
 printf '#!/bin/sh\necho "$@" >>"%s/apt-get.log"\n' "$t" >"$t/bin/apt-get"
 printf '#!/bin/sh\nexec "$@"\n' >"$t/bin/sudo"
+printf '#!/bin/sh\necho "$@" >>"%s/npm.log"\n' "$t" >"$t/bin/npm"
 chmod +x "$t/bin"/*
 
 # installed SET: the packages install-deps SET hands to apt-get install, one a line.
 installed() {
-    rm -f "$t/apt-get.log"
+    rm -f "$t/apt-get.log" "$t/npm.log"
     PATH="$t/bin:$PATH" bash "$src/scripts/install-deps" "$@" >/dev/null || return 1
     grep '^install ' "$t/apt-get.log" | tr ' ' '\n' | grep -v '^-' | grep -vx install | sort
 }
@@ -33,7 +34,8 @@ installed >"$t/default" || bad "install-deps without a set fails"
 for p in build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev; do
     grep -qx "$p" "$t/run" || bad "install-deps run leaves out $p"
 done
-for p in libgtest-dev clang lintian at-spi2-core python3-pyatspi xvfb openbox; do
+installed run >/dev/null && [ -e "$t/npm.log" ] && bad "install-deps run installs npm packages"
+for p in libgtest-dev clang lintian at-spi2-core python3-pyatspi xvfb openbox chromium; do
     grep -qx "$p" "$t/run" && bad "install-deps run installs $p, which only the tests need"
     grep -qx "$p" "$t/test" || bad "install-deps test leaves out $p"
 done

@@ -265,8 +265,12 @@ class DownloadWindowTest : public QObject {
         QCOMPARE(int(download(*session, state, dialogs, true)),
                  int(DownloadResult::CradleNotAnswering));
         poll.stop();
+        // The text as it was, then the device and the cause, as the port errors have.
         QCOMPARE(dialogs.messages,
-                 std::vector<std::string>{"Error: Failed to configure IR device!"});
+                 std::vector<std::string>{"Error: Failed to configure IR device!\nCOM2 (" +
+                                          port.dir.filePath("COM2").toStdString() +
+                                          "): no cradle answered at 9600, 115200, 57600, 38400 "
+                                          "or 19200 bps."});
         QVERIFY2(!seen.isEmpty(), "the progress window showed while the cradle was probed");
         QCOMPARE(seen.front(), QStringLiteral("Configuring the cradle at 9600 bps..."));
         QVERIFY2(seen.contains(QStringLiteral("Configuring the cradle at 19200 bps...")),

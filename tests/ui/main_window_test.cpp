@@ -69,10 +69,11 @@ class MainWindowTest : public QObject {
         test::FakeDialogs dialogs;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
         QStringList texts = menuTexts(w.popupMenu());
-        QCOMPARE(texts.size(), 13);
+        QCOMPARE(texts.size(), 14);
         QCOMPARE(texts[0], QStringLiteral("&New\tCtrl+N"));
         QCOMPARE(texts[9], QStringLiteral("Chec&k Design..."));
-        QCOMPARE(texts[11], QStringLiteral("About..."));
+        QCOMPARE(texts[10], QStringLiteral("Save as &Web Page..."));
+        QCOMPARE(texts[12], QStringLiteral("About..."));
 
         dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "a"};
         w.show();
@@ -82,11 +83,11 @@ class MainWindowTest : public QObject {
         QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
         QTest::qWait(0);
         texts = menuTexts(w.popupMenu());
-        QCOMPARE(texts.size(), 15);
-        QCOMPARE(texts[11], QStringLiteral("&1:  ") + dir.path() + "/a.ATF");
-        QCOMPARE(w.popupMenu()->actions()[11]->data().toInt(), 3300);
-        QCOMPARE(texts[12], QStringLiteral("-"));
-        QCOMPARE(texts[13], QStringLiteral("About..."));
+        QCOMPARE(texts.size(), 16);
+        QCOMPARE(texts[12], QStringLiteral("&1:  ") + dir.path() + "/a.ATF");
+        QCOMPARE(w.popupMenu()->actions()[12]->data().toInt(), 3300);
+        QCOMPARE(texts[13], QStringLiteral("-"));
+        QCOMPARE(texts[14], QStringLiteral("About..."));
     }
 
     void the_menu_runs_the_design_check() {
@@ -100,6 +101,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(QString::fromStdString(dialogs.messages[0]),
                  QStringLiteral("Check Design: error: start: Take data would show \"Please "
                                 "define your program!\": form 1 has no input line"));
+    }
+
+    // A program without the page's runtime beside it says what is missing and writes nothing.
+    void the_menu_saves_a_web_page() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        const std::filesystem::path page = dir.filePath("try.html").toStdString();
+        dialogs.savePaths = {page};
+        QAction* item = w.popupMenu()->actions()[10];
+        QCOMPARE(item->data().toInt(), int(CmdSaveWebPage));
+        item->trigger();
+        QCOMPARE(dialogs.messages.size(), std::size_t{1});
+        QVERIFY2(dialogs.messages[0].starts_with("Save as Web Page: The web page cannot be made:\n"
+                                                 "the web page's runtime is missing"),
+                 dialogs.messages[0].c_str());
+        QVERIFY(!std::filesystem::exists(page));
     }
 
     // The program's own texts (ids from 2000) follow a pack that holds them; those it lacks
@@ -116,7 +134,7 @@ class MainWindowTest : public QObject {
         const QStringList texts = menuTexts(w.popupMenu());
         QCOMPARE(texts[0], QStringLiteral("&Neu"));
         QCOMPARE(texts[9], QStringLiteral("Entwurf &pr\u00FCfen..."));
-        QCOMPARE(texts[11], QStringLiteral("Info..."));
+        QCOMPARE(texts[12], QStringLiteral("Info..."));
 
         PreferencesDialog preferences(w.session(), &w);
         auto* ports = preferences.findChild<QTreeWidget*>(QStringLiteral("ports"));
@@ -336,7 +354,7 @@ class MainWindowTest : public QObject {
         QTemporaryDir dir;
         test::FakeDialogs dialogs;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
-        QCOMPARE(w.session().preferences.downloadVia, std::uint8_t{0});
+        QCOMPARE(w.session().preferences.downloadVia, DownloadVia::CradleIr);
         QCOMPARE(w.session().preferences.comPort, 1);
         const auto config = w.session().configDirectory;
         const QString link = QString::fromStdString((config / "COM1").string());

@@ -15,7 +15,7 @@
 //   where the other picture has none within three pixels, on more than six pixel rows. A
 //   character in another font still inks its own column at nearly the same height.
 // What it cannot tell from another font: a changed word in a dialog, or a window only a little
-// larger. Prints one line per picture; exits 1 when one is stale or missing.
+// larger. Prints one line per picture the build made; exits 1 when one is stale or not kept.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,9 +113,10 @@ int main(int argc, char** argv) {
     }
     const QDir kept(QString::fromLocal8Bit(argv[1]));
     const QDir built(QString::fromLocal8Bit(argv[2]));
-    const QStringList names = kept.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    // The pictures the build made; the kept folder may hold others (the browser test's).
+    const QStringList names = built.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     if (names.isEmpty()) {
-        std::fprintf(stderr, "picture_compare: no pictures in %s\n", argv[1]);
+        std::fprintf(stderr, "picture_compare: no pictures in %s\n", argv[2]);
         return 1;
     }
     int stale = 0;

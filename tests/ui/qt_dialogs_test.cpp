@@ -88,6 +88,33 @@ class QtDialogsTest : public QObject {
         QCOMPARE(answer, Answer::Ok);
     }
 
+    // Enter takes the default button: Yes, except where the safe answer is No.
+    void enter_answers_a_short_question_with_its_default_button() {
+        struct Case {
+            MessageButtons buttons;
+            Answer answer;
+        };
+        const Case cases[] = {
+            {MessageButtons::YesNo, Answer::Yes},
+            {MessageButtons::YesNoDefaultNo, Answer::No},
+            {MessageButtons::OkCancel, Answer::Ok},
+        };
+        for (const Case& c : cases) {
+            QtDialogs dialogs(nullptr);
+            Answer answer = Answer::Cancel;
+            test::withModal(
+                [&] {
+                    answer = dialogs.message("Check Design", findings(2) + "\n\nDownload anyway?",
+                                             MessageIcon::Question, c.buttons);
+                },
+                [](QDialog* box) {
+                    QVERIFY(qobject_cast<QMessageBox*>(box));
+                    QTest::keyClick(box, Qt::Key_Return);
+                });
+            QCOMPARE(answer, c.answer);
+        }
+    }
+
     void a_long_message_scrolls_in_a_box_that_fits_the_screen() {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         struct Case {
@@ -105,6 +132,10 @@ class QtDialogsTest : public QObject {
              "Download anyway?"},
             {MessageButtons::YesNo, many + "\n\nDownload anyway?", Qt::Key_Return, Answer::Yes,
              "Download anyway?"},
+            {MessageButtons::YesNoDefaultNo, many + "\n\nDownload anyway?", Qt::Key_Return,
+             Answer::No, "Download anyway?"},
+            {MessageButtons::YesNoDefaultNo, many + "\n\nDownload anyway?", Qt::Key_Escape,
+             Answer::No, "Download anyway?"},
             {MessageButtons::YesNoCancel, many, Qt::Key_Escape, Answer::Cancel, nullptr},
         };
         for (const Case& c : cases) {

@@ -65,9 +65,24 @@ QMessageBox::StandardButtons standardButtons(MessageButtons buttons) {
     case MessageButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultButton(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes;
+    case MessageButtons::YesNoDefaultNo:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -87,7 +102,7 @@ Answer answerFor(int button) {
 
 // The long message's box: the same icon, buttons, default button and Escape as a message box.
 int longMessage(QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon icon,
-                QMessageBox::StandardButtons buttons) {
+                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferredButton) {
     QDialog box(owner);
     box.setWindowTitle(caption);
     QString body = text;
@@ -122,8 +137,8 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
         chosen = choices->standardButton(button);
         box.accept();
     });
-    QPushButton* preferred = choices->button(
-        buttons.testFlag(QMessageBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok);
+    QPushButton* preferred =
+        choices->button(static_cast<QDialogButtonBox::StandardButton>(preferredButton));
     if (preferred) {
         preferred->setDefault(true);
         preferred->setFocus();
@@ -197,12 +212,13 @@ Answer QtDialogs::message(std::string_view caption, std::string_view text, Messa
     const QString shown = fromBytes(text);
     if (isLong(shown))
         return answerFor(longMessage(owner(), fromBytes(caption), shown, boxIcon(icon),
-                                     standardButtons(buttons)));
+                                     standardButtons(buttons), defaultButton(buttons)));
     QMessageBox box(owner());
     box.setWindowTitle(fromBytes(caption));
     box.setText(shown);
     box.setIcon(boxIcon(icon));
     box.setStandardButtons(standardButtons(buttons));
+    box.setDefaultButton(defaultButton(buttons));
     return answerFor(box.exec());
 }
 

@@ -6,9 +6,10 @@
 #include <QSerialPortInfo>
 
 #ifndef _WIN32
-#include <grp.h>
 #include <poll.h>
-#include <sys/stat.h>
+#include <unistd.h>
+
+#include "download/posix/device_access.h"
 #endif
 
 #include <cerrno>
@@ -103,22 +104,26 @@ namespace {
 
 } // namespace
 
-SerialPortLink::SerialPortLink() : m_port(std::make_unique<QSerialPort>()) {}
+QtSerialLink::QtSerialLink() : m_port(std::make_unique<QSerialPort>()) {}
 
-SerialPortLink::~SerialPortLink() = default;
+QtSerialLink::~QtSerialLink() = default;
 
-void SerialPortLink::noteError() {
+void QtSerialLink::noteError() {
     if (m_port->error() == QSerialPort::ResourceError) m_lost = true;
     m_port->clearError();
 }
 
-bool SerialPortLink::open(const std::string& device) {
+bool QtSerialLink::open(const std::string& device) {
     close();
     std::string name = device;
+    std::error_code ec;
 #ifndef _WIN32
-    // QSerialPort reads a name without a leading slash as one under /dev.
-    if (!name.empty() && name.front() != '/') {
-        std::error_code ec;
+    // QSerialPort reads a name without a leading slash as one under /dev, and names its lock
+    // file after the name it is given: the device itself, so that two names of one device
+    // (a COMn link and the device) share one lock.
+    if (const auto real = std::filesystem::canonical(name, ec); !ec) {
+        name = real.string();
+    } else if (!name.empty() && name.front() != '/') {
         const auto absolute = std::filesystem::absolute(name, ec);
         if (!ec) name = absolute.string();
     }
@@ -130,37 +135,34 @@ bool SerialPortLink::open(const std::string& device) {
     const int systemError = errno;
     OpenFailure failure;
     failure.reason = m_port->errorString().toStdString();
-    std::error_code ec;
     if (m_port->error() == QSerialPort::DeviceNotFoundError || !std::filesystem::exists(name, ec)) {
         failure.kind = OpenFailure::Kind::NotFound;
     } else if (m_port->error() == QSerialPort::PermissionError || systemError == EACCES) {
+#ifdef _WIN32
         failure.kind = OpenFailure::Kind::PermissionDenied;
-#ifndef _WIN32
-        struct stat info {};
-        if (::stat(name.c_str(), &info) == 0)
-            if (const group* owner = ::getgrgid(info.st_gid)) failure.group = owner->gr_name;
+#else
+        // QSerialPort reports its lock file held, the device opened exclusively and a refused
+        // permission alike; the device's own permissions tell them apart.
+        const int cause = ::access(name.c_str(), R_OK | W_OK) == 0 ? EBUSY : errno;
+        failure = diagnoseOpenFailure(cause, name, DefaultLockDirectory);
 #endif
     }
     m_openFailure = failure;
     return false;
 }
 
-std::string SerialPortLink::errorText() const {
-    return m_port->errorString().toStdString();
-}
-
-void SerialPortLink::close() {
+void QtSerialLink::close() {
     if (m_port->isOpen()) m_port->close();
     m_port->clearError();
     m_lost = false;
 }
 
-void SerialPortLink::setQueueSizes(std::size_t inputBytes, std::size_t) {
+void QtSerialLink::setQueueSizes(std::size_t inputBytes, std::size_t) {
     // The output queue is the system's; QSerialPort keeps whatever is written until it went.
     m_port->setReadBufferSize(qint64(inputBytes));
 }
 
-std::optional<LineSettings> SerialPortLink::lineSettings() {
+std::optional<LineSettings> QtSerialLink::lineSettings() {
     if (!m_port->isOpen()) return std::nullopt;
     LineSettings s;
     s.bitsPerSecond = int(m_port->baudRate());
@@ -175,7 +177,7 @@ std::optional<LineSettings> SerialPortLink::lineSettings() {
     return s;
 }
 
-bool SerialPortLink::applyLineSettings(const LineSettings& s) {
+bool QtSerialLink::applyLineSettings(const LineSettings& s) {
     if (!m_port->isOpen() || m_lost) return false;
     const auto dataBits = toQt(s.dataBits);
     const auto flow = s.ctsOutputFlow       ? QSerialPort::HardwareControl
@@ -198,7 +200,7 @@ bool SerialPortLink::applyLineSettings(const LineSettings& s) {
     return ok && !m_lost;
 }
 
-bool SerialPortLink::write(std::span<const std::uint8_t> bytes, Clock::time_point deadline) {
+bool QtSerialLink::write(std::span<const std::uint8_t> bytes, Clock::time_point deadline) {
     if (!m_port->isOpen() || m_lost) return false;
     const auto size = qint64(bytes.size());
     if (m_port->write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
@@ -219,7 +221,7 @@ bool SerialPortLink::write(std::span<const std::uint8_t> bytes, Clock::time_poin
     return false;
 }
 
-std::size_t SerialPortLink::read(std::span<std::uint8_t> into, Clock::time_point deadline) {
+std::size_t QtSerialLink::read(std::span<std::uint8_t> into, Clock::time_point deadline) {
     if (!m_port->isOpen()) return 0;
     std::size_t got = 0;
     const auto take = [&] {
@@ -238,7 +240,7 @@ std::size_t SerialPortLink::read(std::span<std::uint8_t> into, Clock::time_point
     }
 }
 
-bool SerialPortLink::waitForInput(int milliseconds) {
+bool QtSerialLink::waitForInput(int milliseconds) {
 #ifdef _WIN32
     const bool arrived = m_port->waitForReadyRead(milliseconds);
     noteError();
@@ -259,16 +261,16 @@ bool SerialPortLink::waitForInput(int milliseconds) {
 #endif
 }
 
-void SerialPortLink::purge() {
+void QtSerialLink::purge() {
     if (m_port->isOpen()) m_port->clear(QSerialPort::Input);
     noteError();
 }
 
-bool SerialPortLink::lost() const {
+bool QtSerialLink::lost() const {
     return m_lost;
 }
 
-std::vector<SerialPortDescription> availableSerialPorts() {
+std::vector<SerialPortDescription> qtSerialPorts() {
     std::vector<SerialPortDescription> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         ports.push_back({info.systemLocation().toStdString(), info.description().toStdString(),

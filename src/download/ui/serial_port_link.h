@@ -1,5 +1,7 @@
-// The real serial port behind the SerialLink seam, on QSerialPort. It needs no running event
-// loop: every wait blocks in QSerialPort's own waits for the time left to the deadline.
+// The serial port behind the SerialLink seam on QSerialPort: the link of Windows' COM ports.
+// It needs no running event loop: every wait blocks in QSerialPort's own waits for the time
+// left to the deadline. On POSIX the programs use the termios link instead (one link and one
+// set of reasons for both programs); this one still runs the same contract tests there.
 #pragma once
 
 #include <functional>
@@ -9,16 +11,21 @@
 
 #include "download/serial_link.h"
 
+#ifndef _WIN32
+#include "download/posix/system_ports.h"
+#include "download/posix/termios_link.h"
+#endif
+
 class QSerialPort;
 
 namespace appgen {
 
-class SerialPortLink final : public SerialLink {
+class QtSerialLink final : public SerialLink {
   public:
-    SerialPortLink();
-    ~SerialPortLink() override;
-    SerialPortLink(const SerialPortLink&) = delete;
-    SerialPortLink& operator=(const SerialPortLink&) = delete;
+    QtSerialLink();
+    ~QtSerialLink() override;
+    QtSerialLink(const QtSerialLink&) = delete;
+    QtSerialLink& operator=(const QtSerialLink&) = delete;
 
     [[nodiscard]] bool open(const std::string& device) override;
     void close() override;
@@ -33,9 +40,6 @@ class SerialPortLink final : public SerialLink {
     [[nodiscard]] bool lost() const override;
     [[nodiscard]] std::optional<OpenFailure> openFailure() const override { return m_openFailure; }
 
-    // Why the last open failed, as the system said it.
-    [[nodiscard]] std::string errorText() const;
-
   private:
     void noteError();
     // Blocks until input comes or the time is up; false when nothing came.
@@ -46,10 +50,23 @@ class SerialPortLink final : public SerialLink {
     std::optional<OpenFailure> m_openFailure;
 };
 
-// The serial ports the system reports now.
-[[nodiscard]] std::vector<SerialPortDescription> availableSerialPorts();
+// The serial ports QSerialPortInfo reports now.
+[[nodiscard]] std::vector<SerialPortDescription> qtSerialPorts();
 
-// Runs each job on a thread of its own that can host a SerialPortLink, and waits for all.
+// The serial port of this platform for the programs, and the ports the system has.
+#ifdef _WIN32
+using SerialPortLink = QtSerialLink;
+[[nodiscard]] inline std::vector<SerialPortDescription> availableSerialPorts() {
+    return qtSerialPorts();
+}
+#else
+using SerialPortLink = TermiosLink;
+[[nodiscard]] inline std::vector<SerialPortDescription> availableSerialPorts() {
+    return systemSerialPorts();
+}
+#endif
+
+// Runs each job on a thread of its own that can host either link, and waits for all.
 // QSerialPort needs a Qt thread; a plain std::thread would make it warn on every open.
 void runSerialJobs(const std::vector<std::function<void()>>& jobs);
 

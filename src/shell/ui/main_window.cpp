@@ -21,6 +21,7 @@
 #include "simulator/ui/artwork.h"
 #include "simulator/ui/keyboard_keys.h"
 #include "simulator/ui/simulator_window.h"
+#include "version.h"
 
 namespace appgen {
 
@@ -34,7 +35,8 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
                        const std::filesystem::path& userConfigBase, Dialogs* dialogs,
                        const std::optional<std::filesystem::path>& file, Clock* clock)
     : m_session(std::make_unique<Session>()), m_qtDialogs(this),
-      m_dialogs(dialogs ? *dialogs : m_qtDialogs), m_shell(*m_session, m_dialogs, *this),
+      m_dialogs(dialogs ? *dialogs : m_qtDialogs),
+      m_shell(*m_session, m_dialogs, *this, ProgramVersion),
       m_clock(clock ? *clock : m_systemClock) {
     m_fileGiven = m_shell.start(programDirectory, userConfigBase, file);
     installAccessibleNames();

@@ -55,7 +55,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     nameUnlabelledControls();
 
     connect(m_downloadVia, &QComboBox::currentIndexChanged, this,
-            [this](int i) { m_choice.downloadVia = static_cast<std::uint8_t>(std::max(i, 0)); });
+            [this](int i) { m_choice.downloadVia = static_cast<DownloadVia>(std::max(i, 0)); });
     connect(m_baud, &QComboBox::currentIndexChanged, this,
             [this](int i) { m_choice.baudIndex = static_cast<std::uint8_t>(std::max(i, 0)); });
     connect(m_language, &QComboBox::currentIndexChanged, this,
@@ -78,9 +78,9 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
 // The download method: through the cradle or by IrDA.
 void PreferencesDialog::buildDownloadVia() {
     m_downloadVia = marked(new QComboBox, PreferencesDownloadViaList);
-    for (StringId id : {StringId::CradleIr, StringId::IrDA})
+    for (StringId id : DownloadViaLabels)
         m_downloadVia->addItem(fromBytes(m_session.strings.loadString(id, 3)));
-    m_downloadVia->setCurrentIndex(m_choice.downloadVia);
+    m_downloadVia->setCurrentIndex(int(m_choice.downloadVia));
 }
 
 // The COM port number with its arrows and the device it names.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,73 @@ TEST(write_file_atomically, replaces_a_regular_file_and_keeps_its_permissions) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.ATF"});
 }
 
+// Saves `bytes` to `target` as user `uid` (and group `uid`) in a child process; true when the
+// save reported success.
+bool saveAs(uid_t uid, const fs::path& target, std::string_view bytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+        std::string error;
+        ::_exit(writeFileAtomically(target, bytes, error) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A save keeps what the file is: its owner, group and mode, and every name it has. Where a new
+// file cannot take its place with all of that, the file is written in place.
+TEST(write_file_atomically, keeps_owner_group_mode_and_hard_links) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+    constexpr uid_t Nobody = 65534;
+    struct Case {
+        std::string_view name;
+        uid_t saver, fileOwner, folderOwner;
+        fs::perms fileMode, folderMode;
+        bool secondLink;
+    };
+    const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+    const auto all = fs::perms::all;
+    const auto shared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+    const Case cases[] = {
+        {"root resaves another user's 0640 file", 0, Nobody, 0, rw | fs::perms::group_read, shared,
+         false},
+        {"a file with a second hard link", 0, 0, 0, rw, shared, true},
+        {"a writable file in a folder the user cannot write", Nobody, Nobody, 0, rw, shared, false},
+        {"another user's file the user may write", Nobody, 0, Nobody, all, shared, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        fs::permissions(dir.path(), shared);
+        const auto folder = dir.path() / "folder";
+        fs::create_directory(folder);
+        const auto file = dir.write("folder/a.ATF", "old content");
+        const auto link = folder / "b.ATF";
+        if (c.secondLink) fs::create_hard_link(file, link);
+        ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+        fs::permissions(file, c.fileMode);
+        fs::permissions(folder, c.folderMode);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+        EXPECT_TRUE(saveAs(c.saver, file, "new"));
+        EXPECT_EQ(contentOf(file), "new");
+        if (c.secondLink) {
+            EXPECT_EQ(contentOf(link), "new") << "the other name sees the save";
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, c.fileOwner);
+        EXPECT_EQ(after.st_gid, c.fileOwner);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(namesIn(folder).size(), c.secondLink ? 2u : 1u) << "no temporary file left";
+    }
+}
+
 TEST(write_file_atomically, follows_symbolic_links_and_keeps_them) {
     test::TempDir dir;
     fs::create_directory(dir.path() / "sub");
@@ -110,6 +179,10 @@ TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
     fs::create_symlink("fifo", dir.path() / "to-fifo");
     fs::create_symlink("loop", dir.path() / "loop");
+    // As /dev/stdout into a pipe: a link whose text ("pipe:[N]") names no path.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const fs::path pipeLink = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
     struct Case {
         std::string_view name;
         fs::path target;
@@ -121,6 +194,7 @@ TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
         {"folder", dir.path() / "folder", "Is a directory"},
         {"read-only file", readOnly, "the file is read-only"},
         {"link to itself", dir.path() / "loop", "Too many levels of symbolic links"},
+        {"link to a pipe", pipeLink, "not a regular file"},
     };
     const auto before = namesIn(dir.path());
     for (const auto& c : cases) {
@@ -133,6 +207,8 @@ TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
     EXPECT_TRUE(fs::is_fifo(fifo.path()));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path() / "to-fifo")));
     EXPECT_EQ(contentOf(readOnly), "keep");
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }
 
 TEST(write_file_atomically, fits_beside_the_longest_name_the_file_system_allows) {

@@ -67,6 +67,32 @@ TEST(terminal_arguments, takes_a_hang_up_below_the_last_block_only) {
     EXPECT_EQ(problem, "takes no arguments, got 'extra'");
 }
 
+// Without --wait the terminal waits until it is stopped; --wait gives a time in seconds.
+TEST(terminal_arguments, takes_a_wait_in_seconds) {
+    struct Case {
+        std::string_view value;
+        std::optional<long> seconds; // nothing: refused
+    };
+    const Case cases[] = {{"30", 30}, {"1", 1},      {"86400", 86400}, {"0", {}},
+                          {"-5", {}}, {"86401", {}}, {"soon", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string problem;
+        const auto parsed =
+            parseTerminalArguments(Words{"--link", "k", "--save", "o", "--wait", c.value}, problem);
+        ASSERT_EQ(parsed.has_value(), c.seconds.has_value()) << problem;
+        if (parsed) {
+            EXPECT_EQ(parsed->waitSeconds, c.seconds);
+        } else {
+            EXPECT_EQ(problem,
+                      "--wait takes seconds from 1 to 86400, not '" + std::string(c.value) + "'");
+        }
+    }
+    std::string problem;
+    EXPECT_FALSE(parseTerminalArguments(Words{"--link", "k", "--save", "o"}, problem)->waitSeconds)
+        << "no limit by default";
+}
+
 TEST(com_port_number, names_ports_1_to_255_in_any_case) {
     EXPECT_EQ(comPortNumber("COM1"), 1);
     EXPECT_EQ(comPortNumber("com255"), 255);
@@ -111,6 +137,32 @@ TEST(simulate_arguments, refuses_with_the_reason) {
         std::string why;
         EXPECT_FALSE(parseSimulateArguments(c.words, why));
         EXPECT_EQ(why, c.why);
+    }
+}
+
+TEST(options, a_word_of_one_dash_is_a_flag_only_where_the_command_has_it) {
+    constexpr Flag flags[] = {{"-o", true, "OUT", "out"}, {"--json", false, {}, "json"}};
+    struct Case {
+        std::vector<std::string_view> args;
+        std::vector<std::string_view> positional, out;
+        std::string_view problem;
+    };
+    const Case cases[] = {
+        {{"a", "-o", "b.html"}, {"a"}, {"b.html"}, ""},
+        {{"-", "-x"}, {"-", "-x"}, {}, ""}, // not its flags: positional, as before
+        {{"a", "-o"}, {}, {}, "-o needs a value"},
+        {{"a", "--o"}, {}, {}, "unknown option '--o'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        std::string problem;
+        const auto parsed = parseOptions(c.args, flags, problem);
+        EXPECT_EQ(problem, c.problem);
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->positional, c.positional);
+        const auto out = parsed->values.find("-o");
+        EXPECT_EQ(out == parsed->values.end() ? std::vector<std::string_view>{} : out->second,
+                  c.out);
     }
 }
 

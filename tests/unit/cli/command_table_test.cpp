@@ -50,6 +50,7 @@ TEST(command_table, every_command_answers_help_with_its_usage) {
 TEST(command_table, every_command_refuses_an_unknown_option_as_bad_usage) {
     for (const Command& command : commands()) {
         SCOPED_TRACE(command.name);
+        ASSERT_NE(command.run, nullptr) << "a row without its handler";
         const Outcome r = runLine({command.name, "--no-such-option"});
         EXPECT_EQ(r.status, ExitUsage);
         EXPECT_EQ(r.out, "");

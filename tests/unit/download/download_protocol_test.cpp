@@ -436,6 +436,43 @@ TEST(download_negotiate_cradle, stops_probing_a_device_that_is_gone) {
     EXPECT_EQ(r->link.elapsedMs(), 800); // the first probe's pauses, no more
 }
 
+// "Failed to configure IR device!" keeps its text and names the device and the cause below it.
+TEST(download_application, names_the_device_and_the_cause_of_a_failed_cradle_set_up) {
+    struct Case {
+        const char* name;
+        void (*set)(FakeLink&);
+        DownloadRequest request;
+        DownloadResult result;
+        std::string_view second;
+    };
+    const Case cases[] = {
+        {"a command byte that does not go out",
+         [](FakeLink& l) {
+             cradleAt(l, 9600);
+             l.stalls = [](FakeLink::Bytes b) { return b.size() == 1 && b[0] == '6'; };
+         },
+         {"/dev/ttyS2", true, 0, "COM3"},
+         DownloadResult::CradleCommandNotSent,
+         "COM3 (/dev/ttyS2): the cradle answered, but its speed command could not be sent."},
+        {"a device that is gone",
+         [](FakeLink& l) {
+             l.farEnd = [](FakeLink& link, const FakeLink::Write&) { link.hangUp(); };
+         },
+         {"/dev/ttyUSB0", true, 0},
+         DownloadResult::CradleNotAnswering,
+         "/dev/ttyUSB0: the device went away while the cradle was probed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = rig();
+        c.set(r->link);
+        EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, c.request), c.result);
+        EXPECT_EQ(r->dialogs.messages,
+                  (std::vector<std::string>{"Error: Failed to configure IR device!\n" +
+                                            std::string(c.second)}));
+    }
+}
+
 TEST(download_negotiate_cradle, fails_when_a_command_byte_does_not_go_out) {
     auto r = rig();
     r->openLink();
@@ -462,7 +499,9 @@ TEST(download_negotiate_cradle, names_a_flood_that_holds_a_command_byte_up) {
     EXPECT_EQ(downloadApplication(d->ctx, d->state, d->tmpl, {"COM1", true, 0}),
               DownloadResult::CradleCommandFlooded);
     EXPECT_EQ(d->dialogs.messages,
-              (std::vector<std::string>{"Error: Failed to configure IR device!"}));
+              (std::vector<std::string>{"Error: Failed to configure IR device!\nCOM1: the cradle "
+                                        "answered, but a flood of incoming bytes blocked its "
+                                        "speed command."}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -741,7 +780,7 @@ TEST(download_application, reports_a_port_that_does_not_open) {
 TEST(download_application, says_why_the_port_does_not_open) {
     auto r = rig();
     r->link.opens = false;
-    r->link.failure = OpenFailure{OpenFailure::Kind::NotFound, "No such file or directory", ""};
+    r->link.failure = OpenFailure{OpenFailure::Kind::NotFound, "No such file or directory", "", ""};
     const DownloadRequest request{"/dev/ttyS249", true, 0, "COM250"};
     EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, request),
               DownloadResult::PortNotOpened);
@@ -859,7 +898,8 @@ TEST(download_application, reports_a_cradle_that_does_not_answer) {
     EXPECT_FALSE(r->link.isOpen);
     EXPECT_EQ(r->link.trace.back(), "t=2500 close");
     EXPECT_EQ(r->dialogs.messages,
-              (std::vector<std::string>{"Error: Failed to configure IR device!"}));
+              (std::vector<std::string>{"Error: Failed to configure IR device!\nCOM1: no cradle "
+                                        "answered at 9600, 115200, 57600, 38400 or 19200 bps."}));
     EXPECT_EQ(r->progress.events, (std::vector<std::string>{"open", "close"}));
     EXPECT_EQ(r->progress.phases,
               (std::vector<std::string>{"Configuring the cradle at 9600 bps...",

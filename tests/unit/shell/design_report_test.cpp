@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/design_check.h"
 #include "shell/design_report.h"
 #include "support/default_template.h"
 
@@ -64,6 +65,75 @@ TEST(design_report, holds_every_prompt_and_no_secret) {
     }
 }
 
+// The check and the report read the secrets by one rule: the active key is one of four, a
+// WEP key counts by the bytes its length uses, a text ends at its first zero.
+TEST(design_report, agrees_with_the_check_on_the_wireless_secrets) {
+    struct Case {
+        std::string_view name;
+        void (*change)(TerminalSettingsB&);
+        std::string_view finding; // the check's settings finding, or empty
+        std::vector<std::string_view> reported;
+    };
+    const Case cases[] = {
+        {"an active key beyond the four",
+         [](TerminalSettingsB& b) {
+             b.setWepEnabled(true);
+             b.wepActiveKey = 255;
+             b.wepKeys[3].fill('k');
+         },
+         "error: settings: WEP is on and its active key is code 255, which names none of the "
+         "keys 1 to 4",
+         {"WEP active key: code 255, none of the keys 1 to 4"}},
+        {"a 64-bit key with bytes only beyond its five",
+         [](TerminalSettingsB& b) {
+             b.setWepEnabled(true);
+             b.wepKeyLength = 0;
+             b.wepActiveKey = 1;
+             b.wepKeys[1].fill(0);
+             b.wepKeys[1][9] = 'Q';
+         },
+         "error: settings: WEP is on and its active key, key 2, is empty",
+         {"WEP active key: key 2", "WEP key 2: not set (bytes are stored behind its end)"}},
+        {"a 128-bit key",
+         [](TerminalSettingsB& b) {
+             b.setWepEnabled(true);
+             b.wepKeyLength = 1;
+             b.wepActiveKey = 1;
+             b.wepKeys[1].fill(0);
+             b.wepKeys[1][9] = 'Q';
+         },
+         "",
+         {"WEP active key: key 2", "WEP key 2: set"}},
+        {"a passphrase with a zero first byte",
+         [](TerminalSettingsB& b) {
+             b.setEapEnabled(false);
+             b.setWpaEnabled(true);
+             b.wpaPassphrase[0] = 0;
+         },
+         "error: settings: the WPA passphrase has 0 characters; WPA takes 8 to 63",
+         {"WPA passphrase: not set (bytes are stored behind its end)"}},
+        {"no passphrase at all",
+         [](TerminalSettingsB& b) { b.wpaPassphrase.fill(0); },
+         "",
+         {"WPA passphrase: not set"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design d;
+        d.tmpl.terminal.b.securityFlags = 0;
+        c.change(d.tmpl.terminal.b);
+        std::string settings;
+        for (const Finding& f : checkDesign(d.tmpl))
+            if (formatFinding(f).find(": settings: ") != std::string::npos)
+                settings += formatFinding(f);
+        EXPECT_EQ(settings, c.finding);
+        const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, "w.ATF");
+        for (const std::string_view line : c.reported)
+            EXPECT_NE(md.find(line), std::string::npos) << line;
+        EXPECT_EQ(md.find("key 256"), std::string::npos);
+    }
+}
+
 TEST(design_report, shows_a_form_as_a_table_of_its_lines) {
     Design d;
     d.tmpl.forms[0].hasInitialValue[1] = 1;
@@ -113,6 +183,35 @@ TEST(design_report, escapes_the_template_texts) {
     EXPECT_EQ(html.find("<script"), std::string::npos);
     const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, "x.ATF");
     EXPECT_NE(md.find("| 1 | text | `` <b>&\\|` `` |"), std::string::npos) << md;
+}
+
+// The title is the file's name: its bytes are UTF-8 in the page, and a control character in
+// it is shown, never passed on to add a line or a list item.
+TEST(design_report, shows_the_file_name_as_utf8_with_controls_escaped) {
+    struct Case {
+        std::string_view name, heading;
+    };
+    const Case cases[] = {
+        {"caf\xE9.ATF", "Application caf\xC3\xA9.ATF"},     // Latin-1
+        {"caf\xC3\xA9.ATF", "Application caf\xC3\xA9.ATF"}, // already UTF-8
+        {"a\n- fake item\r.ATF", "Application a\\x0A- fake item\\x0D.ATF"},
+        {"t\tab\x7F\xC2\x85.ATF", "Application t\\x09ab\\x7F\\x85.ATF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        Design d;
+        const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, c.name);
+        std::string mdHeading; // Markdown shows a backslash by doubling it
+        for (const char ch : c.heading)
+            mdHeading += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        EXPECT_EQ(md.substr(0, md.find('\n')), "# " + mdHeading);
+        EXPECT_EQ(md.find("\n- fake"), std::string::npos);
+        const std::string html = designReportHtml(d.tmpl, d.defaults, d.strings, c.name);
+        EXPECT_NE(html.find("<title>" + std::string(c.heading) + "</title>"), std::string::npos);
+        EXPECT_NE(html.find(std::string(c.heading) + "</h1>"), std::string::npos) << html;
+        for (const char byte : html)
+            EXPECT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20) << int(byte);
+    }
 }
 
 } // namespace

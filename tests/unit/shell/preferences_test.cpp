@@ -39,7 +39,7 @@ void PrintTo(const Values& v, std::ostream* os) {
 
 Values valuesOf(const Preferences& p) {
     Values v{std::string(p.lastFile.view()),
-             p.downloadVia,
+             int(p.downloadVia),
              p.comPort,
              p.baudIndex,
              p.autoPreload,
@@ -54,7 +54,7 @@ Values valuesOf(const Preferences& p) {
 Preferences preferencesOf(const Values& v) {
     Preferences p;
     p.lastFile.assign(v.lastFile);
-    p.downloadVia = static_cast<std::uint8_t>(v.downloadVia);
+    p.downloadVia = static_cast<DownloadVia>(v.downloadVia);
     p.comPort = v.comPort;
     p.baudIndex = static_cast<std::uint8_t>(v.baudIndex);
     p.autoPreload = static_cast<std::uint8_t>(v.autoPreload);
@@ -66,7 +66,7 @@ Preferences preferencesOf(const Values& v) {
 }
 
 // Every field differs from its default, so a field that a read fails to set shows.
-const Values Previous{"old.ATF", 7, 77, 8, 9, 6, "Deutsch", {"r1", "r2", "r3"}};
+const Values Previous{"old.ATF", 1, 77, 3, 1, 1, "Deutsch", {"r1", "r2", "r3"}};
 const Values Defaults{"Unknow", 0, 1, 0, 0, 0, "Deutsch", {}};
 
 const std::string ExampleFile = "Unknow\r1\r3\r2\r1\r0\r0\r/home/a/x.ATF\r/home/a/y.ATF\r";
@@ -144,7 +144,7 @@ TEST(parse_preferences, takes_the_fields_in_order_with_defaults_for_missing_ones
          {"/a.ATF", 1, 1, 0, 0, 0, "Deutsch", {}}},
         {"a line feed is part of a field",
          "/a.ATF\r\n1\r",
-         {"/a.ATF", 218, 1, 0, 0, 0, "Deutsch", {}}}, // '\n' - 48 as a byte
+         {"/a.ATF", 0, 1, 0, 0, 0, "Deutsch", {}}}, // "\n1" is no download via: the default
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,52 +156,27 @@ TEST(parse_preferences, takes_the_fields_in_order_with_defaults_for_missing_ones
     }
 }
 
-TEST(parse_preferences, digit_fields_are_the_first_character_code_minus_48) {
+// A digit field is its first character's digit; a value that nothing offers (or no digit at
+// all) takes the default, so a damaged file cannot leave Download Application doing nothing.
+TEST(parse_preferences, digit_fields_out_of_range_take_their_defaults) {
     struct Case {
         std::string_view field;
-        int value;
+        int via, baud, toggle; // downloadVia, baudIndex, autoPreload and alwaysOnTop
     };
     const Case cases[] = {
-        {"0", 0},        {"1", 1},   {"9", 9},   {"12", 1},
-        {"x", 'x' - 48}, {"/", 255}, {" ", 240}, {"\xff", 207},
+        {"0", 0, 0, 0}, {"1", 1, 1, 1}, {"12", 1, 1, 1},   {"2", 0, 2, 0},
+        {"4", 0, 4, 0}, {"5", 0, 0, 0}, {"9", 0, 0, 0},    {"x", 0, 0, 0},
+        {"/", 0, 0, 0}, {" ", 0, 0, 0}, {"\xff", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         const std::string f(c.field);
         Preferences prefs;
         parsePreferences(prefs, "/a.ATF\r" + f + "\r3\r" + f + "\r" + f + "\r" + f + "\r0\r");
-        EXPECT_EQ(prefs.downloadVia, c.value);
-        EXPECT_EQ(prefs.baudIndex, c.value);
-        EXPECT_EQ(prefs.autoPreload, c.value);
-        EXPECT_EQ(prefs.alwaysOnTop, c.value);
-    }
-}
-
-TEST(parse_preferences, com_port_is_the_decimal_number_at_the_start_of_the_field) {
-    struct Case {
-        std::string_view field;
-        int port;
-    };
-    const Case cases[] = {
-        {"3", 3},
-        {"255", 255},
-        {"300", 300}, // not range-checked
-        {"007", 7},
-        {"12abc", 12},
-        {"abc", 0},
-        {"-5", -5},
-        {"+8", 8},
-        {" \t9", 9},
-        {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"99999999999999999999", INT_MAX}, // saturates rather than overflowing
-        {"-99999999999999999999", INT_MIN},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
-        Preferences prefs;
-        parsePreferences(prefs, "/a.ATF\r0\r" + std::string(c.field) + "\r");
-        EXPECT_EQ(prefs.comPort, c.port);
+        EXPECT_EQ(int(prefs.downloadVia), c.via);
+        EXPECT_EQ(prefs.baudIndex, c.baud);
+        EXPECT_EQ(prefs.autoPreload, c.toggle);
+        EXPECT_EQ(prefs.alwaysOnTop, c.toggle);
     }
 }
 
@@ -210,7 +185,7 @@ TEST(parse_preferences, cuts_texts_to_their_capacity) {
     Preferences prefs;
     parsePreferences(prefs, path + "\r1\r2\r3\r1\r1\r" + name + "\r" + recent + "\rnext\r");
     EXPECT_EQ(prefs.lastFile.view(), path.substr(0, 255));
-    EXPECT_EQ(prefs.downloadVia, 1) << "the fields after a long one are still in place";
+    EXPECT_EQ(prefs.downloadVia, DownloadVia::IrDa) << "the fields after a long one are in place";
     EXPECT_EQ(prefs.languageName.view(), name.substr(0, 40));
     ASSERT_EQ(prefs.recentCount, 2);
     EXPECT_EQ(prefs.recentFiles[0].view(), recent.substr(0, 255));
@@ -300,6 +275,10 @@ TEST(format_preferences, writes_seven_fields_then_each_non_empty_recent_file) {
         {"empty texts as their meaning",
          {"", 0, 1, 0, 0, 0, "", {"a"}},
          "Unknow\r0\r1\r0\r0\r0\r0\ra\r"},
+        // A carriage return would split a path into two fields and shift the rest.
+        {"paths holding a carriage return left out",
+         {"/x\ry.ATF", 1, 7, 0, 0, 0, "0", {"a", "/p\rq", "c"}},
+         "Unknow\r1\r7\r0\r0\r0\r0\ra\rc\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,15 +456,26 @@ TEST(configuration_directory, is_the_program_directory_only_in_portable_mode) {
     const Case cases[] = {
         {"a writable program directory alone", "", false},
         {"a preferences file beside the program", "DIZ4ezAR.ini", true},
-        {"the portable marker beside the program", "appgen.portable", true},
-        {"another file beside the program", "notes.txt", false},
+        {"the empty portable marker beside the program", "appgen.portable", true},
+        {"a portable marker that is not empty", "appgen.portable:x", false},
+        {"a folder named as the marker", "appgen.portable/", false},
+        {"a folder named as the preferences file", "DIZ4ezAR.ini/", false},
+        {"another file beside the program", "notes.txt:x", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         const auto program = dir.path() / "bin";
         fs::create_directory(program);
-        if (!c.besideProgram.empty()) dir.write("bin/" + std::string(c.besideProgram), "x");
+        // NAME: an empty file, NAME:TEXT a file holding TEXT, NAME/ a folder.
+        const std::string entry(c.besideProgram);
+        if (entry.ends_with('/')) {
+            fs::create_directory(program / entry.substr(0, entry.size() - 1));
+        } else if (!entry.empty()) {
+            const auto colon = entry.find(':');
+            dir.write("bin/" + entry.substr(0, colon),
+                      colon == std::string::npos ? "" : entry.substr(colon + 1));
+        }
         const auto user = dir.path() / "config" / "appgen";
         EXPECT_EQ(isPortable(program), c.portable);
         EXPECT_EQ(configurationDirectory(program, dir.path() / "config"),

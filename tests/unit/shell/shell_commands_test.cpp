@@ -298,6 +298,61 @@ TEST(shell_start, auto_preload_of_a_file_that_cannot_be_read_keeps_no_file_name)
     }
 }
 
+// A file of the current format that ends early opens with the defaults in what it lacks: every
+// way of opening it says so once it is read. Older versions are short by design and say nothing.
+TEST(shell_open, every_way_of_opening_tells_of_a_file_shorter_than_a_template) {
+    enum class Way { Open, Recent, AutoPreload, Given };
+    struct Case {
+        const char* name;
+        std::size_t size;
+        const char* signature;
+        bool told;
+    };
+    const Case files[] = {
+        {"a whole file", TemplateFileSize, "K4xxRF132", false},
+        {"a current file cut short", 9000, "K4xxRF132", true},
+        {"an older version", Version100FileSize, "K4xxRF100", false},
+    };
+    for (const Way way : {Way::Open, Way::Recent, Way::AutoPreload, Way::Given}) {
+        for (const Case& c : files) {
+            SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(int(way)));
+            test::TempDir dir;
+            const auto path = dir.path() / "f.ATF";
+            {
+                Session maker;
+                test::FakeDialogs dialogs;
+                FakeHost host;
+                Shell(maker, dialogs, host).start(dir.path(), dir.path() / "user");
+                maker.currentFile = path.string();
+                auto saving = maker.files(dialogs);
+                ASSERT_TRUE(saveTemplate(saving)); // the recent file and the last file
+                maker.preferences.autoPreload = way == Way::AutoPreload;
+                ASSERT_TRUE(writePreferences(maker.preferences, maker.configDirectory));
+            }
+            std::filesystem::resize_file(path, c.size);
+            std::fstream(path, std::ios::in | std::ios::out | std::ios::binary)
+                .write(c.signature, 9);
+
+            Session session;
+            test::FakeDialogs dialogs;
+            FakeHost host;
+            Shell shell(session, dialogs, host);
+            shell.start(dir.path(), dir.path() / "user",
+                        way == Way::Given ? std::optional(path) : std::nullopt);
+            if (way == Way::Open) {
+                dialogs.openPaths = {path};
+                shell.run(CmdOpen);
+            }
+            if (way == Way::Recent) shell.run(CmdRecentFirst);
+            EXPECT_EQ(session.currentFile, path.string());
+            const std::vector<std::string> told{
+                "Short file: " + path.string() + " is " + std::to_string(c.size) +
+                " bytes, shorter than a template (10338); the rest is the defaults."};
+            EXPECT_EQ(dialogs.messages, c.told ? told : std::vector<std::string>{});
+        }
+    }
+}
+
 TEST(shell_recent_file, asks_first_and_clears_the_flag_after_a_read) {
     auto f = fixture();
     f->session.tmpl.startFrom = 6;
@@ -336,7 +391,7 @@ TEST(shell_commands, dispatch_to_the_host) {
         {CmdPreferences, 0, {"preferences", "z-order"}},
         {CmdDownload, 0, {"cradle"}},
         {CmdDownload, 1, {"irda"}},
-        {CmdDownload, 7, {}},
+        {CmdDownload, 7, {"cradle"}}, // no value the file could give ends without a word
         {CmdAbout, 0, {"about"}},
         {CmdExit, 0, {"close"}},
         {4242, 0, {}},
@@ -344,7 +399,7 @@ TEST(shell_commands, dispatch_to_the_host) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         auto f = fixture();
-        f->session.preferences.downloadVia = static_cast<std::uint8_t>(c.downloadVia);
+        f->session.preferences.downloadVia = static_cast<DownloadVia>(c.downloadVia);
         f->dialogs.answers = {Answer::Yes}; // download a new template despite its error
         f->shell.run(c.command);
         EXPECT_EQ(f->host.calls, c.calls);
@@ -401,6 +456,8 @@ TEST(shell_download, asks_before_sending_a_design_with_errors) {
         if (c.questions == 1) {
             EXPECT_EQ(f->dialogs.messages[0],
                       std::string("Check Design: ") + NoProgram + "\n\nDownload anyway?");
+            EXPECT_EQ(f->dialogs.asked[0], MessageButtons::YesNoDefaultNo)
+                << "Enter must not download a design with errors";
         }
         EXPECT_EQ(f->host.calls, c.calls);
         EXPECT_EQ(std::memcmp(&before, &f->session.tmpl, sizeof before), 0)
@@ -423,12 +480,15 @@ TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
     LanguageState language;
     Preferences prefs;
     auto items = popupMenuItems(prefs, language);
-    ASSERT_EQ(items.size(), 13u);
+    ASSERT_EQ(items.size(), 14u);
     EXPECT_EQ(items[0].text, "&New\tCtrl+N");
     EXPECT_EQ(items[4].command, 0);
     EXPECT_EQ(items[9].command, CmdCheck);
     EXPECT_EQ(items[9].text, "Chec&k Design...");
-    EXPECT_EQ(items[11].command, CmdAbout);
+    EXPECT_EQ(items[10].command, CmdSaveWebPage);
+    EXPECT_EQ(items[10].text, "Save as &Web Page...");
+    EXPECT_EQ(items[11].command, 0);
+    EXPECT_EQ(items[12].command, CmdAbout);
 
     prefs.recentCount = 2;
     prefs.recentFiles[0].assign("/b.ATF");
@@ -436,15 +496,16 @@ TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
     language.languageActive = true;
     language.table.entries[981].assign("&Neu");
     items = popupMenuItems(prefs, language);
-    ASSERT_EQ(items.size(), 16u);
+    ASSERT_EQ(items.size(), 17u);
     EXPECT_EQ(items[0].text, "&Neu");
     EXPECT_EQ(items[1].text, "") << "a pack without the id gives an empty text";
     EXPECT_EQ(items[9].text, "Chec&k Design...") << "no pack relabels the check";
-    EXPECT_EQ(items[11].text, "&1:  /b.ATF");
-    EXPECT_EQ(items[11].command, 3300);
-    EXPECT_EQ(items[12].command, 3301);
-    EXPECT_EQ(items[13].command, 0);
-    EXPECT_EQ(items[14].command, CmdAbout);
+    EXPECT_EQ(items[10].text, "Save as &Web Page...") << "no pack relabels it either";
+    EXPECT_EQ(items[12].text, "&1:  /b.ATF");
+    EXPECT_EQ(items[12].command, 3300);
+    EXPECT_EQ(items[13].command, 3301);
+    EXPECT_EQ(items[14].command, 0);
+    EXPECT_EQ(items[15].command, CmdAbout);
 }
 
 TEST(preferences_dialog, corrects_the_com_port_as_it_is_typed) {

@@ -89,6 +89,40 @@ TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary left";
 }
 
+// The preferences file separates its fields with carriage returns: a saved name holding a line
+// break would scramble every field after it, so it is refused before anything is written.
+TEST(save_as, refuses_a_name_with_a_line_break_and_keeps_the_preferences) {
+    for (const std::string name : {"a\rb", "a\nb", "\r"}) {
+        SCOPED_TRACE(name);
+        auto f = fixture();
+        auto files = f->files();
+        f->preferences.downloadVia = DownloadVia::IrDa;
+        f->preferences.comPort = 7;
+        const auto good = f->dir.path() / "good.ATF";
+        f->currentFile = good.string();
+        ASSERT_TRUE(saveTemplate(files));
+        const std::string prefsBefore = readFile(f->dir.path() / PreferencesFileName);
+
+        f->dialogs.savePaths = {f->dir.path() / name};
+        EXPECT_FALSE(saveTemplateAs(files));
+        ASSERT_EQ(f->dialogs.messages.size(), 1u);
+        EXPECT_EQ(f->dialogs.messages[0].rfind("Error: Cannot save under a name that holds a "
+                                               "line break",
+                                               0),
+                  0u);
+        EXPECT_EQ(f->currentFile, good.string());
+        EXPECT_FALSE(std::filesystem::exists(f->dir.path() / (name + ".ATF")));
+        EXPECT_EQ(readFile(f->dir.path() / PreferencesFileName), prefsBefore);
+
+        Preferences back;
+        ASSERT_TRUE(readPreferences(back, f->dir.path()));
+        EXPECT_EQ(back.lastFile.view(), good.string());
+        EXPECT_EQ(back.downloadVia, DownloadVia::IrDa);
+        EXPECT_EQ(back.comPort, 7);
+        EXPECT_EQ(back.autoPreload, 0);
+    }
+}
+
 TEST(open, asks_for_a_file_and_reads_it) {
     auto f = fixture();
     auto files = f->files();

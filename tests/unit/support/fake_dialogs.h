@@ -18,6 +18,7 @@ class FakeDialogs : public Dialogs {
     Answer message(std::string_view caption, std::string_view text, MessageIcon,
                    MessageButtons buttons) override {
         messages.push_back(std::string(caption) + ": " + std::string(text));
+        asked.push_back(buttons);
         if (!answers.empty()) {
             const Answer a = answers.front();
             answers.pop_front();
@@ -35,6 +36,7 @@ class FakeDialogs : public Dialogs {
     }
 
     std::vector<std::string> messages;
+    std::vector<MessageButtons> asked; // the buttons of each message, in order
     std::deque<Answer> answers;
     std::deque<std::optional<std::filesystem::path>> openPaths, savePaths;
     std::vector<FileQuestion> questions;

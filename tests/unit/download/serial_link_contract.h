@@ -1,9 +1,10 @@
-// What the download protocol counts on from a serial link, checked against both the fake the
-// protocol tests use and the real QSerialPort link on a pseudo-terminal, so that the fake
-// cannot drift from the real thing.
-#include <gtest/gtest.h>
+// What the download protocol counts on from a serial link, as typed test suites: the contract
+// runs on the fake the protocol tests use and on each real link over a pseudo-terminal, so
+// that the fake cannot drift from the real thing, nor one real link from the other. A test
+// file instantiates them for its links.
+#pragma once
 
-#include <QCoreApplication>
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,38 +21,26 @@
 #include "base/system_clock.h"
 #include "download/download_protocol.h"
 #include "download/posix/pseudo_terminal.h"
-#include "download/ui/serial_port_link.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_link.h"
 #include "support/temp_dir.h"
 
-namespace appgen {
-namespace {
+namespace appgen::contract {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-// QSerialPort wants a thread with an event dispatcher, as the programs give it; nothing here
-// runs the event loop.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
+inline std::string reasonOf(const SerialLink& link) {
+    const auto failure = link.openFailure();
+    return failure ? failure->reason : std::string();
+}
 
-  private:
-    int m_argc = 1;
-    char m_name[16] = "link_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
-};
-[[maybe_unused]] auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-Bytes bytes(std::string_view s) {
+inline Bytes bytes(std::string_view s) {
     return {s.begin(), s.end()};
 }
 
-std::string text(std::span<const std::uint8_t> b) {
+inline std::string text(std::span<const std::uint8_t> b) {
     return {b.begin(), b.end()};
 }
 
@@ -74,11 +63,12 @@ struct FakeRig {
     void farEndHangsUp() { link.hangUp(); }
 };
 
-// The real link on the slave of a pseudo-terminal, the far end on its master.
+// A real link on the slave of a pseudo-terminal, the far end on its master.
+template <class Link>
 struct PtyRig {
     SystemClock clock;
     std::unique_ptr<PseudoTerminal> pty;
-    SerialPortLink link;
+    Link link;
     std::vector<std::thread> senders;
     static constexpr auto Slack = 250ms; // a busy machine wakes a thread late
 
@@ -89,7 +79,7 @@ struct PtyRig {
             ADD_FAILURE() << error;
             return;
         }
-        EXPECT_TRUE(link.open(pty->slavePath())) << link.errorText();
+        EXPECT_TRUE(link.open(pty->slavePath())) << reasonOf(link);
         EXPECT_TRUE(link.applyLineSettings({115200, 8, Parity::None, StopBits::One}));
     }
     ~PtyRig() {
@@ -145,31 +135,23 @@ class serial_link_contract : public ::testing::Test {
     }
 };
 
-using Rigs = ::testing::Types<FakeRig, PtyRig>;
-class RigNames {
-  public:
-    template <class T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, FakeRig> ? "fake" : "pseudo_terminal";
-    }
-};
-TYPED_TEST_SUITE(serial_link_contract, Rigs, RigNames);
+TYPED_TEST_SUITE_P(serial_link_contract);
 
-TYPED_TEST(serial_link_contract, a_read_returns_what_came_when_the_deadline_passes) {
+TYPED_TEST_P(serial_link_contract, a_read_returns_what_came_when_the_deadline_passes) {
     this->rig.farEndSends("abc");
     const auto deadline = this->in(150ms);
     EXPECT_EQ(this->read(8, deadline), "abc");
     this->expectEndedAt(deadline);
 }
 
-TYPED_TEST(serial_link_contract, a_read_with_nothing_coming_times_out_at_the_deadline) {
+TYPED_TEST_P(serial_link_contract, a_read_with_nothing_coming_times_out_at_the_deadline) {
     const auto deadline = this->in(100ms);
     EXPECT_EQ(this->read(4, deadline), "");
     this->expectEndedAt(deadline);
     EXPECT_FALSE(this->rig.link.lost());
 }
 
-TYPED_TEST(serial_link_contract, a_read_returns_as_soon_as_it_is_full) {
+TYPED_TEST_P(serial_link_contract, a_read_returns_as_soon_as_it_is_full) {
     this->rig.farEndSends("ab");
     this->rig.farEndSends("cd", 50ms);
     const auto deadline = this->in(2000ms);
@@ -177,19 +159,19 @@ TYPED_TEST(serial_link_contract, a_read_returns_as_soon_as_it_is_full) {
     EXPECT_LT(this->rig.clock.now(), deadline - 1000ms);
 }
 
-TYPED_TEST(serial_link_contract, what_a_read_leaves_the_next_one_gets) {
+TYPED_TEST_P(serial_link_contract, what_a_read_leaves_the_next_one_gets) {
     this->rig.farEndSends("hello");
     EXPECT_EQ(this->read(2, this->in(100ms)), "he");
     EXPECT_EQ(this->read(3, this->in(100ms)), "llo");
 }
 
-TYPED_TEST(serial_link_contract, bytes_already_there_are_read_after_the_deadline) {
+TYPED_TEST_P(serial_link_contract, bytes_already_there_are_read_after_the_deadline) {
     this->rig.farEndSends("x");
     const auto past = this->rig.clock.now() - 1ms;
     EXPECT_EQ(this->read(1, past), "x");
 }
 
-TYPED_TEST(serial_link_contract, a_purge_drops_the_bytes_that_came_before_it) {
+TYPED_TEST_P(serial_link_contract, a_purge_drops_the_bytes_that_came_before_it) {
     this->rig.farEndSends("stale");
     this->rig.link.purge();
     this->rig.farEndSends("fresh");
@@ -197,13 +179,13 @@ TYPED_TEST(serial_link_contract, a_purge_drops_the_bytes_that_came_before_it) {
     EXPECT_EQ(this->read(1, this->in(50ms)), "");
 }
 
-TYPED_TEST(serial_link_contract, a_write_reaches_the_far_end) {
+TYPED_TEST_P(serial_link_contract, a_write_reaches_the_far_end) {
     const Bytes handshake = bytes("ORVANE\r");
     EXPECT_TRUE(this->rig.link.write(handshake, this->in(85ms)));
     EXPECT_EQ(this->rig.farEndReceives(7), "ORVANE\r");
 }
 
-TYPED_TEST(serial_link_contract, a_hang_up_makes_reads_and_writes_fail_at_once) {
+TYPED_TEST_P(serial_link_contract, a_hang_up_makes_reads_and_writes_fail_at_once) {
     this->rig.farEndHangsUp();
     const auto start = this->rig.clock.now();
     EXPECT_EQ(this->read(4, this->in(3000ms)), "");
@@ -212,8 +194,17 @@ TYPED_TEST(serial_link_contract, a_hang_up_makes_reads_and_writes_fail_at_once) 
     EXPECT_LT(this->rig.clock.now() - start, 500ms);
 }
 
+REGISTER_TYPED_TEST_SUITE_P(serial_link_contract, a_read_returns_what_came_when_the_deadline_passes,
+                            a_read_with_nothing_coming_times_out_at_the_deadline,
+                            a_read_returns_as_soon_as_it_is_full,
+                            what_a_read_leaves_the_next_one_gets,
+                            bytes_already_there_are_read_after_the_deadline,
+                            a_purge_drops_the_bytes_that_came_before_it,
+                            a_write_reaches_the_far_end,
+                            a_hang_up_makes_reads_and_writes_fail_at_once);
+
 // ---------------------------------------------------------------------------------------
-// The real link only.
+// A real link only: what a device behind it does, and why it does not open.
 
 struct Pty {
     std::unique_ptr<PseudoTerminal> pty;
@@ -224,10 +215,14 @@ struct Pty {
     }
 };
 
-TEST(serial_port_link, a_device_without_modem_lines_takes_the_line_settings) {
+template <class Link>
+class real_serial_link : public ::testing::Test {};
+TYPED_TEST_SUITE_P(real_serial_link);
+
+TYPED_TEST_P(real_serial_link, a_device_without_modem_lines_takes_the_line_settings) {
     Pty p;
     ASSERT_TRUE(p.pty);
-    SerialPortLink link;
+    TypeParam link;
     ASSERT_TRUE(link.open(p.pty->slavePath()));
     struct Case {
         LineSettings settings;
@@ -253,32 +248,33 @@ TEST(serial_port_link, a_device_without_modem_lines_takes_the_line_settings) {
     EXPECT_FALSE(link.lost());
 }
 
-TEST(serial_port_link, refuses_settings_no_device_takes) {
+TYPED_TEST_P(real_serial_link, refuses_settings_no_device_takes) {
     Pty p;
     ASSERT_TRUE(p.pty);
-    SerialPortLink link;
+    TypeParam link;
     ASSERT_TRUE(link.open(p.pty->slavePath()));
     EXPECT_FALSE(link.applyLineSettings({0, 8}));    // no speed: a link never set up
     EXPECT_FALSE(link.applyLineSettings({9600, 0})); // no data bits
     EXPECT_TRUE(link.applyLineSettings({9600, 8}));
 }
 
-TEST(serial_port_link, a_missing_device_does_not_open) {
+TYPED_TEST_P(real_serial_link, a_missing_device_does_not_open) {
     test::TempDir dir;
-    SerialPortLink link;
+    TypeParam link;
     EXPECT_FALSE(link.open((dir.path() / "COM9").string()));
-    EXPECT_FALSE(link.errorText().empty());
+    ASSERT_TRUE(link.openFailure());
+    EXPECT_EQ(link.openFailure()->kind, OpenFailure::Kind::NotFound);
     EXPECT_FALSE(link.write(bytes("x"), std::chrono::steady_clock::now() + 50ms));
 }
 
-TEST(serial_port_link, opens_a_device_through_a_symbolic_link) {
+TYPED_TEST_P(real_serial_link, opens_a_device_through_a_symbolic_link) {
     Pty p;
     ASSERT_TRUE(p.pty);
     test::TempDir dir;
     const auto name = dir.path() / "COM3";
     std::filesystem::create_symlink(p.pty->slavePath(), name);
-    SerialPortLink link;
-    ASSERT_TRUE(link.open(comPortDevice(3, dir.path()))) << link.errorText();
+    TypeParam link;
+    ASSERT_TRUE(link.open(comPortDevice(3, dir.path()))) << reasonOf(link);
     EXPECT_TRUE(link.write(bytes("Q"), std::chrono::steady_clock::now() + 55ms));
     std::uint8_t got[1];
     const auto r = p.pty->read(got, std::chrono::steady_clock::now() + 1s);
@@ -286,10 +282,17 @@ TEST(serial_port_link, opens_a_device_through_a_symbolic_link) {
     EXPECT_EQ(got[0], 'Q');
 }
 
-TEST(serial_port_link, a_flood_that_blocks_the_cradle_command_is_named_as_the_cause) {
+// A download through a cradle that answers the probe, then pours out bytes and no longer
+// reads: what the download returned and the messages it showed. What holds up then differs
+// between the links, so each link's test says what it expects.
+struct FloodedDownload {
+    DownloadResult result;
+    std::vector<std::string> messages;
+};
+template <class Link>
+FloodedDownload downloadThroughAFloodingCradle() {
     Pty p;
-    ASSERT_TRUE(p.pty);
-    // A cradle that answers the probe, then pours out bytes and no longer reads.
+    if (!p.pty) return {DownloadResult::PortNotOpened, {}};
     std::atomic<bool> stop{false}, done{false};
     std::thread cradle([&] {
         std::vector<std::uint8_t> buffer(64);
@@ -304,7 +307,7 @@ TEST(serial_port_link, a_flood_that_blocks_the_cradle_command_is_named_as_the_ca
             }
         done = true;
     });
-    SerialPortLink link;
+    Link link;
     SystemClock clock;
     test::FakeDialogs dialogs;
     LanguageState language;
@@ -313,10 +316,7 @@ TEST(serial_port_link, a_flood_that_blocks_the_cradle_command_is_named_as_the_ca
     DownloadContext ctx{link, clock, dialogs, strings, progress};
     LinkState state;
     ApplicationTemplate tmpl{};
-    EXPECT_EQ(downloadApplication(ctx, state, tmpl, {p.pty->slavePath(), true, 0}),
-              DownloadResult::CradleCommandFlooded);
-    EXPECT_EQ(dialogs.messages,
-              (std::vector<std::string>{"Error: Failed to configure IR device!"}));
+    const auto result = downloadApplication(ctx, state, tmpl, {p.pty->slavePath(), true, 0});
     // Draining the line lets the cradle's last write finish, so that it sees the stop.
     stop = true;
     const int drain = ::open(p.pty->slavePath().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
@@ -327,7 +327,41 @@ TEST(serial_port_link, a_flood_that_blocks_the_cradle_command_is_named_as_the_ca
     }
     if (drain >= 0) ::close(drain);
     cradle.join();
+    return {result, dialogs.messages};
 }
 
-} // namespace
-} // namespace appgen
+// A second link on a device that one holds: busy, named as held by this very process (the
+// lock file names it), whichever of the two links holds it; the holder goes on working.
+TYPED_TEST_P(real_serial_link, a_device_held_by_another_link_is_busy_naming_the_holder) {
+    Pty p;
+    ASSERT_TRUE(p.pty);
+    test::TempDir dir;
+    const auto name = dir.path() / "COM2";
+    std::filesystem::create_symlink(p.pty->slavePath(), name);
+    TypeParam holder;
+    ASSERT_TRUE(holder.open(p.pty->slavePath())) << reasonOf(holder);
+    const std::string self = "(process " + std::to_string(::getpid()) + ")";
+    for (const auto& device : {p.pty->slavePath(), name.string()}) {
+        SCOPED_TRACE(device);
+        TypeParam second;
+        EXPECT_FALSE(second.open(device));
+        ASSERT_TRUE(second.openFailure());
+        EXPECT_EQ(second.openFailure()->kind, OpenFailure::Kind::Busy);
+        EXPECT_NE(second.openFailure()->holder.find(self), std::string::npos)
+            << second.openFailure()->holder;
+        const auto text = describeOpenFailure("COM2", device, *second.openFailure());
+        EXPECT_NE(text.find("is in use by another program: "), std::string::npos) << text;
+        EXPECT_EQ(text.find("usermod"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(holder.write(bytes("Q"), std::chrono::steady_clock::now() + 55ms));
+    holder.close();
+    TypeParam after;
+    EXPECT_TRUE(after.open(name.string())) << "free again once closed: " << reasonOf(after);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(real_serial_link, a_device_without_modem_lines_takes_the_line_settings,
+                            refuses_settings_no_device_takes, a_missing_device_does_not_open,
+                            opens_a_device_through_a_symbolic_link,
+                            a_device_held_by_another_link_is_busy_naming_the_holder);
+
+} // namespace appgen::contract

@@ -1,0 +1,59 @@
+# The try-it page's runtime in share/appgen/web: the page's skeleton, script and styles, the
+# terminal's pictures drawn by the desktop's own artwork, and the terminal's core built for
+# WebAssembly by a sub-build in build/web when Emscripten's em++ is there. Without it the rest
+# builds, and `appgen-cli page` says what is missing. The sanitizers' build leaves it out.
+# The guide's pictures of the page are the browser test's screenshots kept in docs/images.
+file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/docs/images/web-page-*.png)
+install(FILES ${web_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/images COMPONENT gui)
+
+if(APPGEN_SANITIZE OR APPGEN_FUZZ)
+    set(APPGEN_WEB_CORE OFF)
+    return()
+endif()
+
+set(APPGEN_WEB_DIR ${PROJECT_BINARY_DIR}/share/appgen/web)
+set(web_files)
+foreach(file page.html page.js page.css)
+    configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${APPGEN_WEB_DIR}/${file} COPYONLY)
+    list(APPEND web_files ${APPGEN_WEB_DIR}/${file})
+endforeach()
+
+add_executable(artwork_export ${PROJECT_SOURCE_DIR}/web/artwork_export.cpp)
+target_link_libraries(artwork_export PRIVATE appgen_simulator_ui project_warnings)
+add_custom_command(OUTPUT ${APPGEN_WEB_DIR}/artwork.json
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+        $<TARGET_FILE:artwork_export> ${APPGEN_WEB_DIR}/artwork.json
+    DEPENDS artwork_export
+    COMMENT "Drawing the terminal's pictures for the web page"
+    VERBATIM)
+add_custom_target(web_artwork ALL DEPENDS ${APPGEN_WEB_DIR}/artwork.json)
+list(APPEND web_files ${APPGEN_WEB_DIR}/artwork.json)
+
+option(APPGEN_BUILD_WEB "Build the web page's core when Emscripten's em++ is there" ON)
+if(APPGEN_BUILD_WEB)
+    find_program(APPGEN_EMXX em++)
+    find_program(APPGEN_EMCMAKE emcmake)
+endif()
+set(APPGEN_WEB_JOBS 2 CACHE STRING "Parallel jobs of the WebAssembly sub-build")
+if(APPGEN_BUILD_WEB AND APPGEN_EMXX AND APPGEN_EMCMAKE)
+    set(APPGEN_WEB_CORE ON)
+    include(ExternalProject)
+    ExternalProject_Add(web_core
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}/web
+        BINARY_DIR ${PROJECT_BINARY_DIR}/web
+        CONFIGURE_COMMAND ${APPGEN_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
+            -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release -DAPPGEN_WEB_OUTPUT=${APPGEN_WEB_DIR}
+            -DAPPGEN_WERROR=${APPGEN_WERROR}
+        BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> -j ${APPGEN_WEB_JOBS}
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON
+        BUILD_BYPRODUCTS ${APPGEN_WEB_DIR}/appgen_core.js)
+    list(APPEND web_files ${APPGEN_WEB_DIR}/appgen_core.js)
+else()
+    set(APPGEN_WEB_CORE OFF)
+    message(STATUS "The web page's core is not built: it needs Emscripten's em++ "
+        "(apt-get install emscripten) and APPGEN_BUILD_WEB")
+endif()
+
+# With appgen-cli, whose page command reads them; the desktop program depends on it.
+install(FILES ${web_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/appgen/web COMPONENT cli)

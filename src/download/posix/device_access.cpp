@@ -1,0 +1,164 @@
+#include "download/posix/device_access.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace appgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The device a name ends at, links followed; the name itself when it cannot be resolved.
+fs::path realDevice(const fs::path& device) {
+    std::error_code ec;
+    const auto real = fs::canonical(device, ec);
+    return ec ? device : real;
+}
+
+bool running(long pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// The process id a lock file names: the first number in it, as both the ten-column form and
+// Qt's lock files begin with it; 0 when there is none.
+long lockFilePid(const fs::path& file) {
+    std::ifstream in(file);
+    long pid = 0;
+    if (!(in >> pid)) return 0;
+    return pid;
+}
+
+// The group that would give read and write access to the device if the user joined it: not
+// the superuser's, not one this process is in already (then the group is not the cause).
+std::string helpfulGroup(const fs::path& device) {
+    struct stat info {};
+    if (::stat(device.c_str(), &info) != 0 || info.st_gid == 0) return {};
+    if ((info.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return {};
+    if (::getegid() == info.st_gid) return {};
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    if (!groups.empty() && ::getgroups(int(groups.size()), groups.data()) >= 0 &&
+        std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
+        return {};
+    const group* owner = ::getgrgid(info.st_gid);
+    return owner ? owner->gr_name : std::string();
+}
+
+} // namespace
+
+fs::path lockFilePath(const fs::path& device, const fs::path& lockDirectory) {
+    std::string name = realDevice(device).lexically_normal().string();
+    if (name.rfind("/dev/", 0) == 0) name.erase(0, 5);
+    name.erase(0, name.find_first_not_of('/'));
+    std::replace(name.begin(), name.end(), '/', '_');
+    return lockDirectory / ("LCK.." + name);
+}
+
+long lockHolder(const fs::path& device, const fs::path& lockDirectory) {
+    const long pid = lockFilePid(lockFilePath(device, lockDirectory));
+    return running(pid) ? pid : 0;
+}
+
+long deviceUser(const fs::path& device) {
+    const auto real = realDevice(device);
+    const std::string self = std::to_string(::getpid());
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos ||
+            name == self)
+            continue;
+        std::error_code fdError;
+        for (fs::directory_iterator fd(it->path() / "fd", fdError), fdEnd; !fdError && fd != fdEnd;
+             fd.increment(fdError)) {
+            std::error_code linkError;
+            if (fs::read_symlink(fd->path(), linkError) == real) return std::atol(name.c_str());
+        }
+    }
+    return 0;
+}
+
+std::string describeProcess(long pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    const std::string process = "process " + std::to_string(pid);
+    return name.empty() ? process : name + " (" + process + ")";
+}
+
+DeviceLock::Result DeviceLock::lock(const fs::path& device, const fs::path& lockDirectory,
+                                    long& holder) {
+    unlock();
+    holder = 0;
+    const fs::path file = lockFilePath(device, lockDirectory);
+    // One retry: a lock file left by a process that has ended is removed, then made anew.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            char text[16];
+            const int n = std::snprintf(text, sizeof text, "%10ld\n", long(::getpid()));
+            const bool written = ::write(fd, text, std::size_t(n)) == n;
+            ::close(fd);
+            if (!written) {
+                ::unlink(file.c_str());
+                return Result::NotPossible;
+            }
+            m_file = file;
+            return Result::Locked;
+        }
+        if (errno != EEXIST) return Result::NotPossible;
+        const long pid = lockFilePid(file);
+        if (running(pid)) {
+            holder = pid;
+            return Result::Busy;
+        }
+        // An empty or half-written lock file may be a process writing it just now.
+        if (pid == 0) {
+            struct stat info {};
+            if (::stat(file.c_str(), &info) == 0 && info.st_size == 0 &&
+                ::time(nullptr) - info.st_mtime < 2)
+                return Result::Busy;
+        }
+        ::unlink(file.c_str());
+    }
+    return Result::NotPossible;
+}
+
+void DeviceLock::unlock() {
+    if (m_file.empty()) return;
+    // Only a lock file that is still this process's own is removed.
+    if (lockFilePid(m_file) == long(::getpid())) ::unlink(m_file.c_str());
+    m_file.clear();
+}
+
+OpenFailure diagnoseOpenFailure(int error, const fs::path& device, const fs::path& lockDirectory) {
+    OpenFailure failure;
+    failure.reason = std::strerror(error);
+    std::error_code ec;
+    if (error == ENOENT || !fs::exists(device, ec)) {
+        failure.kind = OpenFailure::Kind::NotFound;
+    } else if (error == EACCES || error == EPERM) {
+        failure.kind = OpenFailure::Kind::PermissionDenied;
+        failure.group = helpfulGroup(realDevice(device));
+    } else if (error == EBUSY) {
+        failure.kind = OpenFailure::Kind::Busy;
+        long pid = lockHolder(device, lockDirectory);
+        if (pid == 0) pid = deviceUser(device);
+        if (pid != 0) failure.holder = describeProcess(pid);
+    }
+    return failure;
+}
+
+} // namespace appgen

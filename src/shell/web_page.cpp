@@ -1,0 +1,265 @@
+#include "shell/web_page.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <map>
+
+#include "base/file_io.h"
+#include "base/json.h"
+#include "shell/design_report.h"
+#include "template/template_file.h"
+
+namespace appgen {
+
+namespace {
+
+// A runtime file is small; anything far larger is not one of ours.
+constexpr std::size_t MaxRuntimeFileSize = 8 * 1024 * 1024;
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Text inside a <script> element ends at the first "</script": no script or JSON of ours may
+// hold one, whatever the design's texts are.
+std::string scriptSafe(std::string text) {
+    for (std::size_t at = 0; (at = text.find("</", at)) != std::string::npos; at += 3)
+        text.replace(at, 2, "<\\/");
+    return text;
+}
+
+// JSON whose '<' are escapes, so that it can stand inside a <script> element.
+std::string jsonForScript(const JsonValue& value) {
+    std::string out;
+    for (const char c : printJson(value)) {
+        if (c == '<')
+            out += "\\u003c";
+        else if (c != '\n')
+            out += c;
+    }
+    return out;
+}
+
+// Replaces each @NAME@ of the skeleton once, in one pass, so that nothing inserted is read
+// again as a placeholder.
+bool fillSkeleton(std::string_view skeleton, const std::map<std::string, std::string>& values,
+                  std::string& page, std::string& why) {
+    page.clear();
+    std::size_t at = 0;
+    while (at < skeleton.size()) {
+        const std::size_t open = skeleton.find('@', at);
+        if (open == std::string_view::npos) break;
+        const std::size_t close = skeleton.find('@', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::string name(skeleton.substr(open + 1, close - open - 1));
+        const auto value = values.find(name);
+        if (value == values.end()) {
+            // Not a placeholder: keep the first '@' and look again from the second.
+            page.append(skeleton.substr(at, close - at));
+            at = close;
+            continue;
+        }
+        page.append(skeleton.substr(at, open - at));
+        page.append(value->second);
+        at = close + 1;
+    }
+    page.append(skeleton.substr(at));
+    for (const auto& [name, value] : values)
+        if (skeleton.find("@" + name + "@") == std::string_view::npos) {
+            why = "page.html lacks @" + name + "@";
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path webRuntimeDirectory(const std::filesystem::path& programDirectory) {
+    if (programDirectory.empty()) return {};
+    return (programDirectory / APPGEN_WEB_FROM_PROGRAM).lexically_normal();
+}
+
+std::string todayText() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[16] = "";
+    if (local) std::strftime(text, sizeof text, "%Y-%m-%d", local);
+    return text;
+}
+
+std::string applicationName(const ApplicationTemplate& tmpl, std::string_view fileName) {
+    const UserMenu& menu = tmpl.userMenu;
+    if (menu.hasCaption) {
+        std::string caption(menu.caption.view());
+        const auto first = caption.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            caption.erase(0, first);
+            caption.erase(caption.find_last_not_of(' ') + 1);
+            return latin1ToUtf8(caption);
+        }
+    }
+    return std::filesystem::path(std::string(fileName)).stem().string();
+}
+
+std::string base64(std::string_view bytes) {
+    static constexpr char Digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? Digits[(v >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
+}
+
+std::string sha256Base64(std::string_view bytes) {
+    static constexpr std::array<std::uint32_t, 64> K{
+        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
+        0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
+        0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
+        0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
+        0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
+        0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
+        0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
+        0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
+        0xc67178f2};
+    std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    std::string message(bytes);
+    const std::uint64_t bits = std::uint64_t(bytes.size()) * 8;
+    message += char(0x80);
+    while (message.size() % 64 != 56)
+        message += char(0);
+    for (int i = 7; i >= 0; --i)
+        message += char((bits >> (8 * i)) & 0xFF);
+    const auto rotr = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
+    for (std::size_t block = 0; block < message.size(); block += 64) {
+        std::array<std::uint32_t, 64> w{};
+        for (std::size_t i = 0; i < 16; ++i)
+            for (std::size_t k = 0; k < 4; ++k)
+                w[i] = w[i] << 8 | static_cast<unsigned char>(message[block + 4 * i + k]);
+        for (std::size_t i = 16; i < 64; ++i) {
+            const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        auto [a, b, c, d, e, f, g, hh] = h;
+        for (std::size_t i = 0; i < 64; ++i) {
+            const std::uint32_t s1 = rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25);
+            const std::uint32_t ch = (e & f) ^ (~e & g);
+            const std::uint32_t t1 = hh + s1 + ch + K[i] + w[i];
+            const std::uint32_t s0 = rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22);
+            const std::uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
+            const std::uint32_t t2 = s0 + maj;
+            hh = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        const std::array<std::uint32_t, 8> add{a, b, c, d, e, f, g, hh};
+        for (std::size_t i = 0; i < 8; ++i)
+            h[i] += add[i];
+    }
+    std::string digest;
+    for (const std::uint32_t v : h)
+        for (int i = 3; i >= 0; --i)
+            digest += char((v >> (8 * i)) & 0xFF);
+    return base64(digest);
+}
+
+bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& defaults,
+                  StringLoader& strings, const WebPageFacts& facts,
+                  const std::filesystem::path& runtime, std::string& page, std::string& why) {
+    std::map<std::string, std::string, std::less<>> files;
+    std::vector<std::string> missing;
+    for (const std::string_view name : WebRuntimeFiles) {
+        std::string bytes, reason;
+        if (runtime.empty() || !readRegularFile(runtime / name, MaxRuntimeFileSize, bytes, reason))
+            missing.emplace_back(name);
+        else
+            files.emplace(std::string(name), std::move(bytes));
+    }
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& name : missing)
+            list += (list.empty() ? "" : ", ") + name;
+        const std::string where = runtime.empty() ? "the web runtime" : runtime.string();
+        why = "the web page's runtime is missing (" + list + " in " + where + ")";
+        if (files.find(WebCoreFile) == files.end())
+            why += ": the terminal's core for the browser is built by a build with "
+                   "Emscripten (em++, the Debian package emscripten)";
+        return false;
+    }
+
+    const std::string name = applicationName(tmpl, facts.fileName);
+    const TemplateFileBytes bytes = templateFileBytes(tmpl);
+    JsonValue data = JsonValue::object();
+    data.add("template", JsonValue::string(base64({bytes.data(), bytes.size()})));
+    data.add("name", JsonValue::string(name));
+    data.add("file", JsonValue::string(facts.fileName));
+    data.add("date", JsonValue::string(facts.date));
+
+    const std::string core = scriptSafe(files.at(std::string(WebCoreFile)));
+    const std::string script = scriptSafe(files.at("page.js"));
+    // Only the page's own two scripts run, and nothing is fetched but data: addresses (the core
+    // reads its embedded module through one): a text of the design that slipped through as
+    // markup still could not run or load anything.
+    const std::string policy =
+        "default-src 'none'; script-src 'sha256-" + sha256Base64(core) + "' 'sha256-" +
+        sha256Base64(script) +
+        "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+        "img-src data:; connect-src data:; frame-src 'self'; form-action 'none'; "
+        "base-uri 'none'";
+    const std::string report = designReportHtml(tmpl, defaults, strings, facts.fileName);
+
+    const std::map<std::string, std::string> values{
+        {"POLICY", policy},
+        {"VERSION", htmlEscape(facts.version)},
+        {"TITLE", htmlEscape("Application " + name)},
+        {"FILE", htmlEscape(facts.fileName)},
+        {"DATE", htmlEscape(facts.date)},
+        {"STYLE", files.at("page.css")},
+        {"REPORT", htmlEscape(report)},
+        {"DATA", jsonForScript(data)},
+        {"ARTWORK", scriptSafe(files.at("artwork.json"))},
+        {"CORE", core},
+        {"SCRIPT", script},
+    };
+    return fillSkeleton(files.at("page.html"), values, page, why);
+}
+
+} // namespace appgen

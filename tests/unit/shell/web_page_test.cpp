@@ -1,0 +1,136 @@
+#include "shell/web_page.h"
+
+#include <gtest/gtest.h>
+
+#include "support/default_template.h"
+#include "support/temp_dir.h"
+
+namespace appgen {
+namespace {
+
+TEST(web_page, base64_and_sha256_of_known_values) {
+    struct Case {
+        std::string_view in, base64, sha256;
+    };
+    const Case cases[] = {
+        {"", "", "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
+        {"a", "YQ==", "ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs="},
+        {"ab", "YWI=", "+44g/C5MPySMYMOb1lLzwTRymLuXe4tNWQO4UFViBgM="},
+        {"abc", "YWJj", "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0="},
+        // Two blocks of the hash: 56 bytes leave no room for the length in the first.
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "YWJjZGJjZGVjZGVmZGVmZ2VmZ2hmZ2hpZ2hpamhpamtpamtsamtsbWtsbW5sbW5vbW5vcG5vcHE=",
+         "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(base64(c.in), c.base64);
+        EXPECT_EQ(sha256Base64(c.in), c.sha256);
+    }
+    EXPECT_EQ(base64(std::string("\xFF\x00\x80", 3)), "/wCA");
+}
+
+TEST(web_page, names_the_application_by_its_menu_caption_or_its_file) {
+    test::DefaultTemplate t;
+    struct Case {
+        int hasCaption;
+        std::string_view caption, file, name;
+    };
+    const Case cases[] = {
+        {1, "  STOCK TAKE  ", "/x/count.ATF", "STOCK TAKE"},
+        {1, "    ", "/x/count.ATF", "count"},   // a blank caption names nothing
+        {0, "STOCK", "count.ATF", "count"},     // a caption not shown names nothing either
+        {1, "CAF\xC9", "c.ATF", "CAF\xC3\x89"}, // single-byte texts as UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        t.tmpl.userMenu.hasCaption = std::uint8_t(c.hasCaption);
+        t.tmpl.userMenu.caption.assign(c.caption);
+        EXPECT_EQ(applicationName(t.tmpl, c.file), c.name);
+    }
+}
+
+// A runtime of made-up files, so the page's assembly shows in a few bytes.
+struct Runtime {
+    test::TempDir dir;
+    std::filesystem::path web = dir.path() / "share" / "appgen" / "web";
+    Runtime() {
+        std::filesystem::create_directories(web);
+        write("page.html", "<title>@TITLE@</title>@POLICY@|@VERSION@|@FILE@|@DATE@|@STYLE@|"
+                           "<iframe srcdoc=\"@REPORT@\"></iframe>|@DATA@|@ARTWORK@|"
+                           "<script>@CORE@</script><script>@SCRIPT@</script>|a@b@c");
+        write("page.js", "s('</script>')");
+        write("page.css", "css");
+        write("artwork.json", "{}");
+        write("appgen_core.js", "core()");
+    }
+    void write(const std::string& name, std::string_view bytes) const {
+        std::ofstream(web / name, std::ios::binary) << bytes;
+    }
+};
+
+TEST(web_page, fills_the_skeleton_once_with_every_text_escaped) {
+    Runtime runtime;
+    test::DefaultTemplate t;
+    t.tmpl.userMenu.hasCaption = 1;
+    t.tmpl.userMenu.caption.assign("</script>@DATA@\"'");
+    std::string page, why;
+    ASSERT_TRUE(buildWebPage(t.tmpl, t.defaults, t.strings, {"<b>.ATF", "2027-01-03", "1.32"},
+                             runtime.web, page, why))
+        << why;
+    EXPECT_NE(page.find("<title>Application &lt;/script&gt;@DATA@&quot;&#39;</title>"),
+              std::string::npos)
+        << "a placeholder inside an inserted text stays as it is";
+    EXPECT_NE(page.find("|1.32|&lt;b&gt;.ATF|2027-01-03|css|"), std::string::npos);
+    EXPECT_NE(page.find("<script>s('<\\/script>')</script>"), std::string::npos)
+        << "no script of the page ends its element early";
+    EXPECT_NE(page.find("|a@b@c"), std::string::npos) << "an @ of the skeleton is kept";
+    // The report stands in an attribute: nothing of it closes the quotes.
+    const auto report = page.find("srcdoc=\"");
+    const auto end = page.find("\"></iframe>");
+    ASSERT_NE(report, std::string::npos);
+    const std::string attribute = page.substr(report + 8, end - report - 8);
+    EXPECT_EQ(attribute.find_first_of("<>\"'"), std::string::npos);
+    // The report escaped the caption; the attribute escapes the report once more.
+    EXPECT_NE(attribute.find("&amp;lt;/script&amp;gt;"), std::string::npos);
+    // The data block holds the template and no '<' at all.
+    const auto data = page.find("\"template\"");
+    ASSERT_NE(data, std::string::npos);
+    const std::string json = page.substr(data, page.find("|{}|") - data);
+    EXPECT_EQ(json.find('<'), std::string::npos) << json;
+    EXPECT_NE(json.find("\\u003c/script>@DATA@"), std::string::npos) << json;
+    // The policy lets exactly the page's two scripts run.
+    EXPECT_NE(page.find("script-src 'sha256-" + sha256Base64("core()") + "' 'sha256-" +
+                        sha256Base64("s('<\\/script>')") + "'"),
+              std::string::npos);
+    EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
+}
+
+TEST(web_page, says_which_runtime_files_are_missing) {
+    Runtime runtime;
+    test::DefaultTemplate t;
+    std::string page, why;
+    std::filesystem::remove(runtime.web / "appgen_core.js");
+    std::filesystem::remove(runtime.web / "page.css");
+    EXPECT_FALSE(buildWebPage(t.tmpl, t.defaults, t.strings, {}, runtime.web, page, why));
+    EXPECT_EQ(why, "the web page's runtime is missing (page.css, appgen_core.js in " +
+                       runtime.web.string() +
+                       "): the terminal's core for the browser is built by a build with "
+                       "Emscripten (em++, the Debian package emscripten)");
+    runtime.write("appgen_core.js", "core()");
+    EXPECT_FALSE(buildWebPage(t.tmpl, t.defaults, t.strings, {}, runtime.web, page, why));
+    EXPECT_EQ(why, "the web page's runtime is missing (page.css in " + runtime.web.string() + ")");
+    runtime.write("page.css", "");
+    runtime.write("page.html", "@TITLE@");
+    EXPECT_FALSE(buildWebPage(t.tmpl, t.defaults, t.strings, {}, runtime.web, page, why));
+    EXPECT_EQ(why, "page.html lacks @ARTWORK@");
+}
+
+TEST(web_page, runtime_lies_under_share_beside_the_program) {
+    EXPECT_EQ(webRuntimeDirectory("/opt/appgen/bin"),
+              std::filesystem::path("/opt/appgen/share/appgen/web"));
+    EXPECT_EQ(webRuntimeDirectory({}), std::filesystem::path());
+}
+
+} // namespace
+} // namespace appgen
