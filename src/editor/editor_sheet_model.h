@@ -44,7 +44,7 @@ inline constexpr std::array<PackLabel, 2> EditorSheetLabels{{
 // Texts every page shares: the limit of a text field, as its tooltip tells it.
 inline constexpr int CharacterLimitText = 1;
 inline constexpr std::array<PackLabel, 1> EditorTexts{{
-    {CharacterLimitText, 2043, "%1 characters"},
+    {CharacterLimitText, 2053, "%1 characters"},
 }};
 
 } // namespace appgen

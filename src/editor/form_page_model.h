@@ -218,8 +218,8 @@ inline constexpr std::array<PackLabel, 26> FormPageLabels{{
     {FormFirstMoreButton + 6, 66, "more..."},
     {FormFirstMoreButton + 7, 66, "more..."},
     {FormResetButton, 811, "Reset"},
-    {FormCorrectionsText, 2044, "OK corrected these values:"},
-    {FormMinCorrectedText, 2045, "Form %1, line %2: Min length %3 became %4, the Max length."},
+    {FormCorrectionsText, 2054, "OK corrected these values:"},
+    {FormMinCorrectedText, 2055, "Form %1, line %2: Min length %3 became %4, the Max length."},
 }};
 
 } // namespace appgen

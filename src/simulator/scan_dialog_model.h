@@ -25,9 +25,9 @@ inline constexpr std::array<PackLabel, 8> ScanDialogLabels{{
     {LastScansLabelControl, 2010, "&Last scans:"},
     {OkButton, 809, "OK"},
     {CancelButton, 810, "Cancel"},
-    {ScanTargetText, 2040, "Goes to form %1, line %2: %3"},
-    {ScanIgnoredText, 2041, "Form %1, line %2 (%3) takes the keypad only: the scan is ignored."},
-    {NoScanTargetText, 2042, "No form is being filled in: the scan is ignored."},
+    {ScanTargetText, 2050, "Goes to form %1, line %2: %3"},
+    {ScanIgnoredText, 2051, "Form %1, line %2 (%3) takes the keypad only: the scan is ignored."},
+    {NoScanTargetText, 2052, "No form is being filled in: the scan is ignored."},
 }};
 
 // Which line the scan goes to, in the active language: the form and line (from 1) and the

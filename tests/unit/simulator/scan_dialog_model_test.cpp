@@ -23,7 +23,7 @@ TEST(scan_dialog_model, names_the_line_a_scan_goes_to_in_the_active_language) {
     LanguageState english;
     LanguageState german;
     german.languageActive = true;
-    german.table.entries[2040].assign("Geht an Formular %1, Zeile %2: %3");
+    german.table.entries[2050].assign("Geht an Formular %1, Zeile %2: %3");
     struct Case {
         std::optional<ScanTarget> target;
         const LanguageState* language;
