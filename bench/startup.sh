@@ -9,39 +9,45 @@ runs=${RUNS:-15}
 [ -x "$bin" ] || { echo "build the startup_bench target first ($bin)" >&2; exit 1; }
 
 if command -v Xvfb >/dev/null && [ -z "${DISPLAY:-}" ]; then
-    Xvfb :87 -screen 0 1024x768x24 >/dev/null 2>&1 &
+    display=87 # the first display number free on this machine
+    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
-    trap 'kill $xvfb' EXIT
-    export DISPLAY=:87
+    export DISPLAY=":$display"
     sleep 1
 elif [ -z "${DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM=offscreen
 fi
 
-measure() { # prints "median-first-paint-ms median-wall-ms max-rss-kib"
-    local mode=$1 paints=() walls=() rss=0
-    for _ in $(seq "$runs"); do
-        local start end out
-        start=$(date +%s%N)
-        out=$("$bin" "$mode")
-        end=$(date +%s%N)
-        paints+=("$(awk '/first-paint-ms/ {print $2}' <<<"$out")")
-        walls+=("$(( (end - start) / 1000 ))")
-        local r; r=$(awk '/peak-rss-kib/ {print $2}' <<<"$out")
-        [ "$r" -gt "$rss" ] && rss=$r
-    done
-    local mp mw
-    mp=$(printf '%s\n' "${paints[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    mw=$(printf '%s\n' "${walls[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}')
-    echo "$mp $mw $rss"
+# One run of MODE: appends its first paint and wall time to the files, and keeps the peak.
+run_once() {
+    local mode=$1 start end out r
+    start=$(date +%s%N)
+    out=$("$bin" "$mode")
+    end=$(date +%s%N)
+    awk '/first-paint-ms/ {print $2}' <<<"$out" >>"$tmp/$mode.paint"
+    echo "$(( (end - start) / 1000 ))" >>"$tmp/$mode.wall"
+    r=$(awk '/peak-rss-kib/ {print $2}' <<<"$out")
+    if [ "$r" -gt "$(cat "$tmp/$mode.rss" 2>/dev/null || echo 0)" ]; then echo "$r" >"$tmp/$mode.rss"; fi
 }
+median() { sort -n "$1" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-read -r ap aw ar <<<"$(measure appgen)"
-read -r mp mw mr <<<"$(measure minimal)"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"; if [ -n "${xvfb:-}" ]; then kill "$xvfb"; fi' EXIT
+# Taken in turns, so that a change of the machine's load falls on both alike.
+for _ in $(seq "$runs"); do
+    run_once appgen
+    run_once minimal
+done
+ap=$(median "$tmp/appgen.paint"); aw=$(awk '{print $1 / 1000}' <<<"$(median "$tmp/appgen.wall")")
+mp=$(median "$tmp/minimal.paint"); mw=$(awk '{print $1 / 1000}' <<<"$(median "$tmp/minimal.wall")")
+ar=$(cat "$tmp/appgen.rss"); mr=$(cat "$tmp/minimal.rss")
 awk -v ap="$ap" -v aw="$aw" -v ar="$ar" -v mp="$mp" -v mw="$mw" -v mr="$mr" 'BEGIN {
     printf "%-10s %16s %10s %10s\n", "program", "first-paint-ms", "wall-ms", "peak-MiB"
     printf "%-10s %16.1f %10.1f %10.1f\n", "appgen", ap, aw, ar / 1024
     printf "%-10s %16.1f %10.1f %10.1f\n", "minimal", mp, mw, mr / 1024
-    printf "ratio (appgen / minimal): first paint %.2fx, wall %.2fx\n", ap / mp, aw / mw
+    printf "ratio (appgen / minimal): first paint %.2fx (goal <= 1.25x), wall %.2fx\n", ap / mp, aw / mw
 }'
 

@@ -57,6 +57,7 @@ class Minimal : public QWidget {
 int main(int argc, char** argv) {
     sinceMain.start();
     const bool appgen = argc > 1 && std::strcmp(argv[1], "appgen") == 0;
+    if (appgen) appgen::configurePlatform(); // as appgen's main() does
     QApplication app(argc, argv);
     FirstPaint watcher;
     if (appgen) {

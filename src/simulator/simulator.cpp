@@ -78,6 +78,19 @@ void Simulator::simulatorTick() {
     if (before > 5 && m_state == SimulatorState::FormEntry) commitLetter();
 }
 
+std::optional<int> Simulator::ticksUntilChange() const {
+    std::optional<int> ticks;
+    // The colon shows for ticks 0 to 4 of every ten.
+    if (m_state == SimulatorState::MainMenu)
+        ticks = m_blinkCounter < 5 ? 5 - m_blinkCounter : 10 - m_blinkCounter;
+    // The tick that finds more than five ticks counted enters the letter.
+    if (m_letterPending && m_state == SimulatorState::FormEntry) {
+        const int commit = std::max(1, 7 - m_pendingTicks);
+        ticks = ticks ? std::min(*ticks, commit) : commit;
+    }
+    return ticks;
+}
+
 const LcdScreen& Simulator::screen() const {
     return m_screen;
 }

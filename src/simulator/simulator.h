@@ -62,6 +62,10 @@ class Simulator {
     void pressKey(KeyCode code);
     void dispatchKey(KeyCode code);
     void simulatorTick(); // every 100 ms
+    // How many ticks from now until a tick changes what the terminal shows: the clock's colon
+    // in the main menu, the entry of a pending letter in a form. Nothing when no tick would;
+    // a window may then stop its timer and run the ticks it missed before the next call.
+    [[nodiscard]] std::optional<int> ticksUntilChange() const;
     // Barcode data read by the scan key, as one scan on the current line of a form; ignored
     // in every other state.
     void scan(std::string_view data);

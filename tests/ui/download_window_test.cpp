@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -64,7 +66,9 @@ class SlowTerminal {
                 m_blocks = m_peer.blocksTaken();
                 if (m_hangUp || !m_pty->write(replies)) break;
             }
-            m_pty.reset();
+            // A terminal that took everything keeps the line until the PC has read the last
+            // reply; one told to hang up drops it now.
+            if (m_hangUp) m_pty.reset();
         });
     }
     ~SlowTerminal() {
@@ -228,6 +232,58 @@ class DownloadWindowTest : public QObject {
         QVERIFY(terminal.blocks() <= blocksAtStop + 1);
         QVERIFY(owner.isEnabled());
         qInfo("the retry question came %lld ms after the stop", questionAfter);
+    }
+
+    // The window follows a fast transfer at most 20 times a second, and still ends at 100 %
+    // with the blocks counted on the way. (The handshake with this terminal is too quick for
+    // the poll to see.)
+    void the_progress_is_shown_at_most_twenty_times_a_second_and_ends_at_100() {
+        QTemporaryDir dir;
+        auto session = std::make_unique<Session>();
+        startSession(*session, dir);
+        SlowTerminal terminal(8ms);
+        QVERIFY(!terminal.device().empty());
+
+        QElapsedTimer clock;
+        clock.start();
+        QList<std::pair<qint64, int>> values; // when the bar changed, and to what
+        QStringList phases;
+        QPointer<QProgressBar> bar;
+        QTimer poll;
+        poll.setInterval(2);
+        connect(&poll, &QTimer::timeout, [&] {
+            QDialog* progress = shownProgressWindow();
+            if (!progress) return;
+            if (!bar) {
+                bar = progress->findChild<QProgressBar*>();
+                connect(bar, &QProgressBar::valueChanged, [&](int value) {
+                    values.append({clock.elapsed(), value});
+                });
+            }
+            const QString phase = progress->findChild<QLabel*>(QStringLiteral("phase"))->text();
+            if (phases.isEmpty() || phases.back() != phase) phases << phase;
+        });
+        poll.start();
+        test::FakeDialogs dialogs;
+        LinkState state;
+        const DownloadResult result =
+            runDownload(session->tmpl, session->language, {terminal.device(), false, 0}, state,
+                        dialogs, nullptr);
+        poll.stop();
+        QCOMPARE(dialogs.messages, std::vector<std::string>{"Download: Downloaded completely!"});
+        QCOMPARE(int(result), int(DownloadResult::Transferred));
+        QCOMPARE(terminal.blocks(), std::size_t{120});
+        QVERIFY2(!values.isEmpty(), "the progress window showed");
+        QCOMPARE(values.back().second, 100);
+        QVERIFY2(values.size() < 40, qPrintable(QString::number(values.size())));
+        // Every change but the last, which the closing shows at once, waits its turn.
+        for (qsizetype i = 1; i + 1 < values.size(); ++i)
+            QVERIFY2(values[i].first - values[i - 1].first >= 40,
+                     qPrintable(QStringLiteral("%1 ms after the one before")
+                                    .arg(values[i].first - values[i - 1].first)));
+        QVERIFY2(std::any_of(phases.begin(), phases.end(),
+                             [](const QString& p) { return p.startsWith("Sending block "); }),
+                 qPrintable(phases.join(QStringLiteral(" | "))));
     }
 
     void a_port_that_does_not_open_is_reported() {

@@ -260,6 +260,24 @@ class FormPageUiTest : public QObject {
         }
     }
 
+    // The room every tab holds is measured once per language: a pack gets room of its own
+    // (blank texts but one long one here), and the built-in texts their old room back.
+    void each_language_gets_the_room_of_its_own_largest_page() {
+        const auto room = [](Fixture& f) {
+            EditorSheetDialog sheet(f.context, nullptr);
+            return sheet.tabs()->widget(0)->minimumSize();
+        };
+        Fixture builtIn;
+        const QSize plain = room(builtIn);
+        QCOMPARE(room(builtIn), plain);
+        Fixture pack;
+        pack.language.languageActive = true;
+        pack.language.table.entries[811].assign("Reset every form's settings to the defaults");
+        const QSize packed = room(pack);
+        QVERIFY(packed != plain);
+        QCOMPARE(room(builtIn), plain);
+    }
+
     void more_opens_the_line_properties_and_ok_keeps_them() {
         Fixture f;
         f.tmpl.forms[0].dataType[1] = LineDataType::Text;

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 
+#include "base/ui/app_icon.h"
 #include "download/download_image.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "shell/ui/main_window.h"
@@ -390,6 +391,8 @@ class MainWindowTest : public QObject {
         test::FakeDialogs dialogs;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
         w.show();
+        // The window takes the program's icon right after its first paint.
+        QTRY_COMPARE(w.windowIcon().cacheKey(), appIcon().cacheKey());
         const qint64 programIcon = w.windowIcon().cacheKey();
         int cacheAfterFirst = 0;
         for (int i = 0; i < 40; ++i) {

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <memory>
+
 #include "base/ui/qt_dialogs.h"
 #include "widget_test_support.h"
 
@@ -71,6 +73,30 @@ class QtDialogsTest : public QObject {
                     QVERIFY(view->viewport()->width() >= columns);
                 });
         }
+    }
+
+    // Every box of the program shows the one icon of each kind of button, with the buttons and
+    // roles a box of the style has.
+    void button_boxes_share_their_icons() {
+        QDialogButtonBox plain(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        std::unique_ptr<QDialogButtonBox> first(
+            dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
+        std::unique_ptr<QDialogButtonBox> second(dialogButtons(QDialogButtonBox::Ok));
+        QCOMPARE(first->buttons().size(), 2);
+        QCOMPARE(second->buttons().size(), 1);
+        for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+            QPushButton* button = first->button(which);
+            QVERIFY(button);
+            QCOMPARE(first->buttonRole(button), plain.buttonRole(plain.button(which)));
+            QCOMPARE(button->text(), plain.button(which)->text());
+            QCOMPARE(button->icon().isNull(), plain.button(which)->icon().isNull());
+        }
+        QCOMPARE(second->button(QDialogButtonBox::Ok)->icon().cacheKey(),
+                 first->button(QDialogButtonBox::Ok)->icon().cacheKey());
+        bool accepted = false;
+        connect(first.get(), &QDialogButtonBox::accepted, [&] { accepted = true; });
+        first->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(accepted);
     }
 
     void a_short_message_is_a_message_box() {

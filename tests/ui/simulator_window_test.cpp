@@ -6,10 +6,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QScreen>
 
 #include "simulator/ui/keyboard_keys.h"
+#include "simulator/ui/lcd_painter.h"
 #include "simulator/ui/scan_dialog.h"
 #include "simulator/ui/simulator_window.h"
 #include "simulator_fixture.h"
@@ -101,6 +105,21 @@ const QPoint OffKeyPoints[] = {{100, 90}, {100, 278}, {5, 5},    {105, 452},
 // The large scan key between the side keys.
 constexpr QPoint ScanKeyPoint{105, 218};
 
+// The areas a widget repaints.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions << static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+    QList<QRegion> regions;
+};
+
+QTimer* tickTimer(const Rig& rig) {
+    return rig.window.findChild<QTimer*>(QStringLiteral("tick"));
+}
+
 ScanDialog* scanInput(const Rig& rig) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto open = rig.window.findChildren<ScanDialog*>();
@@ -184,6 +203,57 @@ class SimulatorWindowTest : public QObject {
         QTest::mouseRelease(&rig.window, Qt::LeftButton, Qt::NoModifier, keyCentre(2));
         QCOMPARE(rig.state(), SimulatorState::UtilityMenu);
         QCOMPARE(rig.highlight(), 1);
+    }
+
+    // The window sleeps until a tick changes the display: in the main menu for the colon's
+    // next flip, half a second, which repaints that one cell; in a still menu not at all.
+    void the_clock_blinks_and_a_still_screen_sleeps() {
+        Rig rig;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        QTimer* timer = tickTimer(rig);
+        QVERIFY(timer && timer->isActive());
+        QVERIFY(timer->remainingTime() <= 5 * SimulatorWindow::TickIntervalMs);
+        PaintRecorder painted(&rig.window);
+        const std::string shown = rig.terminal.simulator.clockText();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.terminal.simulator.clockText() != shown, 2000);
+        QCOMPARE(rig.terminal.simulator.clockText(), "JAN03,2027 14 05 ");
+        QTRY_VERIFY(!painted.regions.isEmpty());
+        const QRect colon = clockCellRect(13);
+        for (const QRegion& region : painted.regions)
+            QCOMPARE(region, QRegion(colon));
+        // The colon comes back, and a minute that passed shows with it.
+        rig.terminal.clock.setLocalTime(2027, 1, 3, 14, 6);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.terminal.simulator.clockText(), "JAN03,2027 14:06 ", 2000);
+
+        click(rig, 2); // the utility menu: nothing in it changes with time
+        QVERIFY(!timer->isActive());
+        QTest::qWait(SimulatorWindow::TickIntervalMs); // the key's and the menu's repaints
+        painted.regions.clear();
+        QTest::qWait(6 * SimulatorWindow::TickIntervalMs);
+        QVERIFY(painted.regions.isEmpty());
+        click(rig, 17); // back in the main menu the colon blinks again
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!painted.regions.isEmpty(), 2000);
+    }
+
+    // A tapped letter is entered on the seventh tick although no event comes meanwhile; ticks
+    // missed while the timer slept run before the next key.
+    void a_pending_letter_is_entered_on_its_own_tick() {
+        Rig rig;
+        test::textForm(rig.terminal.session.tmpl);
+        click(rig, 1);
+        QCOMPARE(rig.state(), SimulatorState::FormEntry);
+        QVERIFY(!tickTimer(rig)->isActive()); // a form with nothing pending
+        click(rig, int(KeyCode::FnAlpha));
+        QElapsedTimer sinceTap;
+        click(rig, 2);
+        sinceTap.start();
+        QCOMPARE(rig.terminal.simulator.pendingLetter(), 'A');
+        QVERIFY(tickTimer(rig)->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.terminal.simulator.pendingLetter(), 3000);
+        QVERIFY(sinceTap.elapsed() >= 6 * SimulatorWindow::TickIntervalMs);
+        QCOMPARE(rig.terminal.simulator.screen().rows[0], "Qty:A");
+        QVERIFY(!tickTimer(rig)->isActive());
     }
 
     void a_right_click_asks_for_the_menu_and_presses_no_key() {

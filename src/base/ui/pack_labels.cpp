@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMultiHash>
 
 #include "base/language_pack.h"
 #include "base/ui/qt_dialogs.h"
@@ -25,14 +26,22 @@ QLabel* idLabel(int id, QWidget* buddy) {
 
 void applyLabels(QWidget* window, std::span<const PackLabel> labels,
                  const LanguageState& language) {
+    // Every marked control, found in one walk of the window.
+    QMultiHash<int, QWidget*> controls;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        bool marked = false;
+        const int id = child->property(ControlIdProperty).toInt(&marked);
+        if (marked) controls.insert(id, child);
+    }
     for (const auto& label : labels) {
         const QString text = fromBytes(labelText(labels, label.control, language));
         if (label.control == CaptionControl) {
             window->setWindowTitle(text);
             continue;
         }
-        for (QWidget* child : window->findChildren<QWidget*>()) {
-            if (child->property(ControlIdProperty).toInt() != label.control) continue;
+        for (auto it = controls.constFind(label.control);
+             it != controls.cend() && it.key() == label.control; ++it) {
+            QWidget* child = it.value();
             if (auto* button = qobject_cast<QAbstractButton*>(child))
                 button->setText(text);
             else if (auto* l = qobject_cast<QLabel*>(child))

@@ -1,5 +1,6 @@
 #include "base/ui/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -7,11 +8,14 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -127,7 +131,7 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
     view->setMinimumSize(metrics.averageCharWidth() * 96, metrics.lineSpacing() * 20);
 
     // QMessageBox and QDialogButtonBox number their standard buttons alike.
-    auto* choices = new QDialogButtonBox(QDialogButtonBox::StandardButtons(buttons.toInt()), &box);
+    auto* choices = dialogButtons(QDialogButtonBox::StandardButtons(buttons.toInt()), &box);
     const QMessageBox::StandardButton escape =
         buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
         : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
@@ -160,6 +164,36 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
 }
 
 } // namespace
+
+namespace {
+
+// The style of the program's button boxes: the application's, but each standard icon is made
+// once. The application's style makes a new icon for every button, loading its images again.
+class SharedIconStyle final : public QProxyStyle {
+  public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        auto icon = m_icons.constFind(which);
+        if (icon == m_icons.cend())
+            icon = m_icons.insert(which, QProxyStyle::standardIcon(which, option, widget));
+        return *icon;
+    }
+
+  private:
+    mutable QHash<int, QIcon> m_icons;
+};
+
+} // namespace
+
+QDialogButtonBox* dialogButtons(QDialogButtonBox::StandardButtons buttons, QWidget* parent) {
+    // One for the process, like the program's icon; the style the application has then is
+    // the one it keeps.
+    static auto* const style = new SharedIconStyle;
+    auto* box = new QDialogButtonBox(parent);
+    box->setStyle(style); // only the box: it asks its style for its buttons' icons
+    box->setStandardButtons(buttons);
+    return box;
+}
 
 QString fromBytes(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));

@@ -2,6 +2,7 @@
 // window that is active when they are asked.
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +32,12 @@ class QtDialogs : public Dialogs {
     QWidget* owner() const;
     QPointer<QWidget> m_owner;
 };
+
+// A row of standard buttons (OK, Cancel, ...) whose icons are the same few for the whole
+// program. Each new box would get icons of its own from the style, and every window opened
+// with them kept a few kilobytes for good.
+[[nodiscard]] QDialogButtonBox* dialogButtons(QDialogButtonBox::StandardButtons buttons,
+                                              QWidget* parent = nullptr);
 
 // Texts of the template and the string table are single bytes; shown as Latin-1, every byte
 // keeps its character.

@@ -2,8 +2,13 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMetaObject>
@@ -11,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -52,12 +58,18 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         layout->addWidget(cancel, 0, Qt::AlignRight);
         applyLabels(this, ProgressWindowLabels, language);
         connect(cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+        m_updateTimer.setSingleShot(true);
+        connect(&m_updateTimer, &QTimer::timeout, this, &ProgressWindow::showLatest);
     }
 
     void open() override {
         m_cancelled = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_shown.percent = 0;
+        }
         QMetaObject::invokeMethod(this, [this] {
-            m_bar->setValue(0);
+            showLatest();
             if (m_owner && !isVisible()) {
                 winId();
                 windowHandle()->setTransientParent(m_owner->windowHandle());
@@ -68,16 +80,27 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
             raise();
         });
     }
+    // The latest phase and value wait for the window's next update, at most UpdatesPerSecond
+    // a second: a repaint for every block would cost many times what the transfer does.
+    // A new step (the cradle, the handshake, the blocks) shows at once; only the counting
+    // within a step waits.
     void showPhase(const DownloadPhase& phase) override {
-        QMetaObject::invokeMethod(this, [this, text = fromBytes(phaseText(phase, m_language))] {
-            m_phase->setText(text);
-        });
+        const std::lock_guard lock(m_mutex);
+        m_shown.phase = phaseText(phase, m_language);
+        if (phase.step != m_step) m_stepChanged = true;
+        m_step = phase.step;
+        askForUpdate();
     }
     void setValue(int percent) override {
-        QMetaObject::invokeMethod(this, [this, percent] { m_bar->setValue(percent); });
+        const std::lock_guard lock(m_mutex);
+        m_shown.percent = percent;
+        askForUpdate();
     }
     void close() override {
-        QMetaObject::invokeMethod(this, [this] { hide(); });
+        QMetaObject::invokeMethod(this, [this] {
+            showLatest(); // the last value and phase, before the window goes
+            hide();
+        });
     }
     [[nodiscard]] bool cancelled() const override { return m_cancelled; }
 
@@ -85,11 +108,58 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     void reject() override { m_cancelled = true; } // Escape asks to stop, like Cancel
 
   private:
+    static constexpr int UpdatesPerSecond = 20;
+
+    struct Shown {
+        std::string phase;
+        int percent = 0;
+    };
+
+    // With m_mutex held, from the transfer's thread.
+    void askForUpdate() {
+        if (m_stepChanged) {
+            m_updateAsked = true;
+            QMetaObject::invokeMethod(this, [this] { showLatest(); });
+            return;
+        }
+        if (std::exchange(m_updateAsked, true)) return;
+        QMetaObject::invokeMethod(this, [this] {
+            const qint64 wait =
+                m_sinceUpdate.isValid() ? 1000 / UpdatesPerSecond - m_sinceUpdate.elapsed() : 0;
+            if (wait <= 0)
+                showLatest();
+            else if (!m_updateTimer.isActive())
+                m_updateTimer.start(int(wait));
+        });
+    }
+    // On the window's thread.
+    void showLatest() {
+        m_updateTimer.stop();
+        Shown now;
+        {
+            const std::lock_guard lock(m_mutex);
+            now = m_shown;
+            m_updateAsked = false;
+            m_stepChanged = false;
+        }
+        if (now.percent != m_bar->value()) m_bar->setValue(now.percent);
+        if (const QString phase = fromBytes(now.phase); phase != m_phase->text())
+            m_phase->setText(phase);
+        m_sinceUpdate.start();
+    }
+
     QPointer<QWidget> m_owner;
     const LanguageState& m_language; // the session's, unchanged while a download runs
     QLabel* m_phase;
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};
+    std::mutex m_mutex; // guards m_shown, m_updateAsked, m_step and m_stepChanged
+    Shown m_shown;
+    bool m_updateAsked = false;
+    std::optional<DownloadPhase::Step> m_step; // of the last phase asked for
+    bool m_stepChanged = false;
+    QTimer m_updateTimer;
+    QElapsedTimer m_sinceUpdate;
 };
 
 // Message boxes asked from the transfer's thread, shown on the window's thread.

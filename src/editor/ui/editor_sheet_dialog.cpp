@@ -1,9 +1,14 @@
 #include "editor/ui/editor_sheet_dialog.h"
 
+#include <cstdint>
 #include <memory>
 
+#include <QApplication>
+#include <QByteArray>
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,7 +46,7 @@ static_assert(factoriesFollowTabs(), "the page factories are in the order of the
 
 // The size of the largest page, found on pages made for measuring only, from a copy of the
 // template, so nothing of the real pages is created before its tab is shown.
-QSize largestPageSize(const EditorContext& context) {
+QSize measureLargestPage(const EditorContext& context) {
     auto scratch = std::make_unique<ApplicationTemplate>(context.tmpl);
     EditorContext measuring{*scratch,        context.strings,     context.language,
                             context.dialogs, context.currentFile, [] {},
@@ -55,6 +60,36 @@ QSize largestPageSize(const EditorContext& context) {
         largest = largest.expandedTo(holder.sizeHint());
     }
     return largest;
+}
+
+// What the pages' sizes depend on: their texts (the active language pack's, or the built-in
+// ones), the style and the font.
+QByteArray pageSizeKey(const LanguageState& language) {
+    QByteArray key = QApplication::style()->name().toUtf8() + '\n' +
+                     QApplication::font().toString().toUtf8() + '\n';
+    if (!language.languageActive) return key;
+    // FNV-1a over every text of the pack, entry by entry.
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto mix = [&hash](unsigned byte) {
+        hash ^= byte;
+        hash *= 1099511628211ULL;
+    };
+    for (const auto& entry : language.table.entries) {
+        for (const char c : entry.view())
+            mix(static_cast<unsigned char>(c));
+        mix(0x100); // ends the entry: "ab" "c" is not "a" "bc"
+    }
+    return key + QByteArray::number(hash);
+}
+
+// Measuring builds all six pages: done once for each language, style and font.
+QSize largestPageSize(const EditorContext& context) {
+    static auto* const measured = new QHash<QByteArray, QSize>; // lives with the process
+    const QByteArray key = pageSizeKey(context.language);
+    if (const auto found = measured->constFind(key); found != measured->cend()) return *found;
+    const QSize size = measureLargestPage(context);
+    measured->insert(key, size);
+    return size;
 }
 
 // The first control of `page` that the Tab key would reach.
@@ -83,7 +118,7 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
         m_tabs->addTab(holder,
                        fromBytes(editorTabTitle(static_cast<EditorTab>(i), context.language)));
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_ok = marked(buttons->button(QDialogButtonBox::Ok), OkButton);
     m_cancel = marked(buttons->button(QDialogButtonBox::Cancel), CancelButton);
     m_ok->setText(fromBytes(context.strings.loadString(StringId::Ok, 3)));

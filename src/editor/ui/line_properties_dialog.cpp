@@ -42,7 +42,7 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
     setWindowIcon(appIcon());
     setModal(true);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     setControlId(buttons->button(QDialogButtonBox::Cancel), CancelButton);
 

@@ -87,7 +87,7 @@ ParameterDialogWindow::ParameterDialogWindow(ParameterDialog dialog, EditorConte
         columns->addLayout(right, 1);
     }
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     setControlId(buttons->button(QDialogButtonBox::Cancel), CancelButton);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {

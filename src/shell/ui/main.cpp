@@ -49,6 +49,7 @@ std::optional<int> answerInformationOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const auto status = answerInformationOptions(argc, argv)) return *status;
+    appgen::configurePlatform();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("appgen"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
@@ -29,7 +31,33 @@ namespace {
 constexpr QSize WindowSize{210, 464};
 constexpr QPoint WindowPosition{300, 50};
 constexpr QPoint PopupMenuKeyPosition{40, 90}; // the top left of the LCD
+
+// Runs `then` once `watched` has finished its first paint.
+class AfterFirstPaint final : public QObject {
+  public:
+    AfterFirstPaint(QWidget* watched, std::function<void()> then)
+        : QObject(watched), m_then(std::move(then)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_then();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> m_then;
+};
 } // namespace
+
+void configurePlatform() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
 
 MainWindow::MainWindow(const std::filesystem::path& programDirectory,
                        const std::filesystem::path& userConfigBase, Dialogs* dialogs,
@@ -45,7 +73,6 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     setAccessibleDescription(QStringLiteral(
         "Designs applications for the K451 terminal and tries them on the "
         "pictured terminal. Its menu: the power key (F4), Shift+F10 or a right click."));
-    setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(WindowSize);
     move(WindowPosition);
@@ -74,6 +101,9 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
         std::make_unique<Simulator>(m_session->tmpl, m_clock, m_dialogs, m_session->strings);
     m_simulatorWindow = new SimulatorWindow(*m_simulator, this);
     m_simulatorWindow->setGeometry(0, 0, WindowSize.width(), WindowSize.height());
+    // Drawing the icon's sizes takes longer than the terminal's picture: the window shows the
+    // terminal first and takes its icon right after.
+    new AfterFirstPaint(m_simulatorWindow, [this] { setWindowIcon(appIcon()); });
     setMask(SimulatorArtwork::bodyShape());
     connect(m_simulatorWindow, &SimulatorWindow::popupMenuRequested, this,
             &MainWindow::showPopupMenu);
@@ -180,7 +210,7 @@ void MainWindow::showAbout() {
     auto* line = new QLabel(fromBytes(AboutLine));
     auto* keyboard = new QLabel(keyboardHelpText());
     keyboard->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    auto* buttons = dialogButtons(QDialogButtonBox::Ok);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     auto* row = new QHBoxLayout;
     row->addWidget(icon);

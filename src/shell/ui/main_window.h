@@ -20,6 +20,13 @@ namespace appgen {
 
 class SimulatorWindow;
 
+// Call before the QApplication is made: the platform settings the program's windows want.
+// Under X11 the windows' pixels go to the server over the connection rather than through
+// shared memory, which costs a round trip to the server and a wake-up of Qt's event thread for
+// every repaint: the blinking clock would wake the program three times per blink. The
+// windows are small, so the copy costs less than the round trip.
+void configurePlatform();
+
 class MainWindow : public QWidget, public ShellHost {
   public:
     // Runs the start-up steps with the given places (the program's directory and the base

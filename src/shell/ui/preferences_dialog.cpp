@@ -45,7 +45,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     form->addRow(m_alwaysOnTop);
     form->addRow(m_languageLabel, m_language);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     setControlId(buttons->button(QDialogButtonBox::Cancel), CancelButton);
     auto* layout = new QVBoxLayout(this);

@@ -404,19 +404,12 @@ void drawAlphaLetter(QPainter& p) {
 SimulatorArtwork::SimulatorArtwork(qreal devicePixelRatio) : m_devicePixelRatio(devicePixelRatio) {
     const qreal dpr = devicePixelRatio;
 
-    QPixmap body = makePixmap(TerminalSize, dpr);
+    m_bareBody = makePixmap(TerminalSize, dpr);
     {
-        QPainter p(&body);
+        QPainter p(&m_bareBody);
         drawBareBody(p);
     }
-    for (const KeyInfo& key : Keys) {
-        for (bool pressed : {false, true}) {
-            QPixmap image = makePixmap(QSize(key.imageWidth, key.imageHeight), dpr);
-            QPainter p(&image);
-            drawKey(p, key, pressed, body);
-            m_images[std::size_t(key.code) + (pressed ? 20 : 0)] = image;
-        }
-    }
+    QPixmap body = m_bareBody;
     {
         QPainter p(&body);
         for (const KeyInfo& key : Keys)
@@ -441,7 +434,14 @@ SimulatorArtwork::SimulatorArtwork(qreal devicePixelRatio) : m_devicePixelRatio(
 }
 
 const QPixmap& SimulatorArtwork::key(KeyCode code, bool pressed) const {
-    return m_images[std::size_t(code) + (pressed ? 20 : 0)];
+    QPixmap& image = m_images[std::size_t(code) + (pressed ? 20 : 0)];
+    if (image.isNull()) {
+        const KeyInfo& info = keyInfo(code);
+        image = makePixmap(QSize(info.imageWidth, info.imageHeight), m_devicePixelRatio);
+        QPainter p(&image);
+        drawKey(p, info, pressed, m_bareBody);
+    }
+    return image;
 }
 
 QRegion SimulatorArtwork::bodyShape() {

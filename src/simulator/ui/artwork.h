@@ -32,6 +32,8 @@ class SimulatorArtwork {
 
     // The whole picture with every key released; outside the rounded body it is transparent.
     [[nodiscard]] const QPixmap& body() const { return m_images[0]; }
+    // A pressed key is drawn the first time it is asked for: most never are, and the first
+    // paint needs none.
     [[nodiscard]] const QPixmap& key(KeyCode code, bool pressed) const;
     [[nodiscard]] const QPixmap& cursorBlock() const { return m_images[41]; }  // 9 x 13
     [[nodiscard]] const QPixmap& highlightBar() const { return m_images[42]; } // 144 x 13
@@ -44,7 +46,8 @@ class SimulatorArtwork {
 
   private:
     qreal m_devicePixelRatio;
-    std::array<QPixmap, ImageCount> m_images;
+    QPixmap m_bareBody; // the body without its keys, behind every key's image
+    mutable std::array<QPixmap, ImageCount> m_images;
 };
 
 } // namespace appgen

@@ -23,6 +23,7 @@ LcdPainter::LcdPainter() : m_font(QStringLiteral("DejaVu Sans Mono")) {
     // Text rows are 15 pixels high: capitals sit centred in the 13-pixel highlight bar and
     // cursor block, descenders below them.
     m_baseline = 13.0;
+    m_advances.fill(-1.0);
 }
 
 void LcdPainter::drawCell(QPainter& p, int x, int y, char ch) const {
@@ -30,8 +31,8 @@ void LcdPainter::drawCell(QPainter& p, int x, int y, char ch) const {
     if (byte <= ' ') return;
     // Template texts are single bytes; as Latin-1 every byte keeps its character.
     const QString text(QChar(static_cast<char16_t>(byte)));
-    const QFontMetricsF metrics(m_font);
-    const qreal advance = metrics.horizontalAdvance(text);
+    qreal& advance = m_advances[byte];
+    if (advance < 0) advance = QFontMetricsF(m_font).horizontalAdvance(text);
     if (advance <= lcd::CellWidth) {
         p.drawText(QPointF(x + (lcd::CellWidth - advance) / 2.0, y + m_baseline), text);
         return;
@@ -50,8 +51,8 @@ void LcdPainter::drawRow(QPainter& p, int y, const std::string& text) const {
         drawCell(p, lcd::TextLeft + lcd::CellWidth * static_cast<int>(c), y, text[c]);
 }
 
-void LcdPainter::paint(QPainter& p, const Simulator& simulator,
-                       const SimulatorArtwork& artwork) const {
+void LcdPainter::paint(QPainter& p, const Simulator& simulator, const SimulatorArtwork& artwork,
+                       const QRegion& dirty) const {
     const LcdScreen& screen = simulator.screen();
     const SimulatorState state = simulator.state();
     const bool formEntry = state == SimulatorState::FormEntry;
@@ -66,9 +67,15 @@ void LcdPainter::paint(QPainter& p, const Simulator& simulator,
     if (formEntry) p.drawPixmap(cursorBlockPos, artwork.cursorBlock());
     if (screen.alphaMode) p.drawPixmap(AlphaIndicatorRect.topLeft(), artwork.alphaOn());
 
+    // A row whose band, with room for what its glyphs draw beyond it, misses the repainted
+    // area is left as it is.
+    const auto needed = [&dirty](int y) {
+        return dirty.intersects(QRect(LcdRect.left(), y - 4, LcdRect.width(), 24));
+    };
     const int pitch = screen.rowPitch();
     for (int i = 0; i < LcdRows; ++i) {
         const int y = lcd::TextTop + pitch * i;
+        if (!needed(y)) continue;
         if (screen.highlightRow == i + 1) {
             p.drawPixmap(lcd::TextLeft, y + HighlightBarDrop, artwork.highlightBar());
             p.setPen(Qt::white);
@@ -78,7 +85,7 @@ void LcdPainter::paint(QPainter& p, const Simulator& simulator,
         drawRow(p, y, screen.rows[static_cast<std::size_t>(i)]);
     }
 
-    if (state == SimulatorState::MainMenu) {
+    if (state == SimulatorState::MainMenu && needed(ClockTextPos.y())) {
         p.drawPixmap(ClockBarPos, artwork.clockBar());
         p.setPen(Qt::black);
         drawRow(p, ClockTextPos.y(), simulator.clockText());

@@ -2,8 +2,11 @@
 // clock, the pending multi-tap letter, the alpha indicator).
 #pragma once
 
+#include <array>
+
 #include <QFont>
 #include <QRect>
+#include <QRegion>
 
 #include "simulator/lcd_screen.h"
 
@@ -23,6 +26,11 @@ inline constexpr QRect LcdRect = toRect(lcd::Screen);
 inline constexpr QRect ClockRect{lcd::TextLeft, lcd::ClockTextTop, 144, 16};
 inline constexpr QRect AlphaIndicatorRect = toRect(lcd::AlphaIndicator);
 
+// One character of the clock, with its bar behind it.
+[[nodiscard]] constexpr QRect clockCellRect(int column) {
+    return {lcd::TextLeft + lcd::CellWidth * column, lcd::ClockTextTop, lcd::CellWidth, 16};
+}
+
 // The cursor block of cell (row, column), with room for the letter drawn in it.
 [[nodiscard]] constexpr QRect cursorCellRect(int row, int column) {
     return {lcd::TextLeft + lcd::CellWidth * column, lcd::TextTop + 12 * row, 9, 15};
@@ -32,8 +40,10 @@ class LcdPainter {
   public:
     LcdPainter();
 
-    // Draws the LCD over the picture; the caller has drawn the body behind it.
-    void paint(QPainter& p, const Simulator& simulator, const SimulatorArtwork& artwork) const;
+    // Draws the LCD over the picture where it meets `dirty`; the caller has drawn the body
+    // behind it.
+    void paint(QPainter& p, const Simulator& simulator, const SimulatorArtwork& artwork,
+               const QRegion& dirty) const;
 
   private:
     // One character centred in its 8-pixel cell; `y` is the top of the text row.
@@ -42,6 +52,8 @@ class LcdPainter {
 
     QFont m_font;
     qreal m_baseline;
+    // The width of each byte's character, measured when first drawn (negative: not yet).
+    mutable std::array<qreal, 256> m_advances;
 };
 
 } // namespace appgen

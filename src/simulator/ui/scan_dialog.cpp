@@ -32,7 +32,7 @@ ScanDialog::ScanDialog(ScanDialogModel& model, const LanguageState& language,
     for (const std::string& scan : m_model.recent())
         m_recent->addItem(fromBytes(scan));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
     setControlId(buttons->button(QDialogButtonBox::Cancel), CancelButton);
     auto* layout = new QVBoxLayout(this);

@@ -40,9 +40,13 @@ SimulatorWindow::SimulatorWindow(Simulator& simulator, QWidget* parent)
     auto* scanKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(scanKey, &QShortcut::activated, this, &SimulatorWindow::openScanInput);
 
-    m_timer.setInterval(TickIntervalMs);
+    // Never early: a wake-up before its tick would find nothing due and need another.
+    m_timer.setParent(this);
+    m_timer.setObjectName(QStringLiteral("tick"));
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SimulatorWindow::tick);
-    m_timer.start();
+    m_sinceStart.start();
     restart();
 }
 
@@ -90,17 +94,41 @@ void SimulatorWindow::clickKey(KeyCode code) {
 
 void SimulatorWindow::tick() {
     // A message box raised inside a key press runs its own event loop; the terminal must not
-    // tick in the middle of that press.
+    // tick in the middle of that press. The press schedules the next tick when it is done.
     if (m_inSimulatorCall) return;
-    callSimulator([this] { m_simulator.simulatorTick(); });
+    callSimulator([] {});
+}
+
+qint64 SimulatorWindow::ticksDue() const {
+    return m_sinceStart.elapsed() / TickIntervalMs;
+}
+
+void SimulatorWindow::runDueTicks() {
+    for (const qint64 due = ticksDue(); m_ticksRun < due; ++m_ticksRun)
+        m_simulator.simulatorTick();
+}
+
+void SimulatorWindow::scheduleTick() {
+    const std::optional<int> ticks = m_simulator.ticksUntilChange();
+    if (!ticks) {
+        m_timer.stop();
+        return;
+    }
+    const qint64 dueAt = (m_ticksRun + *ticks) * TickIntervalMs;
+    m_timer.start(int(std::max<qint64>(0, dueAt - m_sinceStart.elapsed())));
 }
 
 template <class Call>
 void SimulatorWindow::callSimulator(Call&& call) {
     const DirectDrawings before = directDrawings();
-    {
+    if (m_inSimulatorCall) {
+        call(); // inside another call: no ticks, and that call schedules the next
+    } else {
         const QScopedValueRollback<bool> busy(m_inSimulatorCall, true);
+        runDueTicks();
         call();
+        m_ticksRun = std::max(m_ticksRun, ticksDue());
+        scheduleTick();
     }
 
     for (const Region& region : m_simulator.takeInvalidated())
@@ -128,7 +156,7 @@ SimulatorWindow::DirectDrawings SimulatorWindow::directDrawings() const {
 
 void SimulatorWindow::updateChanged(const DirectDrawings& before, const DirectDrawings& after) {
     if (before == after) return;
-    if (before.clock != after.clock) update(ClockRect);
+    if (before.clock != after.clock) updateClockCells(before.clock, after.clock);
     if (before.alphaMode != after.alphaMode) update(AlphaIndicatorRect);
     const bool cursorChanged =
         before.cursorShown != after.cursorShown || before.cursorRow != after.cursorRow ||
@@ -136,6 +164,21 @@ void SimulatorWindow::updateChanged(const DirectDrawings& before, const DirectDr
     if (!cursorChanged) return;
     if (before.cursorShown) update(cursorCellRect(before.cursorRow, before.cursorColumn));
     if (after.cursorShown) update(cursorCellRect(after.cursorRow, after.cursorColumn));
+}
+
+void SimulatorWindow::updateClockCells(const std::optional<std::string>& before,
+                                       const std::optional<std::string>& after) {
+    if (!before || !after) {
+        update(ClockRect);
+        return;
+    }
+    // Only the characters that changed: the colon's blink repaints one cell.
+    const std::size_t length = std::min(std::max(before->size(), after->size()), LcdRowLength);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char was = i < before->size() ? (*before)[i] : ' ';
+        const char now = i < after->size() ? (*after)[i] : ' ';
+        if (was != now) update(clockCellRect(int(i)));
+    }
 }
 
 void SimulatorWindow::notifyLcdChange() {
@@ -162,12 +205,10 @@ void SimulatorWindow::paintEvent(QPaintEvent* event) {
         artworkFor(device ? device->devicePixelRatio() : devicePixelRatioF());
 
     const QRegion& dirty = event->region();
+    // The body shows every key released: a key held down shows pressed only until its place
+    // is repainted.
     p.drawPixmap(0, 0, artwork.body());
-    // Every key released: a key held down shows pressed only until its place is repainted.
-    for (const KeyInfo& key : Keys)
-        if (dirty.intersects(keyImageRect(key)))
-            p.drawPixmap(key.imageX, key.imageY, artwork.key(key.code, false));
-    if (dirty.intersects(LcdRect)) m_lcdPainter->paint(p, m_simulator, artwork);
+    if (dirty.intersects(LcdRect)) m_lcdPainter->paint(p, m_simulator, artwork, dirty);
 
     if (m_pressedImagePending != KeyCode::None) {
         const KeyInfo& key = keyInfo(m_pressedImagePending);

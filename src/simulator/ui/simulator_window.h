@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
@@ -76,13 +77,22 @@ class SimulatorWindow : public QWidget {
         friend bool operator==(const DirectDrawings&, const DirectDrawings&) = default;
     };
 
+    // The terminal ticks every TickIntervalMs, but the window wakes only for the tick that
+    // changes the display; the ticks in between run, all at once, before the next call into
+    // the simulator. Ticks that fall due during a call (a message box's own event loop) are
+    // dropped, as a busy terminal drops them.
     void tick();
+    void runDueTicks();
+    void scheduleTick();
+    [[nodiscard]] qint64 ticksDue() const;
     // Runs one call into the simulator, then repaints what it invalidated and passes on the
     // commands it asked for.
     template <class Call>
     void callSimulator(Call&& call);
     [[nodiscard]] DirectDrawings directDrawings() const;
     void updateChanged(const DirectDrawings& before, const DirectDrawings& after);
+    void updateClockCells(const std::optional<std::string>& before,
+                          const std::optional<std::string>& after);
     // The one path of a pictured key, for the mouse, the keyboard and assistive technology:
     // the key is drawn pressed and acts on the press; its release draws it released and, for
     // the power key, asks for the popup menu.
@@ -96,6 +106,8 @@ class SimulatorWindow : public QWidget {
     std::unique_ptr<SimulatorArtwork> m_artwork;
     std::unique_ptr<LcdPainter> m_lcdPainter;
     QTimer m_timer;
+    QElapsedTimer m_sinceStart; // tick n falls due n * TickIntervalMs after the start
+    qint64 m_ticksRun = 0;
     bool m_inSimulatorCall = false;
 
     // Keypad state, from a left press or a key press to its release.

@@ -181,6 +181,56 @@ TEST(simulator_clock, ticks_repaint_nothing_in_the_main_menu) {
     EXPECT_TRUE(rig.sim->takeInvalidated().empty());
 }
 
+// Everything a tick can change on the display, as one text.
+std::string shown(const Simulator& sim) {
+    const LcdScreen& screen = sim.screen();
+    std::string out = std::string(stateName(sim.state())) + " " +
+                      std::to_string(screen.highlightRow) + " " +
+                      std::to_string(screen.cursorColumn) + " " + sim.pendingLetter().value_or('-');
+    if (sim.state() == SimulatorState::MainMenu) out += " " + sim.clockText(); // shown only there
+    for (const std::string& row : screen.rows)
+        out += "|" + row;
+    return out;
+}
+
+// A window that sleeps until the tick ticksUntilChange names misses nothing: the ticks before
+// it change nothing shown, that one does; with no tick named, none changes anything.
+TEST(simulator_ticks_until_change, name_the_first_tick_that_changes_the_display) {
+    struct Case {
+        std::string_view script;
+        std::optional<int> ticks;
+    };
+    const Case cases[] = {
+        {"", 5},
+        {"tick:3", 2},
+        {"tick:5", 5},
+        {"tick:9", 1},
+        {"2", std::nullopt},                // the utility menu
+        {"1", std::nullopt},                // a form with nothing pending
+        {"1 ALPHA 2", 7},                   // a form has no clock
+        {"1 ALPHA 2 tick:2", 5},            // five to go
+        {"1 ALPHA 2 tick:6", 1},            // the seventh tick enters it
+        {"1 ALPHA 2 tick:7", std::nullopt}, // entered
+        {"1 ALPHA 2 ESC tick:9", 1},        // Esc leaves for the main menu, whose colon flips next
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Rig rig;
+        test::setLine(rig.tmpl, 1, 0, {LineDataType::Text, "T:"});
+        rig.run(c.script);
+        const std::optional<int> ticks = rig.sim->ticksUntilChange();
+        EXPECT_EQ(ticks, c.ticks);
+        const std::string before = shown(*rig.sim);
+        for (int i = 1; i < ticks.value_or(25); ++i) {
+            rig.sim->simulatorTick();
+            ASSERT_EQ(shown(*rig.sim), before) << "tick " << i;
+        }
+        if (!ticks) continue;
+        rig.sim->simulatorTick();
+        EXPECT_NE(shown(*rig.sim), before);
+    }
+}
+
 TEST(simulator_take_data, without_a_program_asks_for_one_and_runs_new) {
     struct Case {
         std::string_view name;
