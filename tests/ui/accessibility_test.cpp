@@ -247,14 +247,16 @@ class AccessibilityTest : public QObject {
                   FormFirstMinLengthEdit, FormFirstMaxLengthEdit, FormFirstLookupList,
                   FormFirstMoreButton})
                 formOrder.push_back(column + line);
+        // A group of radio buttons is one stop, at its chosen button; the arrows go within.
         std::vector<int> lookupOrder{
             LookupList,          LookupFieldCountList,   LookupDateStampList,
-            LookupTimeStampList, LookupFixedLengthRadio, LookupDelimiterRadio,
-            LookupDelimiterEdit};
-        for (int field = 0; field < FieldsPerLookup; ++field)
-            for (const int column : {LookupFirstTypeList, LookupFirstNameEdit,
-                                     LookupFirstLengthEdit, LookupFirstKeyRadio})
+            LookupTimeStampList, LookupFixedLengthRadio, LookupDelimiterEdit};
+        for (int field = 0; field < FieldsPerLookup; ++field) {
+            for (const int column :
+                 {LookupFirstTypeList, LookupFirstNameEdit, LookupFirstLengthEdit})
                 lookupOrder.push_back(column + field);
+            if (field == 0) lookupOrder.push_back(LookupFirstKeyRadio);
+        }
         lookupOrder.push_back(LookupResetButton);
         const Expected pages[] = {{0, FormNameList, formOrder}, {2, LookupList, lookupOrder}};
         for (const Expected& e : pages) {

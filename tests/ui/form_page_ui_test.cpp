@@ -407,9 +407,14 @@ class LinePropertiesUiTest : public QObject {
         language.table.entries[81].assign("Eigenschaften");
         language.table.entries[93].assign("Auto-Enter");
         language.table.entries[810].assign("Abbrechen");
+        language.table.entries[2019].assign("Formular %1, Zeile %2");
         FormRecord form{};
         LinePropertiesDialog dialog(LinePropertiesModel(form, 2, 4), language, nullptr);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Eigenschaften"));
+        // The title names the form and the line, in the pack's words.
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Eigenschaften - Formular 3, Zeile 5"));
+        const LanguageState builtIn;
+        LinePropertiesDialog english(LinePropertiesModel(form, 0, 1), builtIn, nullptr);
+        QCOMPARE(english.windowTitle(), QStringLiteral("Properties - Form 1, line 2"));
         QCOMPARE(control<QCheckBox>(&dialog, LineAutoEnterCheck)->text(),
                  QStringLiteral("Auto-Enter"));
         QCOMPARE(control<QPushButton>(&dialog, CancelButton)->text(), QStringLiteral("Abbrechen"));

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -204,6 +205,11 @@ void MenuLookupStartupUiTest::lookup_delimiter_mode_enables_the_edit_and_changes
     QVERIFY(fixed->isChecked());
     QVERIFY(!delimiter->isEnabled());
     QCOMPARE(heading->text(), QString("   Length"));
+    // Radio buttons for assistive technology too, not check boxes.
+    for (QWidget* radio :
+         {static_cast<QWidget*>(fixed), static_cast<QWidget*>(delimited),
+          static_cast<QWidget*>(control<QRadioButton>(page.get(), LookupFirstKeyRadio + 3))})
+        QCOMPARE(QAccessible::queryAccessibleInterface(radio)->role(), QAccessible::RadioButton);
 
     delimited->click();
     QVERIFY(delimited->isChecked());

@@ -562,7 +562,7 @@ class SimulatorWindowTest : public QObject {
         QVERIFY(terminal);
         QCOMPARE(terminal->text(QAccessible::Name), QStringLiteral("K451 terminal"));
         QVERIFY(!terminal->text(QAccessible::Description).isEmpty());
-        QCOMPARE(terminal->childCount(), 21);
+        QCOMPARE(terminal->childCount(), 22);
 
         const QStringList names{"1 SP",      "2 ABC",  "3 DEF", "4 GHI",  "5 JKL",
                                 "6 MNO",     "7 PQRS", "8 TUV", "9 WXYZ", "FN / ALPHA",
@@ -589,12 +589,10 @@ class SimulatorWindowTest : public QObject {
         QVERIFY(text);
         QCOMPARE(text->text(0, -1), QStringLiteral("IP:127.0.0.1\n\n1.Take data\n2.Utilities\n"
                                                    "\n\nJAN03,2027 14:05"));
-        // The highlighted row is the selection.
-        int start = 0;
-        int end = 0;
-        QCOMPARE(text->selectionCount(), 1);
-        text->selection(0, &start, &end);
-        QCOMPARE(text->text(start, end), QStringLiteral("1.Take data"));
+        // The caret stands at the start of the highlighted row; nothing is selected.
+        QCOMPARE(text->selectionCount(), 0);
+        const int start = text->cursorPosition();
+        QCOMPARE(text->text(start, start + 11), QStringLiteral("1.Take data"));
         // Each character where the LCD draws it: the third row of the large pitch, the clock.
         const QRect take = text->characterRect(start + 2);
         QCOMPARE(take, QRect(rig.window.mapToGlobal(QPoint(29 + 16, 42 + 2 * 17)), QSize(8, 17)));

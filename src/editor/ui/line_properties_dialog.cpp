@@ -59,6 +59,11 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
     for (const auto& [box, edit] : textRows())
         fitToLimit(edit, int(PropertyTextLimit), language);
     fitToLimit(m_leadCode, int(LeadCodeLimit), language);
+    // "Properties - Form 1, line 2": the title says which line, for a listener above all.
+    const LinePropertiesView numbers = m_model.view();
+    setWindowTitle(windowTitle() + QStringLiteral(" - ") +
+                   fromBytes(labelText(LinePropertiesLabels, LineTitleText, language))
+                       .arg(fromBytes(numbers.formNumber), fromBytes(numbers.lineNumber)));
     // The edits beside the check boxes are named after them.
     for (const auto& [box, edit] : textRows())
         nameAfter(edit, box);

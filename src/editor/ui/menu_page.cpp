@@ -71,7 +71,6 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
         number->setAlignment(Qt::AlignCenter);
         m_itemTexts[n] = new QLineEdit;
         setControlId(m_itemTexts[n], MenuFirstItemEdit + i);
-        number->setBuddy(m_itemTexts[n]);
         numbers[n] = number;
         m_itemTargets[n] = new QComboBox;
         m_itemTargets[n]->setMaxVisibleItems(7);

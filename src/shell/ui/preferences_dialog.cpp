@@ -1,5 +1,6 @@
 #include "shell/ui/preferences_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/accessible_names.h"
+#include "base/ui/announcer.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/elided_label.h"
 #include "base/ui/pack_labels.h"
@@ -22,6 +24,19 @@
 #include "shell/shell_texts.h"
 
 namespace appgen {
+
+namespace {
+
+// A row of the port list as one line: its columns' texts, the empty ones left out.
+QString portRowText(const QTreeWidgetItem* item) {
+    if (!item) return {};
+    QStringList parts;
+    for (int c = 0; c < item->columnCount(); ++c)
+        if (!item->text(c).isEmpty()) parts << item->text(c);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortLister ports)
     : QDialog(parent), m_session(session), m_choice(currentChoice(session)),
@@ -73,6 +88,13 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     connect(m_down, &QToolButton::clicked, this, [this] { stepComPort(-1); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // A screen reader hears the row of the port list that the focus reaches or moves to.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == m_ports) announce(m_ports, portRowText(m_ports->currentItem()));
+    });
+    connect(m_ports, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (m_ports->hasFocus() && !m_selecting) announce(m_ports, portRowText(item));
+    });
 }
 
 // The download method: through the cradle or by IrDA.
@@ -189,6 +211,12 @@ void PreferencesDialog::showDevice() {
                                    ? describeComPort(m_choice.comPort, m_session.configDirectory)
                                    : m_choice.portDevice + " (on OK)";
     m_device->setFullText(QStringLiteral("= ") + QString::fromStdString(device));
+    // "COM 1, /dev/ttyUSB0": the number's field tells the device it names, on focus and as
+    // the number changes.
+    const QString spoken =
+        QStringLiteral("COM %1, %2").arg(m_choice.comPort).arg(QString::fromStdString(device));
+    m_comPort->setAccessibleDescription(spoken);
+    if (m_comPort->hasFocus()) announce(m_comPort, spoken);
 }
 
 void PreferencesDialog::refreshPorts() {

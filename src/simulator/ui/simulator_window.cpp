@@ -1,5 +1,7 @@
 #include "simulator/ui/simulator_window.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -184,10 +186,8 @@ void SimulatorWindow::updateClockCells(const std::optional<std::string>& before,
 void SimulatorWindow::notifyLcdChange() {
     LcdText now = appgen::lcdText(m_simulator);
     if (now == m_lcdText) return;
-    const bool textChanged = now.text != m_lcdText.text;
-    const QString before = fromBytes(m_lcdText.text);
-    m_lcdText = std::move(now);
-    if (textChanged) notifyLcdTextChanged(this, before, fromBytes(m_lcdText.text));
+    const LcdText before = std::exchange(m_lcdText, std::move(now));
+    notifyLcdChanged(this, before, m_lcdText);
 }
 
 const SimulatorArtwork& SimulatorWindow::artworkFor(qreal devicePixelRatio) {
@@ -285,6 +285,18 @@ void SimulatorWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat()) return;
     releasePicturedKey();
+}
+
+void SimulatorWindow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // After the window's own focus event, which follows this one, so that the LCD has the
+    // last word.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) notifyLcdFocused(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void SimulatorWindow::focusOutEvent(QFocusEvent* event) {
