@@ -89,12 +89,16 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // A screen reader hears the row of the port list that the focus reaches or moves to.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == m_ports) announce(m_ports, portRowText(m_ports->currentItem()));
     });
     connect(m_ports, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (m_ports->hasFocus() && !m_selecting) announce(m_ports, portRowText(item));
     });
+}
+
+PreferencesDialog::~PreferencesDialog() {
+    disconnect(m_focusWatch);
 }
 
 // The download method: through the cradle or by IrDA.

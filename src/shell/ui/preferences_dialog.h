@@ -28,6 +28,8 @@ using PortLister = std::function<std::vector<SerialPortDescription>()>;
 class PreferencesDialog : public QDialog {
   public:
     PreferencesDialog(Session& session, QWidget* parent, PortLister ports = {});
+    // Stops watching the application's focus before the dialog's own destruction hides it.
+    ~PreferencesDialog() override;
 
     // The choice as the controls hold it now.
     [[nodiscard]] const PreferencesChoice& choice() const { return m_choice; }
@@ -70,6 +72,7 @@ class PreferencesDialog : public QDialog {
     QCheckBox* m_alwaysOnTop;
     QComboBox* m_language;
     QLabel* m_languageLabel;
+    QMetaObject::Connection m_focusWatch; // the port list's row told when the focus reaches it
 };
 
 } // namespace appgen
