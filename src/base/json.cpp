@@ -108,6 +108,18 @@ void appendQuoted(std::string& out, std::string_view utf8, std::size_t maxCodePo
             out += "...";
             break;
         }
+        // A run of printable ASCII that needs no escape goes in at once.
+        std::size_t end = i;
+        const std::size_t runEnd = i + std::min(utf8.size() - i, maxCodePoints - count);
+        while (end < runEnd && utf8[end] >= 0x20 && utf8[end] < 0x7F && utf8[end] != '"' &&
+               utf8[end] != '\\')
+            ++end;
+        if (end > i) {
+            out.append(utf8.substr(i, end - i));
+            count += end - i - 1;
+            i = end;
+            continue;
+        }
         const char32_t cp = nextCodePoint(utf8, i);
         if (cp == '"' || cp == '\\') {
             out += '\\';
@@ -141,7 +153,13 @@ void printValue(std::string& out, const JsonValue& v, std::size_t indent) {
         out += v.boolean ? "true" : "false";
         return;
     case Kind::Number:
-        out += v.integer ? std::to_string(*v.integer) : v.text;
+        if (v.integer) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, *v.integer).ptr;
+            out.append(digits, end);
+        } else {
+            out += v.text;
+        }
         return;
     case Kind::String:
         appendQuoted(out, v.text, SIZE_MAX);
@@ -290,15 +308,11 @@ class Parser {
         for (;;) {
             skipSpace();
             if (peek() != '"') return failExpected("a field name in quotes");
-            std::string key;
-            if (!string(key)) return false;
+            if (!string(out.keys.emplace_back())) return false;
             skipSpace();
             if (peek() != ':') return failExpected("':' after a field name");
             ++m_pos;
-            JsonValue member;
-            if (!value(member, depth)) return false;
-            out.keys.push_back(std::move(key));
-            out.items.push_back(std::move(member));
+            if (!value(out.items.emplace_back(), depth)) return false;
             skipSpace();
             if (peek() == ',') {
                 ++m_pos;
@@ -321,9 +335,7 @@ class Parser {
             return true;
         }
         for (;;) {
-            JsonValue element;
-            if (!value(element, depth)) return false;
-            out.items.push_back(std::move(element));
+            if (!value(out.items.emplace_back(), depth)) return false;
             skipSpace();
             if (peek() == ',') {
                 ++m_pos;
@@ -484,8 +496,14 @@ class Parser {
                 return fail("control character in a string (write it as \\u00" +
                             hexByte(c).substr(2) + ")");
             } else if (c < 0x80) {
-                out += static_cast<char>(c);
-                ++m_pos;
+                // The run of plain characters, up to one byte past the limit.
+                const std::size_t room = m_limits.maxStringBytes + 1 - out.size();
+                std::size_t end = m_pos + 1;
+                while (end < m_in.size() && end - m_pos < room && m_in[end] >= 0x20 &&
+                       m_in[end] != '"' && m_in[end] != '\\')
+                    ++end;
+                out.append(m_in.substr(m_pos, end - m_pos));
+                m_pos = end;
             } else {
                 const std::size_t n = utf8Sequence();
                 if (n == 0) return fail("invalid UTF-8");

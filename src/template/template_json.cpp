@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -203,7 +204,10 @@ class Builder {
     }
     [[nodiscard]] Scope index(std::size_t i) {
         const std::size_t length = m_path.size();
-        m_path += '[' + std::to_string(i) + ']';
+        char digits[24];
+        m_path += '[';
+        m_path.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
+        m_path += ']';
         return {m_path, length};
     }
 
