@@ -139,80 +139,44 @@ void appendQuoted(std::string& out, std::string_view utf8, std::size_t maxCodePo
     out += '"';
 }
 
-void appendIndent(std::string& out, std::size_t indent) {
-    out.append(indent, ' ');
-}
-
-void printValue(std::string& out, const JsonValue& v, std::size_t indent) {
+void printValue(JsonWriter& out, const JsonValue& v) {
     using Kind = JsonValue::Kind;
     switch (v.kind) {
     case Kind::Null:
-        out += "null";
+        out.null();
         return;
     case Kind::Boolean:
-        out += v.boolean ? "true" : "false";
+        out.boolean(v.boolean);
         return;
     case Kind::Number:
-        if (v.integer) {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, *v.integer).ptr;
-            out.append(digits, end);
-        } else {
-            out += v.text;
-        }
+        if (v.integer)
+            out.number(*v.integer);
+        else
+            out.numberText(v.text);
         return;
     case Kind::String:
-        appendQuoted(out, v.text, SIZE_MAX);
+        out.string(v.text);
         return;
     case Kind::Array: {
-        if (v.items.empty()) {
-            out += "[]";
-            return;
-        }
         const bool numbers = std::all_of(v.items.begin(), v.items.end(),
                                          [](const JsonValue& e) { return e.kind == Kind::Number; });
-        if (numbers && v.items.size() <= NumbersPerRow) {
-            out += '[';
-            for (std::size_t i = 0; i < v.items.size(); ++i) {
-                if (i > 0) out += ", ";
-                printValue(out, v.items[i], indent);
-            }
-            out += ']';
-            return;
-        }
-        // Long byte arrays go in rows of 16, so a changed byte changes one short line.
-        out += "[\n";
-        for (std::size_t i = 0; i < v.items.size(); ++i) {
-            const bool rowStart = !numbers || i % NumbersPerRow == 0;
-            const bool rowEnd =
-                !numbers || i % NumbersPerRow == NumbersPerRow - 1 || i + 1 == v.items.size();
-            if (rowStart) appendIndent(out, indent + 2);
-            printValue(out, v.items[i], indent + 2);
-            if (i + 1 < v.items.size()) out += rowEnd ? "," : ", ";
-            if (rowEnd) out += '\n';
-        }
-        appendIndent(out, indent);
-        out += ']';
+        if (numbers)
+            out.beginNumbers(v.items.size());
+        else
+            out.beginArray();
+        for (const JsonValue& e : v.items)
+            printValue(out, e);
+        out.endArray();
         return;
     }
-    case Kind::Object: {
-        if (v.items.empty()) {
-            out += "{}";
-            return;
-        }
-        out += "{\n";
+    case Kind::Object:
+        out.beginObject();
         for (std::size_t i = 0; i < v.items.size(); ++i) {
-            appendIndent(out, indent + 2);
-            appendQuoted(out, v.keys[i], SIZE_MAX);
-            out += ": ";
-            printValue(out, v.items[i], indent + 2);
-            if (i + 1 < v.items.size()) out += ',';
-            out += '\n';
+            out.key(v.keys[i]);
+            printValue(out, v.items[i]);
         }
-        appendIndent(out, indent);
-        out += '}';
+        out.endObject();
         return;
-    }
     }
 }
 
@@ -532,10 +496,109 @@ std::string quoteJson(std::string_view utf8, std::size_t maxCodePoints) {
 }
 
 std::string printJson(const JsonValue& value) {
-    std::string out;
-    printValue(out, value, 0);
-    out += '\n';
-    return out;
+    JsonWriter out;
+    printValue(out, value);
+    return out.finish();
+}
+
+void JsonWriter::indent(std::size_t levels) {
+    m_out.append(2 * levels, ' ');
+}
+
+// What goes before a value: nothing after a key; in an array the separator and the indent.
+void JsonWriter::beforeValue() {
+    if (m_open.empty() || m_open.back().level == Level::Object) return;
+    Open& open = m_open.back();
+    const std::size_t i = open.count++;
+    if (open.level == Level::Array) {
+        m_out += i == 0 ? "\n" : ",\n";
+        indent(m_open.size());
+    } else if (open.total <= NumbersPerRow) {
+        if (i > 0) m_out += ", ";
+    } else if (i % NumbersPerRow == 0) {
+        // Long arrays of numbers go in rows, so a changed number changes one short line.
+        m_out += i == 0 ? "\n" : ",\n";
+        indent(m_open.size());
+    } else {
+        m_out += ", ";
+    }
+}
+
+void JsonWriter::beginObject() {
+    beforeValue();
+    m_out += '{';
+    m_open.push_back({Level::Object, 0, 0});
+}
+
+void JsonWriter::key(std::string_view name) {
+    m_out += m_open.back().count++ == 0 ? "\n" : ",\n";
+    indent(m_open.size());
+    appendQuoted(m_out, name, SIZE_MAX);
+    m_out += ": ";
+}
+
+void JsonWriter::endObject() {
+    const bool empty = m_open.back().count == 0;
+    m_open.pop_back();
+    if (!empty) {
+        m_out += '\n';
+        indent(m_open.size());
+    }
+    m_out += '}';
+}
+
+void JsonWriter::beginArray() {
+    beforeValue();
+    m_out += '[';
+    m_open.push_back({Level::Array, 0, 0});
+}
+
+void JsonWriter::beginNumbers(std::size_t count) {
+    beforeValue();
+    m_out += '[';
+    m_open.push_back({Level::Numbers, 0, count});
+}
+
+void JsonWriter::endArray() {
+    const Open open = m_open.back();
+    m_open.pop_back();
+    if (open.count > 0 && (open.level == Level::Array || open.total > NumbersPerRow)) {
+        m_out += '\n';
+        indent(m_open.size());
+    }
+    m_out += ']';
+}
+
+void JsonWriter::number(std::int64_t v) {
+    beforeValue();
+    char digits[24];
+    m_out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+void JsonWriter::numberText(std::string_view spelling) {
+    beforeValue();
+    m_out += spelling;
+}
+
+void JsonWriter::string(std::string_view utf8) {
+    beforeValue();
+    appendQuoted(m_out, utf8, SIZE_MAX);
+}
+
+void JsonWriter::null() {
+    beforeValue();
+    m_out += "null";
+}
+
+void JsonWriter::boolean(bool v) {
+    beforeValue();
+    m_out += v ? "true" : "false";
+}
+
+std::string JsonWriter::finish() {
+    m_out += '\n';
+    m_open.clear();
+    return std::exchange(m_out, {});
 }
 
 bool parseJson(std::string_view text, const JsonLimits& limits, JsonValue& root,

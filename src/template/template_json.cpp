@@ -55,117 +55,133 @@ static_assert(messageTablesCoverTheirBlock());
 
 // ---- Dump
 
+template <class T>
+inline constexpr bool IsNumberField =
+    std::is_same_v<T, std::uint8_t> || std::is_enum_v<T> || std::is_same_v<T, LeU16>;
+
 template <class B, std::size_t E>
-JsonValue dumpBytes(std::span<B, E> bytes) {
-    JsonValue a = JsonValue::array();
-    a.items.reserve(bytes.size());
+void dumpBytes(JsonWriter& out, std::span<B, E> bytes) {
+    out.beginNumbers(bytes.size());
     for (const B b : bytes)
-        a.items.push_back(JsonValue::number(static_cast<std::uint8_t>(b)));
-    return a;
+        out.number(static_cast<std::uint8_t>(b));
+    out.endArray();
 }
 
 template <class B, std::size_t E>
-JsonValue dumpReserved(std::span<B, E> bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](B b) { return b == 0; }))
-        return JsonValue::array();
-    return dumpBytes(bytes);
+void dumpReserved(JsonWriter& out, std::span<B, E> bytes) {
+    const bool zero = std::all_of(bytes.begin(), bytes.end(), [](B b) { return b == 0; });
+    dumpBytes(out, zero ? std::span<B>() : std::span<B>(bytes));
 }
 
-JsonValue dumpText(std::span<const char> field) {
+void dumpText(JsonWriter& out, std::span<const char> field) {
     const std::size_t length = textLength(field);
     const bool clean =
         length < field.size() && std::all_of(field.begin() + static_cast<std::ptrdiff_t>(length),
                                              field.end(), [](char c) { return c == '\0'; });
     if (!clean) {
-        JsonValue o = JsonValue::object();
-        o.add("bytes", dumpBytes(field));
-        return o;
+        out.beginObject();
+        out.key("bytes");
+        dumpBytes(out, field);
+        out.endObject();
+        return;
     }
-    return JsonValue::string(latin1ToUtf8({field.data(), length}));
+    out.string(latin1ToUtf8({field.data(), length}));
 }
 
-JsonValue dumpBarcode(const BarcodeSettings& s) {
-    JsonValue o = JsonValue::object();
-    for (const auto& f : BarcodeFields)
-        o.add(f.name, JsonValue::number(s.field(f)));
+void dumpBarcode(JsonWriter& out, const BarcodeSettings& s) {
+    out.beginObject();
+    for (const auto& f : BarcodeFields) {
+        out.key(f.name);
+        out.number(s.field(f));
+    }
     std::array<std::uint8_t, 24> reserved{};
     for (std::size_t i = 0; i < reserved.size(); ++i)
         reserved[i] = static_cast<std::uint8_t>(s.bytes[i] & ~NamedBarcodeBits[i]);
-    o.add("reserved", dumpReserved(std::span<const std::uint8_t>(reserved)));
-    return o;
+    out.key("reserved");
+    dumpReserved(out, std::span<const std::uint8_t>(reserved));
+    out.endObject();
 }
 
-JsonValue dumpMessages(const MessageTables& tables) {
-    JsonValue o = JsonValue::object();
+void dumpMessages(JsonWriter& out, const MessageTables& tables) {
+    out.beginObject();
     for (std::size_t t = 0; t < MessageTableCount; ++t) {
         const auto id = static_cast<MessageTableId>(t);
-        JsonValue entries = JsonValue::array();
+        out.key(tableInfo(id).name);
+        out.beginArray();
         for (std::size_t e = 0; e < tableInfo(id).entries; ++e)
-            entries.items.push_back(dumpText(messageEntry(tables, id, e)));
-        o.add(tableInfo(id).name, std::move(entries));
+            dumpText(out, messageEntry(tables, id, e));
+        out.endArray();
     }
-    o.add("wirelessReserved",
-          dumpReserved(std::span<const std::uint8_t>(tables.wireless.reserved)));
-    return o;
+    out.key("wirelessReserved");
+    dumpReserved(out, std::span<const std::uint8_t>(tables.wireless.reserved));
+    out.endObject();
 }
 
 template <class T>
-JsonValue dumpValue(const T& v);
+void dumpValue(JsonWriter& out, const T& v);
 
 template <class R>
-JsonValue dumpRecord(const R& r) {
-    JsonValue o = JsonValue::object();
+void dumpRecord(JsonWriter& out, const R& r) {
+    out.beginObject();
     bool rowsDone = false;
     forEachField(r, [&](std::string_view name, auto&& f) {
         using F = std::remove_cvref_t<decltype(f)>;
         if constexpr (IsPerLine<F>) {
             if (rowsDone) return;
             rowsDone = true;
-            JsonValue rows = JsonValue::array();
+            out.key(rowsKey<R, F>());
+            out.beginArray();
             for (std::size_t i = 0; i < F::Count; ++i) {
-                JsonValue row = JsonValue::object();
+                out.beginObject();
                 forEachField(r, [&](std::string_view lineField, auto&& g) {
-                    if constexpr (IsPerLine<std::remove_cvref_t<decltype(g)>>)
-                        row.add(lineField, dumpValue(g.items[i]));
+                    if constexpr (IsPerLine<std::remove_cvref_t<decltype(g)>>) {
+                        out.key(lineField);
+                        dumpValue(out, g.items[i]);
+                    }
                 });
-                rows.items.push_back(std::move(row));
+                out.endObject();
             }
-            o.add(rowsKey<R, F>(), std::move(rows));
+            out.endArray();
         } else {
-            o.add(name, dumpValue(f));
+            out.key(name);
+            dumpValue(out, f);
         }
     });
-    return o;
+    out.endObject();
 }
 
 template <class T>
-JsonValue dumpValue(const T& v) {
+void dumpValue(JsonWriter& out, const T& v) {
     if constexpr (std::is_same_v<T, std::uint8_t>) {
-        return JsonValue::number(v);
+        out.number(v);
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == 1);
-        return JsonValue::number(static_cast<std::uint8_t>(v));
+        out.number(static_cast<std::uint8_t>(v));
     } else if constexpr (std::is_same_v<T, LeU16>) {
-        return JsonValue::number(v.get());
+        out.number(v.get());
     } else if constexpr (std::is_same_v<T, Ipv4Address>) {
-        return JsonValue::string(dottedAddress(v));
+        out.string(dottedAddress(v));
     } else if constexpr (IsText<T>) {
-        return dumpText(v.span());
+        dumpText(out, v.span());
     } else if constexpr (IsReserved<T>) {
-        return dumpReserved(std::span(v.bytes));
+        dumpReserved(out, std::span(v.bytes));
     } else if constexpr (std::is_same_v<T, BarcodeSettings>) {
-        return dumpBarcode(v);
+        dumpBarcode(out, v);
     } else if constexpr (std::is_same_v<T, MessageTables>) {
-        return dumpMessages(v);
+        dumpMessages(out, v);
     } else if constexpr (HasFieldList<const T>) {
-        return dumpRecord(v);
+        dumpRecord(out, v);
     } else if constexpr (IsByteArray<T>) {
-        return dumpBytes(std::span(v));
+        dumpBytes(out, std::span(v));
     } else if constexpr (std::is_array_v<T>) {
-        JsonValue a = JsonValue::array();
+        // An array of numbers is written as one, in rows beyond 16.
+        if constexpr (IsNumberField<std::remove_extent_t<T>>)
+            out.beginNumbers(std::extent_v<T>);
+        else
+            out.beginArray();
         for (const auto& element : v)
-            a.items.push_back(dumpValue(element));
-        return a;
+            dumpValue(out, element);
+        out.endArray();
     } else {
         static_assert(sizeof(T) == 0, "a field type the JSON form does not know");
     }
@@ -487,7 +503,9 @@ bool readValue(Builder& b, const JsonValue& j, T& out) {
 } // namespace
 
 std::string templateToJson(const ApplicationTemplate& tmpl) {
-    return printJson(dumpRecord(tmpl));
+    JsonWriter out;
+    dumpRecord(out, tmpl);
+    return out.finish();
 }
 
 bool templateFromJson(std::string_view json, ApplicationTemplate& tmpl, std::string& error) {
