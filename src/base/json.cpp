@@ -1,6 +1,7 @@
 #include "base/json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -90,6 +91,18 @@ namespace {
 constexpr std::size_t NumbersPerRow = 16;
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
+// The bytes a JSON string holds as they are: printable ASCII but the quote and the backslash.
+constexpr auto PlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned c = 0x20; c < 0x7F; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+[[nodiscard]] bool isPlain(char c) {
+    return PlainBytes[static_cast<unsigned char>(c)];
+}
+
 void appendHex4(std::string& out, char32_t v) {
     for (int shift = 12; shift >= 0; shift -= 4)
         out += HexDigits[(v >> shift) & 0xF];
@@ -111,8 +124,7 @@ void appendQuoted(std::string& out, std::string_view utf8, std::size_t maxCodePo
         // A run of printable ASCII that needs no escape goes in at once.
         std::size_t end = i;
         const std::size_t runEnd = i + std::min(utf8.size() - i, maxCodePoints - count);
-        while (end < runEnd && utf8[end] >= 0x20 && utf8[end] < 0x7F && utf8[end] != '"' &&
-               utf8[end] != '\\')
+        while (end < runEnd && isPlain(utf8[end]))
             ++end;
         if (end > i) {
             out.append(utf8.substr(i, end - i));
@@ -463,8 +475,8 @@ class Parser {
                 // The run of plain characters, up to one byte past the limit.
                 const std::size_t room = m_limits.maxStringBytes + 1 - out.size();
                 std::size_t end = m_pos + 1;
-                while (end < m_in.size() && end - m_pos < room && m_in[end] >= 0x20 &&
-                       m_in[end] != '"' && m_in[end] != '\\')
+                const std::size_t runEnd = m_pos + std::min(m_in.size() - m_pos, room);
+                while (end < runEnd && (isPlain(m_in[end]) || m_in[end] == 0x7F))
                     ++end;
                 out.append(m_in.substr(m_pos, end - m_pos));
                 m_pos = end;

@@ -282,18 +282,27 @@ bool readReserved(Builder& b, const JsonValue& j, std::span<B, E> out) {
 bool checkMembers(Builder& b, const JsonValue& j, std::span<const std::string_view> names) {
     if (j.kind != JsonValue::Kind::Object) return b.fail("expected an object");
     std::vector<bool> seen(names.size());
-    for (const std::string& key : j.keys) {
-        const auto it = std::find(names.begin(), names.end(), key);
-        if (it == names.end()) return b.fail("unknown field " + quoted(key));
-        const auto k = static_cast<std::size_t>(it - names.begin());
+    for (std::size_t i = 0; i < j.keys.size(); ++i) {
+        const std::string& key = j.keys[i];
+        // A dump has the fields in this order; anything else is searched for.
+        std::size_t k = i;
+        if (k >= names.size() || names[k] != key) {
+            const auto it = std::find(names.begin(), names.end(), key);
+            if (it == names.end()) return b.fail("unknown field " + quoted(key));
+            k = static_cast<std::size_t>(it - names.begin());
+        }
         if (seen[k]) return b.fail("duplicate field " + quoted(key));
         seen[k] = true;
     }
     return true;
 }
 
-const JsonValue* member(Builder& b, const JsonValue& object, std::string_view name) {
-    const JsonValue* found = object.find(name);
+// The member `name`, looked for first at `expected`, the place a dump gives it.
+const JsonValue* member(Builder& b, const JsonValue& object, std::string_view name,
+                        std::size_t expected = 0) {
+    const JsonValue* found = expected < object.keys.size() && object.keys[expected] == name
+                                 ? &object.items[expected]
+                                 : object.find(name);
     if (!found) b.fail("missing field " + quoted(name));
     return found;
 }
@@ -357,8 +366,9 @@ bool readBarcode(Builder& b, const JsonValue& j, BarcodeSettings& out) {
     names.push_back("reserved");
     if (!checkMembers(b, j, names)) return false;
     BarcodeSettings named{};
-    for (const auto& f : BarcodeFields) {
-        const JsonValue* m = member(b, j, f.name);
+    for (std::size_t k = 0; k < BarcodeFields.size(); ++k) {
+        const BarcodeField& f = BarcodeFields[k];
+        const JsonValue* m = member(b, j, f.name, k);
         if (!m) return false;
         const auto scope = b.field(f.name);
         std::int64_t v;
@@ -422,13 +432,14 @@ bool readRecord(Builder& b, const JsonValue& j, R& r) {
     });
     if (!checkMembers(b, j, names)) return false;
     bool rowsDone = false;
+    std::size_t next = 0; // the member's place in a dump
     forEachField(r, [&](std::string_view name, auto&& f) {
         using F = std::remove_cvref_t<decltype(f)>;
         if (b.failed()) return;
         if constexpr (IsPerLine<F>) {
             if (rowsDone) return;
             rowsDone = true;
-            const JsonValue* rows = member(b, j, rowsKey<R, F>());
+            const JsonValue* rows = member(b, j, rowsKey<R, F>(), next++);
             if (!rows) return;
             const auto scope = b.field(rowsKey<R, F>());
             if (!expectArray(b, *rows, F::Count)) return;
@@ -436,10 +447,11 @@ bool readRecord(Builder& b, const JsonValue& j, R& r) {
                 const auto at = b.index(i);
                 const JsonValue& row = rows->items[i];
                 if (!checkMembers(b, row, lineNames)) return;
+                std::size_t lineNext = 0;
                 forEachField(r, [&](std::string_view lineField, auto&& g) {
                     if constexpr (IsPerLine<std::remove_cvref_t<decltype(g)>>) {
                         if (b.failed()) return;
-                        const JsonValue* m = member(b, row, lineField);
+                        const JsonValue* m = member(b, row, lineField, lineNext++);
                         if (!m) return;
                         const auto inner = b.field(lineField);
                         readValue(b, *m, g.items[i]);
@@ -448,7 +460,7 @@ bool readRecord(Builder& b, const JsonValue& j, R& r) {
                 if (b.failed()) return;
             }
         } else {
-            const JsonValue* m = member(b, j, name);
+            const JsonValue* m = member(b, j, name, next++);
             if (!m) return;
             const auto scope = b.field(name);
             readValue(b, *m, f);
