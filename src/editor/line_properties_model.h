@@ -131,8 +131,10 @@ inline constexpr int LineFieldDataGroup = 903;
 inline constexpr int LineBarcodeInputGroup = 904;
 inline constexpr int LinePartialStartLabel = 905;
 inline constexpr int LinePartialLengthLabel = 906;
+// The title's second part, naming the line: %1 is the form's number, %2 the line's.
+inline constexpr int LineTitleText = 907;
 
-inline constexpr std::array<PackLabel, 15> LinePropertiesLabels{{
+inline constexpr std::array<PackLabel, 16> LinePropertiesLabels{{
     {CaptionControl, 81, "Properties"},
     {LineFormNumberLabel, 82, "Form #"},
     {LineLineNumberLabel, 83, "Line #"},
@@ -148,6 +150,7 @@ inline constexpr std::array<PackLabel, 15> LinePropertiesLabels{{
     {LineAutoEnterCheck, 93, "Auto ENTER"},
     {OkButton, 809, "OK"},
     {CancelButton, 810, "Cancel"},
+    {LineTitleText, 2019, "Form %1, line %2"},
 }};
 
 } // namespace appgen

@@ -584,32 +584,6 @@ std::string renderMarkdown(const std::vector<Block>& blocks) {
 
 // ---- HTML
 
-std::string htmlEscape(std::string_view utf8) {
-    std::string out;
-    for (const char c : utf8) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string htmlCell(const Cell& cell) {
     std::string out;
     for (const Span& s : cell) {
@@ -673,6 +647,32 @@ std::string renderHtml(const std::vector<Block>& blocks, std::string_view title)
 }
 
 } // namespace
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::string designReportMarkdown(const ApplicationTemplate& tmpl,
                                  const DefaultMessageTables& defaults, StringLoader& strings,

@@ -1,6 +1,7 @@
 #include "simulator/lcd_text.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "simulator/simulator.h"
 
@@ -13,6 +14,74 @@ constexpr std::size_t ClockSeparator = 13; // "JAN03,2027 14:05": the blinking c
 
 void dropTrailingBlanks(std::string& s) {
     s.erase(s.find_last_not_of(' ') + 1);
+}
+
+// The rows of the display without the clock, and where the highlight and the cursor are.
+struct Rows {
+    std::vector<std::string> rows;
+    int highlighted = -1;
+    int cursorRow = -1;
+    int cursorColumn = -1;
+};
+
+Rows rowsOf(const LcdText& t) {
+    Rows out;
+    int start = 0;
+    for (std::size_t i = 0; i <= t.text.size(); ++i) {
+        if (i < t.text.size() && t.text[i] != '\n') continue;
+        const int line = int(out.rows.size());
+        const int end = int(i);
+        if (t.highlightStart >= start && t.highlightStart <= end) out.highlighted = line;
+        if (t.cursor >= start && t.cursor <= end) {
+            out.cursorRow = line;
+            out.cursorColumn = t.cursor - start;
+        }
+        out.rows.push_back(t.text.substr(std::size_t(start), std::size_t(end - start)));
+        start = end + 1;
+    }
+    if (t.clockLine && !out.rows.empty()) out.rows.pop_back();
+    return out;
+}
+
+bool sayable(const std::string& row) {
+    return std::any_of(row.begin(), row.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string rowAt(const Rows& r, int i) {
+    return i >= 0 && i < int(r.rows.size()) ? r.rows[std::size_t(i)] : std::string();
+}
+
+void say(std::string& out, const std::string& text) {
+    if (!sayable(text)) return;
+    if (!out.empty()) out += ' ';
+    out += text;
+}
+
+// A screen is the same one when at least half of its rows that say something were there
+// before: a menu whose highlight moved or which scrolled by a row, a line typed into.
+bool sameScreen(const Rows& before, const Rows& after) {
+    int said = 0;
+    int kept = 0;
+    for (const std::string& row : after.rows) {
+        if (!sayable(row)) continue;
+        ++said;
+        if (std::find(before.rows.begin(), before.rows.end(), row) != before.rows.end()) ++kept;
+    }
+    return said > 0 && 2 * kept >= said;
+}
+
+// What typing did to one row: the characters put in, else the characters taken out.
+std::string typed(const std::string& before, const std::string& after) {
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const std::string in = after.substr(prefix, after.size() - prefix - suffix);
+    return in.empty() ? before.substr(prefix, before.size() - prefix - suffix) : in;
 }
 } // namespace
 
@@ -51,7 +120,30 @@ LcdText lcdText(const Simulator& simulator) {
         dropTrailingBlanks(clock);
         out.text += '\n' + clock;
         out.lineTops.push_back(lcd::ClockTextTop);
+        out.clockLine = true;
     }
+    return out;
+}
+
+std::string lcdChangeSpoken(const LcdText& before, const LcdText& after) {
+    const Rows b = rowsOf(before);
+    const Rows a = rowsOf(after);
+    if (a.rows == b.rows && a.highlighted == b.highlighted && a.cursorRow == b.cursorRow) return {};
+    std::string out;
+    const bool same = sameScreen(b, a);
+    if (a.cursorRow >= 0) {
+        if (same && b.cursorRow == a.cursorRow)
+            return typed(rowAt(b, a.cursorRow), rowAt(a, a.cursorRow));
+        say(out, rowAt(a, a.cursorRow));
+        return out;
+    }
+    if (a.highlighted >= 0) {
+        if (!same && a.highlighted != 0) say(out, rowAt(a, 0));
+        say(out, rowAt(a, a.highlighted));
+        return out;
+    }
+    for (std::size_t i = 0; i < a.rows.size(); ++i)
+        if (!same || i >= b.rows.size() || b.rows[i] != a.rows[i]) say(out, a.rows[i]);
     return out;
 }
 

@@ -18,6 +18,7 @@ struct LcdText {
     // height of a row; a line's character c stands 8 pixels wide from x = 29 + 8 c.
     std::vector<int> lineTops;
     int lineHeight = 12;
+    bool clockLine = false; // the last line of `text` is the main menu's clock
     friend bool operator==(const LcdText&, const LcdText&) = default;
 };
 
@@ -26,5 +27,13 @@ struct LcdText {
 // last line. The clock's separator is given steady, so the text does not change twice a
 // second while it blinks.
 [[nodiscard]] LcdText lcdText(const Simulator& simulator);
+
+// What a screen reader says when the display changes from `before` to `after`, once per
+// change: in a menu the newly highlighted row (with the first row when the menu is new); on
+// entering a form's line that line, its prompt and input; a character typed, erased or
+// pending as a multi-tap letter on the same line, that character; otherwise the rows that
+// changed. Rows of frame characters only ("*****") are left out, and the clock never counts
+// as a change. Empty when there is nothing to say.
+[[nodiscard]] std::string lcdChangeSpoken(const LcdText& before, const LcdText& after);
 
 } // namespace appgen

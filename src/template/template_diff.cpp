@@ -176,4 +176,8 @@ std::vector<std::string> templateDifferences(const ApplicationTemplate& before,
     return std::move(d.lines);
 }
 
+bool isSimulatorStateDifference(std::string_view line) {
+    return isSimulatorState(line.substr(0, line.find(": ")));
+}
+
 } // namespace appgen

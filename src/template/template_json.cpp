@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -518,6 +519,44 @@ std::string templateToJson(const ApplicationTemplate& tmpl) {
     JsonWriter out;
     dumpRecord(out, tmpl);
     return out.finish();
+}
+
+namespace {
+
+// Moves the members whose path is simulator state out of `value` into `apart`.
+void moveSimulatorState(JsonValue& value, const std::string& path, JsonValue& apart) {
+    if (value.kind == JsonValue::Kind::Array) {
+        for (std::size_t i = 0; i < value.items.size(); ++i)
+            moveSimulatorState(value.items[i], path + "[" + std::to_string(i) + "]", apart);
+        return;
+    }
+    if (value.kind != JsonValue::Kind::Object) return;
+    JsonValue kept = JsonValue::object();
+    for (std::size_t i = 0; i < value.items.size(); ++i) {
+        const std::string member = path.empty() ? value.keys[i] : path + "." + value.keys[i];
+        if (isSimulatorState(member)) {
+            apart.add(member, std::move(value.items[i]));
+            continue;
+        }
+        moveSimulatorState(value.items[i], member, apart);
+        kept.add(value.keys[i], std::move(value.items[i]));
+    }
+    value = std::move(kept);
+}
+
+} // namespace
+
+std::string templateToJsonStateApart(const ApplicationTemplate& tmpl) {
+    // The dump as a tree, read back from its text: this form is for reviews, not for speed.
+    JsonValue root;
+    std::string error;
+    [[maybe_unused]] const bool read =
+        parseJson(templateToJson(tmpl), TemplateJsonLimits, root, error);
+    assert(read && "a dump always reads back");
+    JsonValue apart = JsonValue::object();
+    moveSimulatorState(root, "", apart);
+    root.add("simulatorState", std::move(apart));
+    return printJson(root);
 }
 
 bool templateFromJson(std::string_view json, ApplicationTemplate& tmpl, std::string& error) {

@@ -135,7 +135,7 @@ class AccessibilityTest : public QObject {
             {"preferences",
              [&] { return std::make_unique<PreferencesDialog>(main.session(), nullptr); }},
             {"scan input",
-             [&] { return std::make_unique<ScanDialog>(scans, f->language, nullptr); }},
+             [&] { return std::make_unique<ScanDialog>(scans, f->language, "", nullptr); }},
         };
         for (std::size_t d = 0; d < ParameterDialogCount; ++d)
             windows.push_back({"parameter dialog", [&f, d] {
@@ -247,14 +247,16 @@ class AccessibilityTest : public QObject {
                   FormFirstMinLengthEdit, FormFirstMaxLengthEdit, FormFirstLookupList,
                   FormFirstMoreButton})
                 formOrder.push_back(column + line);
+        // A group of radio buttons is one stop, at its chosen button; the arrows go within.
         std::vector<int> lookupOrder{
             LookupList,          LookupFieldCountList,   LookupDateStampList,
-            LookupTimeStampList, LookupFixedLengthRadio, LookupDelimiterRadio,
-            LookupDelimiterEdit};
-        for (int field = 0; field < FieldsPerLookup; ++field)
-            for (const int column : {LookupFirstTypeList, LookupFirstNameEdit,
-                                     LookupFirstLengthEdit, LookupFirstKeyRadio})
+            LookupTimeStampList, LookupFixedLengthRadio, LookupDelimiterEdit};
+        for (int field = 0; field < FieldsPerLookup; ++field) {
+            for (const int column :
+                 {LookupFirstTypeList, LookupFirstNameEdit, LookupFirstLengthEdit})
                 lookupOrder.push_back(column + field);
+            if (field == 0) lookupOrder.push_back(LookupFirstKeyRadio);
+        }
         lookupOrder.push_back(LookupResetButton);
         const Expected pages[] = {{0, FormNameList, formOrder}, {2, LookupList, lookupOrder}};
         for (const Expected& e : pages) {

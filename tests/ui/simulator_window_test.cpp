@@ -14,8 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 
 #include "simulator/ui/keyboard_keys.h"
 #include "simulator/ui/lcd_painter.h"
@@ -374,6 +376,65 @@ class SimulatorWindowTest : public QObject {
         QVERIFY(rig.terminal.dialogs.messages.empty());
     }
 
+    void the_scan_input_opens_beside_the_terminal_and_names_its_line() {
+        Rig rig;
+        FormRecord& form = rig.terminal.session.tmpl.forms[0];
+        form.dataType[0] = LineDataType::Text;
+        form.prompt[0].assign("Code:");
+        form.dataType[1] = LineDataType::Extension;
+        form.dataType[2] = LineDataType::Integer;
+        form.prompt[2].assign("N:");
+        form.inputSource[2] = InputSource::Keypad;
+        form.maxLength[0] = 20;
+        form.autoEnter[0] = 0;
+        struct Case {
+            std::vector<int> keys;
+            const char* target;
+        };
+        const Case cases[] = {
+            {{}, "No form is being filled in: the scan is ignored."},
+            {{1}, "Goes to form 1, line 1: \"Code:\""},
+            // On the extension line, typed into from the line above: still line 1's field.
+            {{1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, "Goes to form 1, line 1: \"Code:\""},
+            {{1, 19}, "Form 1, line 3 (\"N:\") takes the keypad only: the scan is ignored."},
+        };
+        for (const Case& c : cases) {
+            rig.window.restart();
+            for (int key : c.keys)
+                click(rig, key);
+            QTest::mouseClick(&rig.window, Qt::LeftButton, Qt::NoModifier, ScanKeyPoint);
+            ScanDialog* input = scanInput(rig);
+            QVERIFY(input);
+            QCOMPARE(input->targetLabel()->text(), QString::fromLatin1(c.target));
+            QCOMPARE(input->dataEdit()->accessibleDescription(), QString::fromLatin1(c.target));
+            QVERIFY(!input->frameGeometry().intersects(rig.window.frameGeometry()));
+            QVERIFY(rig.window.screen()->availableGeometry().contains(input->frameGeometry()));
+            input->reject();
+        }
+    }
+
+    void the_scan_input_goes_right_left_below_or_above_on_screen() {
+        const QRect screen(0, 0, 1000, 700);
+        const QSize size(200, 300);
+        struct Case {
+            QRect terminal;
+            QPoint at;
+        };
+        const Case cases[] = {
+            {{300, 50, 210, 464}, {518, 50}},   // room on the right
+            {{790, 50, 210, 464}, {582, 50}},   // on the left
+            {{10, 0, 980, 300}, {10, 308}},     // below, as wide as the screen
+            {{10, 390, 980, 300}, {10, 82}},    // above
+            {{0, 0, 1000, 700}, {800, 400}},    // no room: on screen, bottom right
+            {{300, 500, 210, 464}, {518, 400}}, // beside, pulled up onto the screen
+        };
+        for (const Case& c : cases) {
+            const QPoint at = scanInputPosition(c.terminal, size, screen);
+            QCOMPARE(at, c.at);
+            QVERIFY(screen.contains(QRect(at, size)));
+        }
+    }
+
     void keyboard_keys_press_the_pictured_keys() {
         struct Case {
             int key;
@@ -501,7 +562,7 @@ class SimulatorWindowTest : public QObject {
         QVERIFY(terminal);
         QCOMPARE(terminal->text(QAccessible::Name), QStringLiteral("K451 terminal"));
         QVERIFY(!terminal->text(QAccessible::Description).isEmpty());
-        QCOMPARE(terminal->childCount(), 21);
+        QCOMPARE(terminal->childCount(), 22);
 
         const QStringList names{"1 SP",      "2 ABC",  "3 DEF", "4 GHI",  "5 JKL",
                                 "6 MNO",     "7 PQRS", "8 TUV", "9 WXYZ", "FN / ALPHA",
@@ -528,12 +589,10 @@ class SimulatorWindowTest : public QObject {
         QVERIFY(text);
         QCOMPARE(text->text(0, -1), QStringLiteral("IP:127.0.0.1\n\n1.Take data\n2.Utilities\n"
                                                    "\n\nJAN03,2027 14:05"));
-        // The highlighted row is the selection.
-        int start = 0;
-        int end = 0;
-        QCOMPARE(text->selectionCount(), 1);
-        text->selection(0, &start, &end);
-        QCOMPARE(text->text(start, end), QStringLiteral("1.Take data"));
+        // The caret stands at the start of the highlighted row; nothing is selected.
+        QCOMPARE(text->selectionCount(), 0);
+        const int start = text->cursorPosition();
+        QCOMPARE(text->text(start, start + 11), QStringLiteral("1.Take data"));
         // Each character where the LCD draws it: the third row of the large pitch, the clock.
         const QRect take = text->characterRect(start + 2);
         QCOMPARE(take, QRect(rig.window.mapToGlobal(QPoint(29 + 16, 42 + 2 * 17)), QSize(8, 17)));

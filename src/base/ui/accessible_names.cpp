@@ -1,31 +1,86 @@
 #include "base/ui/accessible_names.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "base/ui/announcer.h"
 
 namespace appgen {
 
 namespace {
 
+QString buddyLabelText(const QWidget* control) {
+    if (!control->parentWidget()) return {};
+    for (const QLabel* label : control->parentWidget()->findChildren<const QLabel*>())
+        if (label->buddy() == control) return label->text();
+    return {};
+}
+
 // Qt's own combo box interface gives its chosen item as its name on some platforms, which
-// leaves a combo box without a label (a grid's) nameless. This one keeps the name a name.
-class NamedComboBox : public QAccessibleWidget {
+// leaves a combo box without a label (a grid's) nameless. This one keeps the name a name and
+// gives the chosen item as its value and its text, where screen readers look for it; a
+// combo box without any name (one of Qt's own dialogs) keeps its chosen item as its name.
+class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit NamedComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     [[nodiscard]] QComboBox* comboBox() const { return static_cast<QComboBox*>(widget()); }
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !comboBox()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return comboBox()->currentText();
         QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name) s = nameFromLabel(s);
+        if (t == QAccessible::Name) {
+            if (s.isEmpty()) s = buddyLabelText(comboBox());
+            s = nameFromLabel(s);
+            if (s.isEmpty()) s = comboBox()->currentText();
+        }
         return s;
+    }
+
+    // The chosen item as read-only text.
+    void selection(int, int* start, int* end) const override {
+        *start = 0;
+        *end = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = comboBox()->currentText();
+        if (end < 0 || end > all.size()) end = int(all.size());
+        start = std::clamp(start, 0, int(end));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(comboBox()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = offset;
+        *end = offset;
+        return {};
     }
 
     int childCount() const override { return comboBox()->isEditable() ? 2 : 1; }
@@ -54,10 +109,39 @@ class NamedComboBox : public QAccessibleWidget {
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// A new value of a closed combo box is said, as a screen reader does not read it from the box
+// itself on this Qt; in an open list the focused item says it.
+void announceValueChanges(QComboBox* box) {
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+        if (box->hasFocus() && !box->view()->isVisible()) announce(box, box->currentText());
+    });
+}
+
 QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* object) {
     if (className != QLatin1String("QComboBox")) return nullptr;
     auto* box = qobject_cast<QComboBox*>(object);
-    return box ? new NamedComboBox(box) : nullptr;
+    if (!box) return nullptr;
+    announceValueChanges(box);
+    return new NamedComboBox(box);
+}
+
+int quietDepth = 0;
+QAccessible::UpdateHandler loudHandler = nullptr;
+void dropEvent(QAccessibleEvent*) {}
+
+constexpr const char* PageProperty = "appgenNamedPage";
+constexpr const char* PagesProperty = "appgenNamedPages"; // on the tab widget
+
+// A named page is a group; the stack that holds it, a filler.
+QAccessibleInterface* pageFactory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    if (className == QLatin1String("QWidget") && widget->property(PageProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (className == QLatin1String("QStackedWidget") && widget->parentWidget() &&
+        widget->parentWidget()->property(PagesProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    return nullptr;
 }
 
 QString labelText(const QWidget* label) {
@@ -67,12 +151,68 @@ QString labelText(const QWidget* label) {
     return {};
 }
 
+// An edit that takes the focus selects its text and moves its caret before Qt tells of the
+// focus; a screen reader then takes the edit for focused already and says nothing of it (an
+// empty field Tab reaches). Those events of the edit are held back until its focus is told;
+// the screen reader reads the text and caret with the focus anyway.
+QPointer<QObject> focusPending;
+QAccessible::UpdateHandler handlerBeforeHold = nullptr;
+bool holding = false;
+
+void forward(QAccessibleEvent* event);
+
+void releaseHold() {
+    if (!holding) return;
+    holding = false;
+    focusPending = nullptr;
+    QAccessible::installUpdateHandler(handlerBeforeHold);
+}
+
+void holdTextEvents(QAccessibleEvent* event) {
+    if (event->object() && event->object() == focusPending) {
+        if (event->type() == QAccessible::Focus) {
+            releaseHold();
+            QAccessible::updateAccessibility(event);
+            return;
+        }
+        if (event->type() == QAccessible::TextCaretMoved ||
+            event->type() == QAccessible::TextSelectionChanged)
+            return;
+    }
+    forward(event);
+}
+
+void forward(QAccessibleEvent* event) {
+    QAccessible::installUpdateHandler(handlerBeforeHold);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(holdTextEvents);
+}
+
+class FocusToldFirst : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && !holding && quietDepth == 0 &&
+            QAccessible::isActive() && qobject_cast<QLineEdit*>(watched)) {
+            holding = true;
+            focusPending = watched;
+            handlerBeforeHold = QAccessible::installUpdateHandler(holdTextEvents);
+            // Qt tells of the focus within the same turn; nothing is held longer.
+            QTimer::singleShot(0, qApp, releaseHold);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void installAccessibleNames() {
     // Installed after Qt's own factories, so it is asked first.
     static const bool installed = [] {
         QAccessible::installFactory(namedComboBoxFactory);
+        QAccessible::installFactory(pageFactory);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(new FocusToldFirst(app));
         return true;
     }();
     (void)installed;
@@ -97,6 +237,22 @@ QString rowControlName(const QString& rowHeading, int number, const QString& col
         if (!column.isEmpty()) column[0] = column[0].toUpper();
     }
     return QStringLiteral("%1 %2 %3").arg(row).arg(number).arg(column).simplified();
+}
+
+void namePage(QWidget* page, const QString& name) {
+    page->setProperty(PageProperty, true);
+    page->setAccessibleName(name);
+    // The tab widget: its stack is passed over.
+    if (QWidget* stack = page->parentWidget())
+        if (QWidget* tabs = stack->parentWidget()) tabs->setProperty(PagesProperty, true);
+}
+
+QuietAccessibility::QuietAccessibility() {
+    if (quietDepth++ == 0) loudHandler = QAccessible::installUpdateHandler(dropEvent);
+}
+
+QuietAccessibility::~QuietAccessibility() {
+    if (--quietDepth == 0) QAccessible::installUpdateHandler(loudHandler);
 }
 
 void nameAfter(QWidget* control, const QWidget* label) {

@@ -21,6 +21,23 @@ void installAccessibleNames();
 [[nodiscard]] QString rowControlName(const QString& rowHeading, int number,
                                      const QString& columnHeading);
 
+// Makes `page` a named group for assistive technology, so that a screen reader entering it
+// says `name`: a tab's page, which is otherwise an unnamed filler. The stack of a tab widget
+// holding such pages is a filler, which screen readers pass over ("layered pane" otherwise).
+void namePage(QWidget* page, const QString& name);
+
+// While one lives, no accessibility event leaves the program: for building a window that no
+// one has seen yet, whose hundreds of creations, names and moves would otherwise reach a
+// screen reader as a flood it works through before it says anything. The window, once shown,
+// is read afresh. Scopes may nest.
+class QuietAccessibility {
+  public:
+    QuietAccessibility();
+    ~QuietAccessibility();
+    QuietAccessibility(const QuietAccessibility&) = delete;
+    QuietAccessibility& operator=(const QuietAccessibility&) = delete;
+};
+
 // Names `control` after the text of `label` (a QLabel, a button or a group box) as it reads now.
 void nameAfter(QWidget* control, const QWidget* label);
 

@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "base/system_clock.h"
+#include "base/ui/announcer.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "download/ui/serial_port_link.h"
@@ -49,6 +50,9 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         m_bar = new QProgressBar;
         m_bar->setRange(0, 100);
         m_bar->setMinimumWidth(260);
+        // The phase labels the bar, which a screen reader reads with it; it is no loose text of
+        // the window read again with every announcement.
+        m_phase->setBuddy(m_bar);
         auto* cancel = new QPushButton;
         cancel->setText(fromBytes(packTextOr(language, 810, "Cancel")));
         auto* layout = new QVBoxLayout(this);
@@ -69,6 +73,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
             m_shown.percent = 0;
         }
         QMetaObject::invokeMethod(this, [this] {
+            m_spokenStep.reset();
             showLatest();
             if (m_owner && !isVisible()) {
                 winId();
@@ -87,6 +92,7 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     void showPhase(const DownloadPhase& phase) override {
         const std::lock_guard lock(m_mutex);
         m_shown.phase = phaseText(phase, m_language);
+        m_shown.step = phase.step;
         if (phase.step != m_step) m_stepChanged = true;
         m_step = phase.step;
         askForUpdate();
@@ -110,8 +116,11 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
   private:
     static constexpr int UpdatesPerSecond = 20;
 
+    static constexpr qint64 PhaseSpeechIntervalMs = 10000;
+
     struct Shown {
         std::string phase;
+        std::optional<DownloadPhase::Step> step;
         int percent = 0;
     };
 
@@ -143,9 +152,23 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
             m_stepChanged = false;
         }
         if (now.percent != m_bar->value()) m_bar->setValue(now.percent);
-        if (const QString phase = fromBytes(now.phase); phase != m_phase->text())
+        if (const QString phase = fromBytes(now.phase); phase != m_phase->text()) {
             m_phase->setText(phase);
+            if (now.step) speakPhase(*now.step, phase);
+        }
         m_sinceUpdate.start();
+    }
+    // A screen reader hears the phase when it begins, and a block's number now and then; the
+    // first phase it reads with the window.
+    void speakPhase(DownloadPhase::Step step, const QString& text) {
+        const bool newStep =
+            !m_spokenStep || *m_spokenStep != step || step != DownloadPhase::Step::SendingBlock;
+        if (!newStep && m_sinceSpoken.isValid() && m_sinceSpoken.elapsed() < PhaseSpeechIntervalMs)
+            return;
+        const bool first = !m_spokenStep;
+        m_spokenStep = step;
+        m_sinceSpoken.start();
+        if (!first && isVisible()) announce(this, text);
     }
 
     QPointer<QWidget> m_owner;
@@ -160,6 +183,8 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     bool m_stepChanged = false;
     QTimer m_updateTimer;
     QElapsedTimer m_sinceUpdate;
+    std::optional<DownloadPhase::Step> m_spokenStep; // on the window's thread
+    QElapsedTimer m_sinceSpoken;
 };
 
 // Message boxes asked from the transfer's thread, shown on the window's thread.

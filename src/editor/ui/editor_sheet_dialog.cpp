@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
@@ -105,6 +106,7 @@ QWidget* firstControl(QWidget* page) {
 
 EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_tabs(new QTabWidget) {
+    const QuietAccessibility quiet; // nothing of the sheet has been seen yet
     setWindowTitle(fromBytes(editorSheetCaption(context.currentFile, context.language)));
     setWindowIcon(appIcon());
     // Every tab holds the room of the largest page, so the sheet and its buttons stay put
@@ -115,8 +117,10 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
         holder->setMinimumSize(pageSize);
         holder->setLayout(new QVBoxLayout);
         holder->layout()->setContentsMargins(0, 0, 0, 0);
-        m_tabs->addTab(holder,
-                       fromBytes(editorTabTitle(static_cast<EditorTab>(i), context.language)));
+        const QString title =
+            fromBytes(editorTabTitle(static_cast<EditorTab>(i), context.language));
+        m_tabs->addTab(holder, title);
+        namePage(holder, nameFromLabel(title));
     }
     auto* buttons = dialogButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_ok = marked(buttons->button(QDialogButtonBox::Ok), OkButton);
@@ -145,6 +149,8 @@ void EditorSheetDialog::showTab(int index) {
     if (index < 0 || index >= int(m_pages.size())) return;
     QWidget* holder = m_tabs->widget(index);
     if (!m_pages[std::size_t(index)]) {
+        // The page is read once it is shown, not while it is built.
+        const QuietAccessibility quiet;
         EditorPage* created = Factories[std::size_t(index)].make(m_context, holder);
         m_pages[std::size_t(index)] = created;
         if (created) {
@@ -161,6 +167,21 @@ void EditorSheetDialog::showTab(int index) {
     // A page opens with its first control in focus, unless the user is going through the
     // tabs themselves.
     if (isVisible() && !m_tabs->tabBar()->hasFocus()) focusFirstControl();
+}
+
+// Tab from the tab list goes into the page, to its first control, and Shift+Tab from there
+// back to the tab list: the pages made later stand at the end of the focus chain.
+bool EditorSheetDialog::focusNextPrevChild(bool next) {
+    QWidget* first = firstControl(m_tabs->currentWidget());
+    if (next && m_tabs->tabBar()->hasFocus() && first) {
+        first->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!next && first && first->hasFocus()) {
+        m_tabs->tabBar()->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
 }
 
 void EditorSheetDialog::focusFirstControl() {

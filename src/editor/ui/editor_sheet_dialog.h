@@ -24,6 +24,7 @@ class EditorSheetDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void showTab(int index);

@@ -2,7 +2,9 @@
 // field rows, bound to LookupPageModel.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -32,12 +34,21 @@ struct FieldRow {
     QRadioButton* key = nullptr;
 };
 
-// The page sets every radio button itself from the model, so none switches the others off.
+// The page sets every radio button itself from the model, so none switches the others off:
+// each set is a group that is not exclusive. The buttons stay auto-exclusive, which makes them
+// radio buttons for assistive technology (check boxes otherwise) and moves the arrow keys
+// within their group.
 QRadioButton* pageRadio(int id) {
     auto* radio = new QRadioButton;
-    radio->setAutoExclusive(false);
     setControlId(radio, id);
     return radio;
+}
+
+void groupRadios(QObject* owner, std::initializer_list<QRadioButton*> radios) {
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(false);
+    for (QRadioButton* r : radios)
+        group->addButton(r);
 }
 
 class LookupPage : public EditorPage {
@@ -79,6 +90,9 @@ LookupPage::LookupPage(EditorContext& context, QWidget* parent)
     layout->addLayout(rightAlignedRow(reset));
     applyLabels(this, LookupPageLabels, context.language);
     nameFieldControls();
+    groupRadios(this, {m_fixed, m_delimited});
+    groupRadios(this, {m_rows[0].key, m_rows[1].key, m_rows[2].key, m_rows[3].key, m_rows[4].key,
+                       m_rows[5].key, m_rows[6].key, m_rows[7].key});
 
     connectControls();
     connect(reset, &QPushButton::clicked, this, [this] {
@@ -136,7 +150,7 @@ QGridLayout* LookupPage::buildChoice() {
 QGridLayout* LookupPage::buildFields() {
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
-    fields->setColumnStretch(2, 1);
+    fields->setColumnStretch(5, 1); // the names are as wide as their limit
     m_headings = {idLabel(LookupFieldHeading), idLabel(LookupTypeHeading),
                   idLabel(LookupNameHeading), idLabel(LookupKeyHeading)};
     fields->addWidget(m_headings[0], 0, 0);
@@ -148,9 +162,9 @@ QGridLayout* LookupPage::buildFields() {
     for (int i = 0; i < FieldsPerLookup; ++i) {
         FieldRow& row = m_rows[static_cast<std::size_t>(i)];
         auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));
-        number->setBuddy(row.name);
         setControlId(row.type, LookupFirstTypeList + i);
         setControlId(row.name, LookupFirstNameEdit + i);
+        fitToLimit(row.name, int(LookupNameLimit), m_context.language);
         setControlId(row.length, LookupFirstLengthEdit + i);
         acceptTypedDigitsOnly(row.length);
         row.length->setMaximumWidth(lengthWidth);

@@ -20,6 +20,8 @@ class QTreeWidget;
 
 namespace appgen {
 
+class ElidedLabel;
+
 // The serial ports present; the system's list in the program, a made-up one in tests.
 using PortLister = std::function<std::vector<SerialPortDescription>()>;
 
@@ -56,7 +58,7 @@ class PreferencesDialog : public QDialog {
     QLabel* m_comPortLabel = nullptr;
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
-    QLabel* m_device; // the device the port number names on this machine
+    ElidedLabel* m_device; // the device the port number names on this machine
     PortLister m_listPorts;
     QTreeWidget* m_ports;
     QLabel* m_portsLabel = nullptr;

@@ -94,6 +94,8 @@ class KeyAccessible : public TerminalPart, public QAccessibleActionInterface {
     KeyCode m_code;
 };
 
+// The LCD holds the terminal's focus while the window has it, so that a screen reader's
+// review and "where am I" start from it.
 class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
   public:
     using TerminalPart::TerminalPart;
@@ -116,6 +118,8 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
         QAccessible::State s = TerminalPart::state();
         s.readOnly = true;
         s.multiLine = true;
+        s.focusable = true;
+        s.focused = m_window && m_window->hasFocus();
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -123,15 +127,14 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
                                                   : nullptr;
     }
 
-    // The highlighted row is the selection; the cursor is the form's cursor cell, else the
-    // start of the highlighted row.
-    void selection(int index, int* start, int* end) const override {
-        const LcdText& t = model();
-        const bool any = index == 0 && t.highlightStart >= 0;
-        *start = any ? t.highlightStart : 0;
-        *end = any ? t.highlightEnd : 0;
+    // The caret stands on the form's cursor cell, else at the start of the highlighted row.
+    // The highlight is no text selection: a screen reader would call each move of it a
+    // selection and an unselection.
+    void selection(int, int* start, int* end) const override {
+        *start = 0;
+        *end = 0;
     }
-    int selectionCount() const override { return model().highlightStart >= 0 ? 1 : 0; }
+    int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -185,6 +188,51 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
     [[nodiscard]] QString shown() const { return fromBytes(model().text); }
 };
 
+// What changed on the LCD, told once: a notification in a status bar, which a screen reader
+// speaks when it is shown, without naming its role and without moving the focus. Each change
+// shows it anew with the words of lcdChangeSpoken().
+class AnnouncementAccessible : public TerminalPart {
+  public:
+    AnnouncementAccessible(SimulatorWindow* window, QAccessibleInterface* bar)
+        : TerminalPart(window), m_bar(bar) {}
+
+    void setWords(const QString& words) { m_words = words; }
+
+    QAccessibleInterface* parent() const override { return m_bar; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? m_words : QString();
+    }
+    QRect rect() const override { return globalRect(LcdRect); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+
+  private:
+    QAccessibleInterface* m_bar;
+    QString m_words;
+};
+
+class AnnouncementBarAccessible : public TerminalPart {
+  public:
+    using TerminalPart::TerminalPart;
+
+    void setAnnouncement(QAccessibleInterface* announcement) { m_announcement = announcement; }
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QStringLiteral("LCD changes") : QString();
+    }
+    QRect rect() const override { return globalRect(LcdRect); }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? m_announcement : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child == m_announcement ? 0 : -1;
+    }
+
+  private:
+    QAccessibleInterface* m_announcement = nullptr;
+};
+
 class TerminalAccessible : public QAccessibleWidget {
   public:
     explicit TerminalAccessible(SimulatorWindow* window)
@@ -192,6 +240,11 @@ class TerminalAccessible : public QAccessibleWidget {
         m_parts[0] = new LcdAccessible(window);
         for (std::size_t i = 0; i < Keys.size(); ++i)
             m_parts[i + 1] = new KeyAccessible(window, Keys[i].code);
+        auto* bar = new AnnouncementBarAccessible(window);
+        m_announcement = new AnnouncementAccessible(window, bar);
+        bar->setAnnouncement(m_announcement);
+        m_parts[Keys.size() + 1] = bar;
+        m_parts[Keys.size() + 2] = m_announcement;
         for (std::size_t i = 0; i < m_parts.size(); ++i)
             m_ids[i] = QAccessible::registerAccessibleInterface(m_parts[i]);
     }
@@ -200,13 +253,14 @@ class TerminalAccessible : public QAccessibleWidget {
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override { return int(m_parts.size()); }
+    // The LCD, the keys and the bar of announcements; the announcement is the bar's child.
+    int childCount() const override { return int(m_parts.size()) - 1; }
     QAccessibleInterface* child(int index) const override {
         return index >= 0 && index < childCount() ? m_parts[std::size_t(index)] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (std::size_t i = 0; i < m_parts.size(); ++i)
-            if (m_parts[i] == child) return int(i);
+        for (int i = 0; i < childCount(); ++i)
+            if (m_parts[std::size_t(i)] == child) return i;
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -216,11 +270,17 @@ class TerminalAccessible : public QAccessibleWidget {
         return code == KeyCode::None ? nullptr : m_parts[std::size_t(code)];
     }
 
+    QAccessibleInterface* focusChild() const override {
+        return widget()->hasFocus() ? m_parts[0] : nullptr;
+    }
+
     [[nodiscard]] QAccessibleInterface* lcd() const { return m_parts[0]; }
+    [[nodiscard]] AnnouncementAccessible* announcement() const { return m_announcement; }
 
   private:
-    std::array<QAccessibleInterface*, Keys.size() + 1> m_parts{};
-    std::array<QAccessible::Id, Keys.size() + 1> m_ids{};
+    std::array<QAccessibleInterface*, Keys.size() + 3> m_parts{};
+    std::array<QAccessible::Id, Keys.size() + 3> m_ids{};
+    AnnouncementAccessible* m_announcement = nullptr;
 };
 
 QAccessibleInterface* terminalFactory(const QString& className, QObject* object) {
@@ -239,12 +299,38 @@ void installSimulatorAccessibility() {
     (void)installed;
 }
 
-void notifyLcdTextChanged(SimulatorWindow* window, const QString& before, const QString& after) {
-    auto* terminal =
-        dynamic_cast<TerminalAccessible*>(QAccessible::queryAccessibleInterface(window));
-    if (!terminal) return;
-    QAccessibleTextUpdateEvent event(terminal->lcd(), 0, before, after);
+namespace {
+TerminalAccessible* terminalOf(SimulatorWindow* window) {
+    if (!QAccessible::isActive()) return nullptr;
+    return dynamic_cast<TerminalAccessible*>(QAccessible::queryAccessibleInterface(window));
+}
+
+void announce(TerminalAccessible* terminal, const std::string& words) {
+    if (words.empty()) return;
+    terminal->announcement()->setWords(fromBytes(words));
+    QAccessibleEvent event(terminal->announcement(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+}
+} // namespace
+
+void notifyLcdChanged(SimulatorWindow* window, const LcdText& before, const LcdText& after) {
+    TerminalAccessible* terminal = terminalOf(window);
+    if (!terminal) return;
+    if (before.text != after.text) {
+        QAccessibleTextUpdateEvent event(terminal->lcd(), 0, fromBytes(before.text),
+                                         fromBytes(after.text));
+        QAccessible::updateAccessibility(&event);
+    }
+    announce(terminal, lcdChangeSpoken(before, after));
+}
+
+void notifyLcdFocused(SimulatorWindow* window) {
+    TerminalAccessible* terminal = terminalOf(window);
+    if (!terminal) return;
+    QAccessibleEvent event(terminal->lcd(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+    // What the display shows, as a new screen would be told.
+    announce(terminal, lcdChangeSpoken({}, window->lcdText()));
 }
 
 } // namespace appgen

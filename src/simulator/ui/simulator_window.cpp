@@ -1,5 +1,7 @@
 #include "simulator/ui/simulator_window.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
@@ -59,10 +62,25 @@ void SimulatorWindow::dispatchKey(KeyCode code) {
     callSimulator([this, code] { m_simulator.dispatchKey(code); });
 }
 
+namespace {
+// The window manager's frame around a dialog, before it is shown and the frame is known.
+constexpr QSize FrameAllowance{16, 40};
+} // namespace
+
 void SimulatorWindow::openScanInput() {
-    auto* dialog = new ScanDialog(m_scans, m_simulator.strings().language(), this);
+    const LanguageState& language = m_simulator.strings().language();
+    auto* dialog =
+        new ScanDialog(m_scans, language, scanTargetText(m_simulator.scanTarget(), language), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &ScanDialog::scanned, this, &SimulatorWindow::scan);
+    // Beside the terminal, so that the line the scan goes to stays in sight.
+    dialog->adjustSize();
+    const QWidget* terminal = window();
+    if (const QScreen* screen = terminal->screen()) {
+        const QSize frame = dialog->size() + FrameAllowance;
+        dialog->move(
+            scanInputPosition(terminal->frameGeometry(), frame, screen->availableGeometry()));
+    }
     dialog->open();
 }
 
@@ -168,10 +186,8 @@ void SimulatorWindow::updateClockCells(const std::optional<std::string>& before,
 void SimulatorWindow::notifyLcdChange() {
     LcdText now = appgen::lcdText(m_simulator);
     if (now == m_lcdText) return;
-    const bool textChanged = now.text != m_lcdText.text;
-    const QString before = fromBytes(m_lcdText.text);
-    m_lcdText = std::move(now);
-    if (textChanged) notifyLcdTextChanged(this, before, fromBytes(m_lcdText.text));
+    const LcdText before = std::exchange(m_lcdText, std::move(now));
+    notifyLcdChanged(this, before, m_lcdText);
 }
 
 const SimulatorArtwork& SimulatorWindow::artworkFor(qreal devicePixelRatio) {
@@ -269,6 +285,18 @@ void SimulatorWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat()) return;
     releasePicturedKey();
+}
+
+void SimulatorWindow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // After the window's own focus event, which follows this one, so that the LCD has the
+    // last word.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) notifyLcdFocused(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void SimulatorWindow::focusOutEvent(QFocusEvent* event) {

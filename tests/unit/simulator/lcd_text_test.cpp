@@ -54,5 +54,41 @@ TEST(lcd_text, reads_the_screens_as_shown) {
     }
 }
 
+TEST(lcd_text, says_each_change_once) {
+    struct Case {
+        std::string_view before; // keys to the display before the change
+        std::string_view keys;   // the keys that change it
+        std::string said;
+    };
+    const Case cases[] = {
+        // Menus: the highlighted row; a new menu with its first row.
+        {"", "DOWN", "2.Utilities"},
+        {"", "2", "1.Reader Test"},
+        {"2", "UP", "8.Load Program"},
+        {"2 UP", "ESC", "IP:127.0.0.1 2.Utilities"},
+        // The clock ticking is no change.
+        {"", "tick:60", ""},
+        // A form: entering it and each further line says the line; typing says what it typed.
+        {"", "1", "Qty:"},
+        {"1", "1", "1"},
+        {"1 12", "BS", "2"},
+        {"1", "ALPHA 2", "A"},
+        {"1 ALPHA 2", "2", "B"},
+        {"1", "ENTER", "N:"},
+        {"1 ENTER 5", "UP", "Qty:"},
+        // A message: its rows that say something, without the frame.
+        {"1 ENTER 5", "ENTER", "Data too short!! Press any key..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " | " + std::string(c.keys));
+        Rig rig;
+        textForm(rig.tmpl);
+        rig.run(c.before);
+        const LcdText before = lcdText(*rig.sim);
+        rig.run(c.keys);
+        EXPECT_EQ(lcdChangeSpoken(before, lcdText(*rig.sim)), c.said);
+    }
+}
+
 } // namespace
 } // namespace appgen

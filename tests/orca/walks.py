@@ -1,0 +1,339 @@
+#!/usr/bin/env python3
+"""Keyboard walks through appgen with Orca listening. Each walk starts a program, then goes
+step by step: a key (or none), and the words that Orca must have spoken within a bounded wait
+after it, and words it must not have spoken. The first walk is on a window as small as a
+window gets: unless its speech is heard, no silence later is trusted."""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+import gi
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, GLib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+T = os.environ["APPGEN_TEST_DIR"]
+SPEECH = os.path.join(T, "speech.log")
+WAIT = float(os.environ.get("APPGEN_ORCA_WAIT", "6"))  # seconds for the words to come
+SETTLE = 0.4  # seconds more, before words that must not come are looked for
+
+# Keycodes of the modifiers in the X server's default keymap.
+MODIFIERS = {"ctrl": 37, "shift": 50, "alt": 64}
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text, flush=True)
+
+
+class Speech:
+    """What Orca spoke, read from its speech log."""
+
+    def __init__(self, path):
+        self.path = path
+        self.lines = []
+        self._offset = 0
+
+    def poll(self):
+        try:
+            with open(self.path, encoding="utf-8") as f:
+                f.seek(self._offset)
+                chunk = f.read()
+        except FileNotFoundError:
+            return
+        end = chunk.rfind("\n") + 1
+        self._offset += len(chunk[:end].encode("utf-8"))
+        for line in chunk[:end].splitlines():
+            stamp, _, text = line.partition("\t")
+            self.lines.append((float(stamp), text))
+
+    def mark(self):
+        self.poll()
+        return len(self.lines)
+
+    def since(self, mark):
+        self.poll()
+        return [text for _, text in self.lines[mark:]]
+
+
+speech = Speech(SPEECH)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def heard(said, words):
+    text = " ".join(said).lower()
+    return all(w.lower() in text for w in words)
+
+
+def wait_for(mark, words, seconds=WAIT):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if heard(speech.since(mark), words):
+            return True
+        time.sleep(0.05)
+    return heard(speech.since(mark), words)
+
+
+def press(key):
+    """Presses a key such as "Tab", "shift+Tab", "ctrl+e", "F2" or "a" through the
+    accessibility registry, which hands it to the X server as a keyboard would."""
+    *mods, name = key.split("+") if key != "+" else ["+"]
+    for m in mods:
+        pyatspi.Registry.generateKeyboardEvent(MODIFIERS[m], None, pyatspi.KEY_PRESS)
+    keysym = {"+": 0x2b, " ": 0x20}.get(name)
+    if keysym is None:
+
+        keysym = Gdk.keyval_from_name(name)
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    for m in reversed(mods):
+        pyatspi.Registry.generateKeyboardEvent(MODIFIERS[m], None, pyatspi.KEY_RELEASE)
+
+
+def walk(title, steps):
+    """Runs the steps; a step is (key or None, words heard, words not heard, seconds to wait
+    when not WAIT); a key "Tab*N" is pressed up to N times until the words come. Stops the walk at the first step that fails, as what follows it would be
+    heard from elsewhere."""
+    for i, step in enumerate(steps):
+        key, want = step[0], step[1]
+        unwanted = step[2] if len(step) > 2 else []
+        mark = speech.mark()
+        seconds = step[3] if len(step) > 3 else WAIT
+        if key and "*" in key:
+            # "Tab*20": the key again and again, up to 20 times, until the words come.
+            name, _, times = key.partition("*")
+            ok = False
+            for _ in range(int(times)):
+                each = speech.mark()
+                press(name)
+                if wait_for(each, want, 1.0):
+                    ok = True
+                    break
+        else:
+            if key:
+                press(key)
+            ok = wait_for(mark, want, seconds)
+        if unwanted:
+            time.sleep(SETTLE)
+        said = speech.since(mark)
+        spoken = " | ".join(said)
+        bad = [w for w in unwanted if w.lower() in " ".join(said).lower()]
+        if os.environ.get("APPGEN_ORCA_VERBOSE"):
+            print("  %-12s -> %s" % (key or "(start)", spoken), flush=True)
+        if not ok or bad:
+            fail("%s, step %d (%s): wanted %r%s; Orca said: %r"
+                 % (title, i + 1, key or "start", want,
+                    ", not %r" % bad if bad else "", spoken))
+            return False
+    return True
+
+
+class Program:
+    def __init__(self, argv, name):
+        self.name = name
+        self.out = open(os.path.join(T, name + ".out"), "w")
+        self.proc = subprocess.Popen(argv, stdout=self.out, stderr=subprocess.STDOUT)
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+
+
+def start_orca():
+    name = "orca-t%d" % (os.getpid() % 100000)
+    prefs = os.path.join(T, "orca")
+    env = dict(os.environ, APPGEN_SPEECH_LOG=SPEECH)
+    args = [sys.executable, os.path.join(HERE, "start_orca.py"), name, prefs,
+            os.path.join(T, "orca-debug.out") if os.environ.get("APPGEN_ORCA_DEBUG") else "-"]
+    log = open(os.path.join(T, "orca.out"), "w")
+    proc = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT)
+    return proc, log
+
+
+SPEECH_CHECK = [
+    (None, ["Speech check", "Alpha", "push button"]),
+    ("Tab", ["Bravo"], ["Alpha"]),
+    ("shift+Tab", ["Alpha"]),
+]
+
+# The pictured terminal without an application: each highlighted row as it moves, a new menu
+# with its first row, a message; no selection chatter, no clock.
+TERMINAL = [
+    (None, ["K451 terminal", "IP:127.0.0.1 1.Take data"], [], 20),
+    ("Down", ["2.Utilities"], ["unselected", "JAN"]),
+    ("Return", ["1.Reader Test"], ["selected"]),
+    ("Down", ["2.TCPIP Settings"]),
+    ("Escape", ["IP:127.0.0.1 2.Utilities"]),
+    ("Up", ["1.Take data"]),
+    ("Return", ["Please define your program!"]),
+]
+
+# A sample's form filled in: the prompt of each line entered, each character typed, the
+# pending multi-tap letter, the message of data too short.
+FORM = [
+    (None, ["dialog"], [], 30),
+    ("Escape", ["IP:127.0.0.1 1.Take data"], [], 15),
+    ("Return", ["INVENTORY 1.Count"]),
+    ("Return", ["LOC:"]),
+    ("7", ["7"]),
+    ("BackSpace", ["7"]),
+    ("F2", []),
+    ("2", ["A"]),
+    ("Return", ["Data too short!! Press any key..."], ["***"]),
+    ("Return", ["LOC:"]),
+    ("1", ["1"]),
+]
+
+# The editor sheet: spoken as soon as it opens; Tab from the tab list into the page, whose name
+# is said without "layered pane"; combo boxes with their values; radio buttons.
+EDITOR = [
+    (None, ["dialog", "Form panel", "Name", "combo box", "form1"], ["layered pane"], 30),
+    ("Tab", ["Font size", "combo box", "small"]),
+    ("Tab", ["Esc", "combo box", "user menu"]),
+    ("Up", ["form5"]),
+    ("shift+Tab", ["Font size"]),
+    ("shift+Tab", ["Name"]),
+    ("shift+Tab", ["page tab list"]),
+    ("Right", ["Menu page tab"]),
+    ("Tab", ["Menu panel", "combo box"], ["layered pane", "OK push button"]),
+    ("shift+Tab", ["page tab list"]),
+    ("Right", ["Lookup page tab"]),
+    ("Tab", ["Lookup panel", "Name", "1st lookup file"], ["layered pane"]),
+    ("Tab", ["Number of fields", "3"]),
+    ("Tab", ["Date stamp"]),
+    ("Tab", ["Time stamp"]),
+    ("Tab", ["Fixed length", "radio button"], ["check box"]),
+]
+
+# A field enabled by the number of fields is said when Tab reaches it.
+LOOKUP_FIELDS = [
+    (None, ["dialog", "Name", "form1"], [], 30),
+    ("shift+Tab", ["page tab list"]),
+    ("Right", ["Menu page tab"]),
+    ("Right", ["Lookup page tab"]),
+    ("Tab", ["Lookup panel"]),
+    ("Tab", ["Number of fields", "3"]),
+    ("Down", ["4"]),
+    ("Tab*20", ["Field 4 Data type", "combo box"]),
+    ("Tab", ["Field 4 Name", "text"]),
+]
+
+# The Line Properties dialog says which form and line it is for.
+LINE_PROPERTIES = [
+    (None, ["dialog", "Name", "form1"], [], 30),
+    ("Tab*30", ["Line 2 Properties"]),
+    ("space", ["Properties - Form 1, line 2", "dialog"]),
+    ("Escape", ["Line 2 Properties"]),
+]
+
+# Preferences: the device a COM number names, and the row of the port list (COM 1 names a
+# pseudo-terminal here).
+PREFERENCES = [
+    (None, ["1.Take data"], [], 20),
+    ("shift+F10", ["shift"]),
+    ("Down*10", ["Preferences..."]),
+    ("Return", ["Preferences dialog", "Download via", "combo box"]),
+    ("Tab", ["COM port", "COM 1, /dev/pts/"]),
+    ("Tab", ["Refresh"]),
+    ("Tab", ["COM1, /dev/pts/", "Serial ports"]),
+    ("Escape", ["1.Take data"]),
+]
+
+# A download through the cradle, which does not answer: the phase, then why it failed.
+DOWNLOAD = [
+    (None, ["dialog"], [], 30),
+    ("Escape", ["1.Take data"], [], 15),
+    ("shift+F10", ["shift"]),
+    ("Down*10", ["Download Application"]),
+    ("Return", ["Configuring the cradle at", "Failed to configure IR device!"], [], 60),
+    ("Return", ["Application Generator"]),
+]
+
+# Combo boxes of Qt's own file dialog: their value on focus, and their names kept.
+OPEN_DIALOG = [
+    (None, ["1.Take data"], [], 20),
+    ("ctrl+o", ["Open", "File name"]),
+    ("Tab", ["(*.ATF) combo box", "(*.ATF)"]),
+    ("Tab", ["Cancel"]),
+    ("Tab", ["samples combo box"]),
+]
+
+
+def silent_port():
+    """COM 1 names a pseudo-terminal that nobody answers on: a download through it fails."""
+    master, slave = os.openpty()
+    config = os.path.join(os.environ["XDG_CONFIG_HOME"], "appgen")
+    os.makedirs(config, exist_ok=True)
+    os.symlink(os.ttyname(slave), os.path.join(config, "COM1"))
+    return master, slave
+
+
+def main():
+    port = silent_port()
+    orca, orca_log = start_orca()
+    try:
+        mark = speech.mark()
+        if not wait_for(mark, ["Screen reader on"], 30):
+            fail("Orca did not start: %s" % open(os.path.join(T, "orca.out")).read())
+            return
+        window = Program([os.environ["APPGEN_SPEECH_CHECK"]], "speech-check")
+        ok = walk("the speech check", SPEECH_CHECK)
+        window.stop()
+        if not ok:
+            return
+        sample = os.environ["APPGEN_SAMPLE"]
+        for title, args, steps in [("the terminal", [], TERMINAL),
+                                   ("a form", [sample], FORM),
+                                   ("the editor", [sample], EDITOR),
+                                   ("the Line Properties", [sample], LINE_PROPERTIES),
+                                   ("the Lookup fields", [sample], LOOKUP_FIELDS),
+                                   ("the Open dialog", [], OPEN_DIALOG),
+                                   ("Preferences", [], PREFERENCES),
+                                   ("a download", [sample], DOWNLOAD)]:
+            if os.environ.get("APPGEN_ORCA_EXPLORE"):
+                break
+            app = Program([os.environ["APPGEN_BIN"]] + args, "appgen")
+            walk(title, steps)
+            app.stop()
+        explore = os.environ.get("APPGEN_ORCA_EXPLORE")
+        if explore:
+            app = Program([os.environ["APPGEN_BIN"]] + os.environ.get("APPGEN_ORCA_ARGS", "").split(), "appgen")
+            for key in [None] + explore.split(","):
+                mark = speech.mark()
+                if key and key != "wait":
+                    press(key)
+                sent = time.monotonic()
+                wait_for(mark, ["\x00"], float(os.environ.get("APPGEN_ORCA_STEP", "1.5")))
+                print("  %-12s -> %s" % (key, " | ".join(
+                    "%s (%.2fs)" % (text, stamp - sent) for stamp, text in speech.lines[mark:])),
+                      flush=True)
+            app.stop()
+            return
+    finally:
+        orca.terminate()
+        try:
+            orca.wait(5)
+        except subprocess.TimeoutExpired:
+            orca.kill()
+        orca_log.close()
+
+
+if __name__ == "__main__":
+    main()
+    sys.exit(1 if failures else 0)
