@@ -32,6 +32,7 @@
 #include "base/ui/qt_dialogs.h"
 #include "editor/form_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
+#include "german_pack.h"
 #include "shell/preferences_dialog_model.h"
 #include "shell/session.h"
 #include "shell/ui/main_window.h"
@@ -60,61 +61,6 @@ class StillClock : public Clock {
         return t;
     }
 };
-
-// The German texts of the pictures, in Windows-1252 as packs are: the menu and the Preferences
-// dialog's labels.
-const std::map<int, std::string> GermanTexts = {
-    {12, "&Laden \xFC"
-         "ber :"},
-    {13, "&COM-Port (1 ~ 255) :"},
-    {14, "&Baudrate :"},
-    {15, "&Zuletzt bearbeitete Datei laden."},
-    {16, "Immer im &Vordergrund."},
-    {17, "&Sprache :"},
-    {981, "&Neu\tStrg+N"},
-    {982, "\xD6"
-          "&ffnen...\tStrg+O"},
-    {983, "&Speichern\tStrg+S"},
-    {984, "Speichern &unter..."},
-    {985, "&Bearbeiten\tStrg+E"},
-    {986, "&Einstellungen..."},
-    {987, "Anwendung &laden"},
-    {988, "\xDC"
-          "ber..."},
-    {989, "&Beenden\tAlt+F4"},
-    {2001, "Entwurf &pr\xFC"
-           "fen..."},
-    {2011, "Serielle &Ports:"},
-    {2012, "&Aktualisieren"},
-    {2014, "Ger\xE4t"},
-    {2015, "Beschreibung"},
-    {2016, "Hersteller"},
-    {2017, "Seriennummer"},
-};
-
-// A German pack made as the guide tells: the English pack that `appgen-cli strings` printed,
-// named "Deutsch", with some of its texts translated.
-bool writeGermanPack(const fs::path& english, const fs::path& german) {
-    std::ifstream in(english, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(german, std::ios::binary);
-    std::string line;
-    bool first = true;
-    while (std::getline(in, line)) {
-        if (first) {
-            out << "Deutsch\r\n";
-            first = false;
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos) {
-            const auto text = GermanTexts.find(std::atoi(line.substr(0, equals).c_str()));
-            if (text != GermanTexts.end()) line = line.substr(0, equals + 1) + text->second + "\r";
-        }
-        out << line << "\n";
-    }
-    return !first && out.good();
-}
 
 class Pictures {
   public:
@@ -257,7 +203,7 @@ int main(int argc, char** argv) {
     // The program's folder is a scratch one: its preferences and language packs stay there.
     QTemporaryDir scratch;
     const fs::path programDirectory = scratch.path().toStdString();
-    if (!writeGermanPack(englishPack, programDirectory / "Deutsch.lng")) {
+    if (!tools::writeGermanPack(englishPack, programDirectory / "Deutsch.lng")) {
         std::fprintf(stderr, "guide_pictures: cannot make a pack from %s\n", englishPack.c_str());
         return 1;
     }
@@ -311,6 +257,9 @@ int main(int argc, char** argv) {
         {"goods_receiving",
          "terminal-goods-receiving",
          {"1", "7", "7", "1", "2", "19", "3", "3", "19", "1", "2"}},
+        {"goods_receiving",
+         "terminal-next-order",
+         {"1", "7", "7", "1", "2", "19", "3", "3", "19", "1", "2", "19", "17"}},
         {"asset_check",
          "terminal-asset-check",
          {"1", "1", "1", "11", "1", "19", "10", "2", "tick", "8", "tick", "10", "1", "2", "3", "4",

@@ -1,6 +1,7 @@
 #include "base/json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -90,6 +91,18 @@ namespace {
 constexpr std::size_t NumbersPerRow = 16;
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
+// The bytes a JSON string holds as they are: printable ASCII but the quote and the backslash.
+constexpr auto PlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned c = 0x20; c < 0x7F; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+[[nodiscard]] bool isPlain(char c) {
+    return PlainBytes[static_cast<unsigned char>(c)];
+}
+
 void appendHex4(std::string& out, char32_t v) {
     for (int shift = 12; shift >= 0; shift -= 4)
         out += HexDigits[(v >> shift) & 0xF];
@@ -107,6 +120,17 @@ void appendQuoted(std::string& out, std::string_view utf8, std::size_t maxCodePo
         if (count == maxCodePoints) {
             out += "...";
             break;
+        }
+        // A run of printable ASCII that needs no escape goes in at once.
+        std::size_t end = i;
+        const std::size_t runEnd = i + std::min(utf8.size() - i, maxCodePoints - count);
+        while (end < runEnd && isPlain(utf8[end]))
+            ++end;
+        if (end > i) {
+            out.append(utf8.substr(i, end - i));
+            count += end - i - 1;
+            i = end;
+            continue;
         }
         const char32_t cp = nextCodePoint(utf8, i);
         if (cp == '"' || cp == '\\') {
@@ -127,74 +151,44 @@ void appendQuoted(std::string& out, std::string_view utf8, std::size_t maxCodePo
     out += '"';
 }
 
-void appendIndent(std::string& out, std::size_t indent) {
-    out.append(indent, ' ');
-}
-
-void printValue(std::string& out, const JsonValue& v, std::size_t indent) {
+void printValue(JsonWriter& out, const JsonValue& v) {
     using Kind = JsonValue::Kind;
     switch (v.kind) {
     case Kind::Null:
-        out += "null";
+        out.null();
         return;
     case Kind::Boolean:
-        out += v.boolean ? "true" : "false";
+        out.boolean(v.boolean);
         return;
     case Kind::Number:
-        out += v.integer ? std::to_string(*v.integer) : v.text;
+        if (v.integer)
+            out.number(*v.integer);
+        else
+            out.numberText(v.text);
         return;
     case Kind::String:
-        appendQuoted(out, v.text, SIZE_MAX);
+        out.string(v.text);
         return;
     case Kind::Array: {
-        if (v.items.empty()) {
-            out += "[]";
-            return;
-        }
         const bool numbers = std::all_of(v.items.begin(), v.items.end(),
                                          [](const JsonValue& e) { return e.kind == Kind::Number; });
-        if (numbers && v.items.size() <= NumbersPerRow) {
-            out += '[';
-            for (std::size_t i = 0; i < v.items.size(); ++i) {
-                if (i > 0) out += ", ";
-                printValue(out, v.items[i], indent);
-            }
-            out += ']';
-            return;
-        }
-        // Long byte arrays go in rows of 16, so a changed byte changes one short line.
-        out += "[\n";
-        for (std::size_t i = 0; i < v.items.size(); ++i) {
-            const bool rowStart = !numbers || i % NumbersPerRow == 0;
-            const bool rowEnd =
-                !numbers || i % NumbersPerRow == NumbersPerRow - 1 || i + 1 == v.items.size();
-            if (rowStart) appendIndent(out, indent + 2);
-            printValue(out, v.items[i], indent + 2);
-            if (i + 1 < v.items.size()) out += rowEnd ? "," : ", ";
-            if (rowEnd) out += '\n';
-        }
-        appendIndent(out, indent);
-        out += ']';
+        if (numbers)
+            out.beginNumbers(v.items.size());
+        else
+            out.beginArray();
+        for (const JsonValue& e : v.items)
+            printValue(out, e);
+        out.endArray();
         return;
     }
-    case Kind::Object: {
-        if (v.items.empty()) {
-            out += "{}";
-            return;
-        }
-        out += "{\n";
+    case Kind::Object:
+        out.beginObject();
         for (std::size_t i = 0; i < v.items.size(); ++i) {
-            appendIndent(out, indent + 2);
-            appendQuoted(out, v.keys[i], SIZE_MAX);
-            out += ": ";
-            printValue(out, v.items[i], indent + 2);
-            if (i + 1 < v.items.size()) out += ',';
-            out += '\n';
+            out.key(v.keys[i]);
+            printValue(out, v.items[i]);
         }
-        appendIndent(out, indent);
-        out += '}';
+        out.endObject();
         return;
-    }
     }
 }
 
@@ -290,15 +284,11 @@ class Parser {
         for (;;) {
             skipSpace();
             if (peek() != '"') return failExpected("a field name in quotes");
-            std::string key;
-            if (!string(key)) return false;
+            if (!string(out.keys.emplace_back())) return false;
             skipSpace();
             if (peek() != ':') return failExpected("':' after a field name");
             ++m_pos;
-            JsonValue member;
-            if (!value(member, depth)) return false;
-            out.keys.push_back(std::move(key));
-            out.items.push_back(std::move(member));
+            if (!value(out.items.emplace_back(), depth)) return false;
             skipSpace();
             if (peek() == ',') {
                 ++m_pos;
@@ -321,9 +311,7 @@ class Parser {
             return true;
         }
         for (;;) {
-            JsonValue element;
-            if (!value(element, depth)) return false;
-            out.items.push_back(std::move(element));
+            if (!value(out.items.emplace_back(), depth)) return false;
             skipSpace();
             if (peek() == ',') {
                 ++m_pos;
@@ -484,8 +472,14 @@ class Parser {
                 return fail("control character in a string (write it as \\u00" +
                             hexByte(c).substr(2) + ")");
             } else if (c < 0x80) {
-                out += static_cast<char>(c);
-                ++m_pos;
+                // The run of plain characters, up to one byte past the limit.
+                const std::size_t room = m_limits.maxStringBytes + 1 - out.size();
+                std::size_t end = m_pos + 1;
+                const std::size_t runEnd = m_pos + std::min(m_in.size() - m_pos, room);
+                while (end < runEnd && (isPlain(m_in[end]) || m_in[end] == 0x7F))
+                    ++end;
+                out.append(m_in.substr(m_pos, end - m_pos));
+                m_pos = end;
             } else {
                 const std::size_t n = utf8Sequence();
                 if (n == 0) return fail("invalid UTF-8");
@@ -514,10 +508,109 @@ std::string quoteJson(std::string_view utf8, std::size_t maxCodePoints) {
 }
 
 std::string printJson(const JsonValue& value) {
-    std::string out;
-    printValue(out, value, 0);
-    out += '\n';
-    return out;
+    JsonWriter out;
+    printValue(out, value);
+    return out.finish();
+}
+
+void JsonWriter::indent(std::size_t levels) {
+    m_out.append(2 * levels, ' ');
+}
+
+// What goes before a value: nothing after a key; in an array the separator and the indent.
+void JsonWriter::beforeValue() {
+    if (m_open.empty() || m_open.back().level == Level::Object) return;
+    Open& open = m_open.back();
+    const std::size_t i = open.count++;
+    if (open.level == Level::Array) {
+        m_out += i == 0 ? "\n" : ",\n";
+        indent(m_open.size());
+    } else if (open.total <= NumbersPerRow) {
+        if (i > 0) m_out += ", ";
+    } else if (i % NumbersPerRow == 0) {
+        // Long arrays of numbers go in rows, so a changed number changes one short line.
+        m_out += i == 0 ? "\n" : ",\n";
+        indent(m_open.size());
+    } else {
+        m_out += ", ";
+    }
+}
+
+void JsonWriter::beginObject() {
+    beforeValue();
+    m_out += '{';
+    m_open.push_back({Level::Object, 0, 0});
+}
+
+void JsonWriter::key(std::string_view name) {
+    m_out += m_open.back().count++ == 0 ? "\n" : ",\n";
+    indent(m_open.size());
+    appendQuoted(m_out, name, SIZE_MAX);
+    m_out += ": ";
+}
+
+void JsonWriter::endObject() {
+    const bool empty = m_open.back().count == 0;
+    m_open.pop_back();
+    if (!empty) {
+        m_out += '\n';
+        indent(m_open.size());
+    }
+    m_out += '}';
+}
+
+void JsonWriter::beginArray() {
+    beforeValue();
+    m_out += '[';
+    m_open.push_back({Level::Array, 0, 0});
+}
+
+void JsonWriter::beginNumbers(std::size_t count) {
+    beforeValue();
+    m_out += '[';
+    m_open.push_back({Level::Numbers, 0, count});
+}
+
+void JsonWriter::endArray() {
+    const Open open = m_open.back();
+    m_open.pop_back();
+    if (open.count > 0 && (open.level == Level::Array || open.total > NumbersPerRow)) {
+        m_out += '\n';
+        indent(m_open.size());
+    }
+    m_out += ']';
+}
+
+void JsonWriter::number(std::int64_t v) {
+    beforeValue();
+    char digits[24];
+    m_out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+void JsonWriter::numberText(std::string_view spelling) {
+    beforeValue();
+    m_out += spelling;
+}
+
+void JsonWriter::string(std::string_view utf8) {
+    beforeValue();
+    appendQuoted(m_out, utf8, SIZE_MAX);
+}
+
+void JsonWriter::null() {
+    beforeValue();
+    m_out += "null";
+}
+
+void JsonWriter::boolean(bool v) {
+    beforeValue();
+    m_out += v ? "true" : "false";
+}
+
+std::string JsonWriter::finish() {
+    m_out += '\n';
+    m_open.clear();
+    return std::exchange(m_out, {});
 }
 
 bool parseJson(std::string_view text, const JsonLimits& limits, JsonValue& root,

@@ -48,6 +48,38 @@ struct JsonLimits {
 // line up to 16 numbers and go in rows of 16 beyond, so a changed number changes one line.
 [[nodiscard]] std::string printJson(const JsonValue& value);
 
+// Writes the text printJson gives as it goes, without a tree: for large documents made from
+// other data. Each value of an object follows its key(); an array of numbers is announced
+// with its length, since that decides between one line and rows.
+class JsonWriter {
+  public:
+    void beginObject();
+    void key(std::string_view name);
+    void endObject();
+    void beginArray();
+    void beginNumbers(std::size_t count);
+    void endArray();
+    void number(std::int64_t v);
+    void numberText(std::string_view spelling);
+    void string(std::string_view utf8);
+    void null();
+    void boolean(bool v);
+    // The document with its final newline; the writer is empty afterwards.
+    [[nodiscard]] std::string finish();
+
+  private:
+    enum class Level : std::uint8_t { Object, Array, Numbers };
+    struct Open {
+        Level level;
+        std::size_t count; // members or elements so far
+        std::size_t total; // of an array of numbers
+    };
+    void beforeValue();
+    void indent(std::size_t levels);
+    std::vector<Open> m_open;
+    std::string m_out;
+};
+
 // A JSON string literal of ASCII only: controls, DEL and everything above are \u escapes.
 // With `maxCodePoints`, a longer text is cut and ends in "..." inside the quotes.
 [[nodiscard]] std::string quoteJson(std::string_view utf8, std::size_t maxCodePoints = SIZE_MAX);

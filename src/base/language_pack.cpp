@@ -149,4 +149,21 @@ std::string_view labelText(std::span<const PackLabel> labels, int control,
     return packTextOr(language, it->packId, it->builtin);
 }
 
+std::string fillIn(std::string_view pattern, std::span<const std::string> values) {
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < values.size()) {
+                text += values[n];
+                ++i;
+                continue;
+            }
+        }
+        text += pattern[i];
+    }
+    return text;
+}
+
 } // namespace appgen

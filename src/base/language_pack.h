@@ -99,6 +99,10 @@ inline constexpr int CancelButton = 2;
 
 // A window's text for `control`, as packTextOr gives it; empty when the table has no such
 // control.
+// A text with %1 to %9 filled in by `values` (the first for %1); a mark without its value and
+// every other character stay as they are.
+[[nodiscard]] std::string fillIn(std::string_view pattern, std::span<const std::string> values);
+
 [[nodiscard]] std::string_view labelText(std::span<const PackLabel> labels, int control,
                                          const LanguageState& language);
 

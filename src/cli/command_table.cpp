@@ -69,9 +69,18 @@ constexpr UsageItem DiffArguments[] = {
     {"A", "the template file to compare from"},
     {"B", "the template file to compare to"},
 };
+constexpr Flag DiffFlags[] = {
+    {"--all",
+     false,
+     {},
+     "count the simulator state too: the current line of each form and the user menu's "
+     "current item, which trying the application on the pictured terminal changes (without "
+     "it they are listed apart and do not change the exit status)"},
+};
 constexpr ExitStatus DiffExits[] = {
-    {0, "the files hold the same template"},
-    {1, "they differ: one line per field, PATH: OLD -> NEW, secrets as (changed)"},
+    {0, "the files hold the same design (their simulator state may differ, unless --all)"},
+    {1, "they differ: one line per field, PATH: OLD -> NEW, secrets as (changed); the "
+        "simulator state after a line \"simulator state:\""},
     {2, "bad usage, or a file could not be read or was refused"},
 };
 
@@ -85,6 +94,15 @@ constexpr ExitStatus DownloadExits[] = {
     {2, "bad usage"},
 };
 
+constexpr Flag DumpFlags[] = {
+    {"--legacy", false, {}, "convert a file of the older terminal model instead of refusing it"},
+    {"--state-apart",
+     false,
+     {},
+     "list the simulator state (each form's currentLine, the user menu's currentItem) apart "
+     "at the end, in \"simulatorState\", for reading and git's textconv; build does not read "
+     "this form"},
+};
 constexpr UsageItem DumpArguments[] = {
     {"IN", "the template file to print"},
 };
@@ -171,19 +189,15 @@ constexpr Command Commands[] = {
     {"check", runCheck, "check FILE [--json]",
      "check a design: one finding per line, error: WHERE: TEXT or warning: WHERE: TEXT",
      CheckArguments, CheckFlags, CheckExits},
-    {"diff",
-     runDiff,
-     "diff A B",
-     "list every field in which two template files differ, by the dump's names",
-     DiffArguments,
-     {},
-     DiffExits},
+    {"diff", runDiff, "diff [--all] A B",
+     "list every field in which two template files differ, by the dump's names", DiffArguments,
+     DiffFlags, DiffExits},
     {"download", runDownload,
      "download IN --device PATH [--device PATH ...] [--cradle] [--baud BPS] [--retries N]",
      "download a template to one or more terminals at once", DownloadArguments, DownloadFlags,
      DownloadExits},
-    {"dump", runDump, "dump [--legacy] IN", "print a template file as JSON, every field by name",
-     DumpArguments, LegacyFlags, FileExits},
+    {"dump", runDump, "dump [--legacy] [--state-apart] IN",
+     "print a template file as JSON, every field by name", DumpArguments, DumpFlags, FileExits},
     {"help",
      runHelp,
      "help [COMMAND]",

@@ -107,7 +107,10 @@ int runDump(const Command& command, Args args, const Streams& io) {
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
     if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitFailure;
-    return writeOutput(io.out, templateToJson(cli.session->tmpl), io.err) ? ExitOk : ExitFailure;
+    const ApplicationTemplate& tmpl = cli.session->tmpl;
+    const std::string json =
+        parsed->has("--state-apart") ? templateToJsonStateApart(tmpl) : templateToJson(tmpl);
+    return writeOutput(io.out, json, io.err) ? ExitOk : ExitFailure;
 }
 
 int runBuild(const Command& command, Args args, const Streams& io) {

@@ -51,7 +51,9 @@ int runReport(const Command& command, Args args, const Streams& io) {
     return cli.writeBytes(*html, page) ? ExitOk : ExitFailure;
 }
 
-// Exit statuses as diff(1) has them: 0 the same, 1 different, 2 trouble.
+// Exit statuses as diff(1) has them: 0 the same, 1 different, 2 trouble. The simulator state
+// (each form's current line, the menu's current item) changes whenever the design is tried,
+// so it is listed apart and, without --all, does not make the files differ.
 int runDiff(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
     if (!parsed) return ExitUsage;
@@ -60,12 +62,18 @@ int runDiff(const Command& command, Args args, const Streams& io) {
     if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitUsage;
     const ApplicationTemplate before = cli.session->tmpl;
     if (!cli.readTemplate(parsed->positional[1], ReadMode::AsStored)) return ExitUsage;
-    const auto lines = templateDifferences(before, cli.session->tmpl);
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + "\n";
+    std::string design;
+    std::string state;
+    for (const std::string& line : templateDifferences(before, cli.session->tmpl)) {
+        if (isSimulatorStateDifference(line))
+            state += "  " + line + "\n";
+        else
+            design += line + "\n";
+    }
+    const std::string out = state.empty() ? design : design + "simulator state:\n" + state;
     if (!writeOutput(io.out, out, io.err)) return ExitUsage;
-    return lines.empty() ? ExitOk : ExitFailure;
+    const bool differ = !design.empty() || (parsed->has("--all") && !state.empty());
+    return differ ? ExitFailure : ExitOk;
 }
 
 } // namespace appgen::cli

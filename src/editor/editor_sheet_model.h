@@ -41,4 +41,10 @@ inline constexpr std::array<PackLabel, 2> EditorSheetLabels{{
     {CaptionTitleControl, 2, "Application Generator"},
     {CaptionNoFileControl, 3, "New file"},
 }};
+// Texts every page shares: the limit of a text field, as its tooltip tells it.
+inline constexpr int CharacterLimitText = 1;
+inline constexpr std::array<PackLabel, 1> EditorTexts{{
+    {CharacterLimitText, 2053, "%1 characters"},
+}};
+
 } // namespace appgen

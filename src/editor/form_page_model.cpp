@@ -346,7 +346,29 @@ FormPageCommit FormPageModel::commitFormPage(ApplicationTemplate& tmpl) const {
     std::copy(m_copy.links.begin(), m_copy.links.end(), std::begin(tmpl.passDown));
     applyFormRules(tmpl.forms);
     normaliseForms(tmpl.forms);
-    return {};
+
+    // The minimum lengths the rules lowered to the maximum (the page has already cut a typed
+    // maximum to 50); other changes of the rules (the cleared properties of a nil or prompt
+    // line) concern values the page does not offer.
+    FormPageCommit done;
+    const LanguageState& language = m_strings.language();
+    for (std::size_t f = 0; f < FormCount; ++f) {
+        const FormRecord& typed = m_copy.forms[f];
+        const FormRecord& stored = tmpl.forms[f];
+        for (std::size_t l = 0; l < LinesPerForm; ++l) {
+            const LineDataType type = typed.dataType[l];
+            const bool keepsLengths = type != LineDataType::Nil && (type < LineDataType::Lookup ||
+                                                                    type > LineDataType::PassDown);
+            if (!keepsLengths) continue;
+            if (stored.minLength[l] == typed.minLength[l]) continue;
+            const std::string values[] = {std::to_string(f + 1), std::to_string(l + 1),
+                                          std::to_string(typed.minLength[l]),
+                                          std::to_string(stored.minLength[l])};
+            done.corrections.push_back(
+                fillIn(labelText(FormPageLabels, FormMinCorrectedText, language), values));
+        }
+    }
+    return done;
 }
 
 } // namespace appgen

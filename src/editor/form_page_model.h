@@ -88,9 +88,12 @@ struct FormPageView {
 
 // What the sheet's caller must do after the Form page committed: set the template's
 // modified flag and pass the key code to the simulator's dispatchKey.
+// `corrections` names each value that OK's form rules changed, one line each ("Form 1, line
+// 2: Min length 30 became 20, the Max length."), for the page to tell the user.
 struct FormPageCommit {
     bool setModified = true;
     int simulatorKey = FormsChangedKey;
+    std::vector<std::string> corrections;
 };
 
 class FormPageModel {
@@ -128,7 +131,8 @@ class FormPageModel {
     [[nodiscard]] LinePropertiesModel pressMore(int line);
 
     // The sheet's OK: copies the working copy into the template, then applies the form rules
-    // and normaliseForms to the template's forms.
+    // and normaliseForms to the template's forms. A minimum above the maximum becomes the
+    // maximum; each such change is in `corrections`.
     [[nodiscard]] FormPageCommit commitFormPage(ApplicationTemplate& tmpl) const;
 
     [[nodiscard]] int currentForm() const { return m_state.currentForm; }
@@ -184,9 +188,12 @@ inline constexpr int FormFirstMinLengthEdit = 311;
 inline constexpr int FormFirstMaxLengthEdit = 321;
 inline constexpr int FormFirstLookupList = 421;
 inline constexpr int FormFirstMoreButton = 201;
+// Texts of the page that are no control's: what OK corrected.
+inline constexpr int FormCorrectionsText = 1001;
+inline constexpr int FormMinCorrectedText = 1002;
 
 // Control 0 is the tab title.
-inline constexpr std::array<PackLabel, 24> FormPageLabels{{
+inline constexpr std::array<PackLabel, 26> FormPageLabels{{
     {CaptionControl, 51, "Form"},
     {FormNameLabel, 52, "Name :"},
     {FormEscLabel, 53, "Esc  :"},
@@ -211,6 +218,8 @@ inline constexpr std::array<PackLabel, 24> FormPageLabels{{
     {FormFirstMoreButton + 6, 66, "more..."},
     {FormFirstMoreButton + 7, 66, "more..."},
     {FormResetButton, 811, "Reset"},
+    {FormCorrectionsText, 2054, "OK corrected these values:"},
+    {FormMinCorrectedText, 2055, "Form %1, line %2: Min length %3 became %4, the Max length."},
 }};
 
 } // namespace appgen

@@ -15,6 +15,7 @@ namespace appgen {
 namespace {
 constexpr LabelTable Tables[] = {
     {"EditorSheetDialog", "EditorSheetLabels", EditorSheetLabels},
+    {"EditorSheetDialog", "EditorTexts", EditorTexts},
     {"FormPage", "FormPageLabels", FormPageLabels},
     {"LinePropertiesDialog", "LinePropertiesLabels", LinePropertiesLabels},
     {"MenuPage", "MenuPageLabels", MenuPageLabels},

@@ -196,7 +196,9 @@ class Checker {
 
         if (type != LineDataType::Nil && f.fontSize == FontSize::Large && l >= 4)
             warning(where, "a large-font form shows lines 1 to 4 only");
-        if (hasPrompt(type) && static_cast<int>(f.prompt[l].length()) > columns)
+        const bool promptTooLong =
+            hasPrompt(type) && static_cast<int>(f.prompt[l].length()) > columns;
+        if (promptTooLong)
             warning(where, "prompt " + quoted(f.prompt[l].view()) + " is longer than the " +
                                number(columns) + " columns of the form");
         if (keepsLookupLink(type) && f.lookupLink[l] != LookupLinkNil) checkLink(n, l);
@@ -207,6 +209,16 @@ class Checker {
         if (maxLength > MaxInputLength)
             warning(where, "maximum length " + number(maxLength) + " is cut to 50");
         if (maxLength == 0) warning(where, "maximum length 0: the line takes no input");
+        // Input that does not fit behind the prompt shifts left while it is typed, unless an
+        // extension line below takes it on.
+        const int start = inputStartColumn(f, l);
+        const bool continues = l + 1 < LinesPerForm && f.dataType[l + 1] == LineDataType::Extension;
+        if (!promptTooLong && !continues && start + stored > columns)
+            warning(where, "input of up to " + number(stored) + " characters from column " +
+                               number(start + 1) + " needs " + number(start + stored) +
+                               " of the form's " + number(columns) +
+                               " columns: the input scrolls; the first characters are hidden "
+                               "while typing");
         if (f.minLength[l] > maxLength)
             error(where, "minimum length " + number(f.minLength[l]) +
                              " is above the maximum length " + number(maxLength));

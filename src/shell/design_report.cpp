@@ -473,42 +473,58 @@ std::string storedToUtf8(std::string_view text) {
 
 // ---- Markdown
 
-std::string markdownEscape(std::string_view text) {
-    std::string out;
+void appendMarkdownEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
-        if (std::string_view("\\`*_[]<>|#").find(c) != std::string_view::npos) out += '\\';
+        switch (c) {
+        case '\\':
+        case '`':
+        case '*':
+        case '_':
+        case '[':
+        case ']':
+        case '<':
+        case '>':
+        case '|':
+        case '#':
+            out += '\\';
+            break;
+        default:
+            break;
+        }
         out += c;
     }
-    return out;
 }
 
 // A stored text as a code span, so blanks show; a backtick inside takes a longer fence.
-std::string markdownStored(std::string_view text, bool inTable) {
-    if (text.empty()) return "*(empty)*";
+void appendMarkdownStored(std::string& out, std::string_view text, bool inTable) {
+    if (text.empty()) {
+        out += "*(empty)*";
+        return;
+    }
     std::string body = storedToUtf8(text);
     std::size_t run = 0, longest = 0;
     for (const char c : body) {
         run = c == '`' ? run + 1 : 0;
         longest = std::max(longest, run);
     }
-    if (inTable) {
-        std::string escaped;
-        for (const char c : body) {
-            if (c == '|') escaped += '\\';
-            escaped += c;
-        }
-        body = std::move(escaped);
-    }
-    const std::string fence(longest + 1, '`');
     const bool pad = body.front() == '`' || body.back() == '`' || body.front() == ' ';
-    return pad ? fence + " " + body + " " + fence : fence + body + fence;
+    out.append(longest + 1, '`');
+    if (pad) out += ' ';
+    for (const char c : body) {
+        if (inTable && c == '|') out += '\\';
+        out += c;
+    }
+    if (pad) out += ' ';
+    out.append(longest + 1, '`');
 }
 
-std::string markdownCell(const Cell& cell, bool inTable) {
-    std::string out;
-    for (const Span& s : cell)
-        out += s.fromTemplate ? markdownStored(s.text, inTable) : markdownEscape(s.text);
-    return out;
+void appendMarkdownCell(std::string& out, const Cell& cell, bool inTable) {
+    for (const Span& s : cell) {
+        if (s.fromTemplate)
+            appendMarkdownStored(out, s.text, inTable);
+        else
+            appendMarkdownEscaped(out, s.text);
+    }
 }
 
 std::string renderMarkdown(const std::vector<Block>& blocks) {
@@ -521,30 +537,40 @@ std::string renderMarkdown(const std::vector<Block>& blocks) {
         }
         switch (b.kind) {
         case Block::Kind::Heading:
-            out += std::string(static_cast<std::size_t>(b.level), '#') + " " +
-                   markdownCell(b.label, false) + "\n\n";
+            out.append(static_cast<std::size_t>(b.level), '#');
+            out += ' ';
+            appendMarkdownCell(out, b.label, false);
+            out += "\n\n";
             break;
         case Block::Kind::Paragraph:
-            out += markdownCell(b.label, false) + "\n\n";
+            appendMarkdownCell(out, b.label, false);
+            out += "\n\n";
             break;
         case Block::Kind::Item:
-            out += "- " + markdownCell(b.label, false) + ": " + markdownCell(b.value, false) + "\n";
+            out += "- ";
+            appendMarkdownCell(out, b.label, false);
+            out += ": ";
+            appendMarkdownCell(out, b.value, false);
+            out += '\n';
             inList = true;
             break;
         case Block::Kind::Table: {
             const auto row = [&](const std::vector<Cell>& cells) {
-                std::string line = "|";
-                for (const Cell& c : cells)
-                    line += " " + markdownCell(c, true) + " |";
-                return line + "\n";
+                out += '|';
+                for (const Cell& c : cells) {
+                    out += ' ';
+                    appendMarkdownCell(out, c, true);
+                    out += " |";
+                }
+                out += '\n';
             };
-            out += row(b.header);
+            row(b.header);
             out += "|";
             for (std::size_t i = 0; i < b.header.size(); ++i)
                 out += "---|";
             out += "\n";
             for (const auto& r : b.rows)
-                out += row(r);
+                row(r);
             out += "\n";
             break;
         }
@@ -557,32 +583,6 @@ std::string renderMarkdown(const std::vector<Block>& blocks) {
 }
 
 // ---- HTML
-
-std::string htmlEscape(std::string_view utf8) {
-    std::string out;
-    for (const char c : utf8) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string htmlCell(const Cell& cell) {
     std::string out;
@@ -647,6 +647,32 @@ std::string renderHtml(const std::vector<Block>& blocks, std::string_view title)
 }
 
 } // namespace
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::string designReportMarkdown(const ApplicationTemplate& tmpl,
                                  const DefaultMessageTables& defaults, StringLoader& strings,

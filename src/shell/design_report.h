@@ -26,4 +26,8 @@ struct DefaultMessageTables;
                                            const DefaultMessageTables& defaults,
                                            StringLoader& strings, std::string_view title);
 
+// TEXT with the characters that HTML gives a meaning (& < > " ') as entities, for element
+// content and quoted attribute values alike.
+[[nodiscard]] std::string htmlEscape(std::string_view text);
+
 } // namespace appgen

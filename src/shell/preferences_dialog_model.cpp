@@ -34,6 +34,9 @@ int languageSelection(const LanguageState& language, std::string_view languageNa
 
 PreferencesChoice currentChoice(Session& session) {
     readPreferences(session.preferences, session.configDirectory);
+    // A pack added or removed while the program runs shows in the list the next time.
+    session.language.languagePackCount =
+        enumerateLanguagePacks(session.language.packList, session.packDirectories());
     const Preferences& p = session.preferences;
     return {p.downloadVia, p.comPort, p.baudIndex, p.autoPreload, p.alwaysOnTop, 0};
 }

@@ -37,12 +37,14 @@ struct PreferencesChoice {
     std::string portDevice = {}; // chosen from the list: the COM number is mapped onto it
 };
 
-// The dialog's working values, from the preferences file as it is now.
+// The dialog's working values, from the preferences file as it is now; the language packs
+// are looked for again, so that languageItems lists the packs there now. The pack in use
+// stays loaded.
 [[nodiscard]] PreferencesChoice currentChoice(Session& session);
 
 // OK: stores the choice ("0" as the name of the built-in texts), writes the preferences file,
 // maps the COM number onto the port chosen from the list (the link COMn in the configuration
-// folder), loads the chosen pack (the list found at start-up is not searched again) and
+// folder), loads the chosen pack (from the list currentChoice found) and
 // reloads the default terminal texts. The caller then rebuilds the popup menu and restarts
 // the terminal. False, with the reason in `error`, when the port could not be mapped.
 bool applyPreferencesChoice(Session& session, const PreferencesChoice& choice,

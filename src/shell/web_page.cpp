@@ -17,33 +17,6 @@ namespace {
 // A runtime file is small; anything far larger is not one of ours.
 constexpr std::size_t MaxRuntimeFileSize = 8 * 1024 * 1024;
 
-std::string htmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 // Text inside a <script> element ends at the first "</script": no script or JSON of ours may
 // hold one, whatever the design's texts are.
 std::string scriptSafe(std::string text) {

@@ -167,13 +167,11 @@ void Simulator::startForm(int n) {
     discardLetter();
     m_currentScreen = n;
     const FormRecord& f = form();
-    const int c = columns();
     for (int k = 0; k < LinesPerForm; ++k) {
         setRow(k, "");
         LineEntry& e = m_lines[at(k)];
         e = LineEntry{};
-        e.fieldStart = hasSign(f, k) ? centredFieldStart(k)
-                                     : std::min<int>(static_cast<int>(f.prompt[k].length()), c);
+        e.fieldStart = inputStartColumn(f, k);
         e.position = e.fieldStart;
         if (f.hasInitialValue[k]) e.input = std::string(f.initialValue[k].view());
     }

@@ -37,8 +37,9 @@ inline constexpr Region AboveClock{28, 42, 182, 124}; // the main menu without i
 inline constexpr int TextLeft = 29;
 inline constexpr int TextTop = 42;
 inline constexpr int CellWidth = 8;
-// The alpha indicator, drawn at (176, 117) while alphaMode is set.
-inline constexpr Region AlphaIndicator{176, 117, 182, 129};
+// The alpha indicator, drawn while alphaMode is set: a tile the size of the cursor block in the
+// bottom right corner, beyond the 16 columns that forms and menus use.
+inline constexpr Region AlphaIndicator{173, 116, 182, 129};
 // The main menu's clock: a bar in the LCD colour at (29, 126), then the text at (29, 125).
 inline constexpr int ClockBarTop = 126;
 inline constexpr int ClockTextTop = 125;

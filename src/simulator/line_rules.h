@@ -70,6 +70,14 @@ namespace appgen {
            form.lookupLink[line] >= LookupLinkMinusFirst;
 }
 
+// The column (from 0) where a line's input begins when its form starts: behind its prompt,
+// or for a signed line centred in the room the prompt leaves, behind the sign.
+[[nodiscard]] constexpr int inputStartColumn(const FormRecord& form, int line) {
+    const int c = columnsFor(form.fontSize);
+    const int prompt = std::min<int>(static_cast<int>(form.prompt[line].length()), c);
+    return hasSign(form, line) ? prompt + (c - prompt) / 2 + 1 : prompt;
+}
+
 // The most a line stores: its maxLength, never more than the 50 characters of an entry.
 inline constexpr int MaxInputLength = 50;
 [[nodiscard]] constexpr int inputLimit(const FormRecord& form, int line) {

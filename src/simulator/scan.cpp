@@ -27,6 +27,14 @@ constexpr int WrongLeadCode = 4;
 
 } // namespace
 
+std::optional<ScanTarget> Simulator::scanTarget() const {
+    if (m_state != SimulatorState::FormEntry) return std::nullopt;
+    const int b = fieldLine(currentLine());
+    const auto line = static_cast<std::size_t>(b);
+    return ScanTarget{currentScreen(), b, std::string(form().prompt[line].view()),
+                      form().inputSource[line] == InputSource::Keypad};
+}
+
 void Simulator::scan(std::string_view data) {
     if (m_state != SimulatorState::FormEntry) return;
     const FormRecord& f = form();

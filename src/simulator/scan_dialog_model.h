@@ -9,19 +9,31 @@
 #include <vector>
 
 #include "base/language_pack.h"
+#include "simulator/simulator.h"
 
 namespace appgen {
 
 // The input's texts that a language pack can replace, by control.
 inline constexpr int ScanDataLabelControl = 901;
 inline constexpr int LastScansLabelControl = 902;
-inline constexpr std::array<PackLabel, 5> ScanDialogLabels{{
+inline constexpr int ScanTargetText = 903;   // the line the scan goes to
+inline constexpr int ScanIgnoredText = 904;  // ... when that line takes no scans
+inline constexpr int NoScanTargetText = 905; // ... outside a form
+inline constexpr std::array<PackLabel, 8> ScanDialogLabels{{
     {CaptionControl, 2008, "Scan"},
     {ScanDataLabelControl, 2009, "&Barcode data:"},
     {LastScansLabelControl, 2010, "&Last scans:"},
     {OkButton, 809, "OK"},
     {CancelButton, 810, "Cancel"},
+    {ScanTargetText, 2050, "Goes to form %1, line %2: %3"},
+    {ScanIgnoredText, 2051, "Form %1, line %2 (%3) takes the keypad only: the scan is ignored."},
+    {NoScanTargetText, 2052, "No form is being filled in: the scan is ignored."},
 }};
+
+// Which line the scan goes to, in the active language: the form and line (from 1) and the
+// line's prompt in quotes ("Goes to form 2, line 2: \"ID:\""), or why it is ignored.
+[[nodiscard]] std::string scanTargetText(const std::optional<ScanTarget>& target,
+                                         const LanguageState& language);
 
 class ScanDialogModel {
   public:

@@ -40,6 +40,15 @@ struct LineEntry {
     int scroll = 0;     // how far the input is shifted left on the row
 };
 
+// The field a scan goes to: form 1 to 5, line 0 to 7 with its prompt, and whether the line
+// ignores scans (its input source is the keypad).
+struct ScanTarget {
+    int form = 0;
+    int line = 0;
+    std::string prompt;
+    bool ignored = false;
+};
+
 class Simulator {
   public:
     // Starts on the main menu with its first item highlighted.
@@ -60,6 +69,9 @@ class Simulator {
     // Barcode data read by the scan key, as one scan on the current line of a form; ignored
     // in every other state.
     void scan(std::string_view data);
+    // Where a scan would go now: the form on screen and the line whose field takes it (an
+    // extension line's field is the line it continues); none outside a form.
+    [[nodiscard]] std::optional<ScanTarget> scanTarget() const;
     // The texts the terminal shows, in the active language.
     [[nodiscard]] StringLoader& strings() const { return m_strings; }
 

@@ -60,10 +60,10 @@ class Differ {
             record(path, a, b);
         } else if constexpr (std::is_array_v<T>) {
             for (std::size_t i = 0; i < std::extent_v<T>; ++i)
-                value(indexed(path, i), a[i], b[i]);
+                if (!sameBytes(a[i], b[i])) value(indexed(path, i), a[i], b[i]);
         } else if constexpr (requires { std::tuple_size<T>::value; }) {
             for (std::size_t i = 0; i < a.size(); ++i)
-                value(indexed(path, i), a[i], b[i]);
+                if (!sameBytes(a[i], b[i])) value(indexed(path, i), a[i], b[i]);
         } else {
             static_assert(sizeof(T) == 0, "a field type the comparison does not know");
         }
@@ -127,15 +127,20 @@ class Differ {
                 for (std::size_t i = 0; i < F::Count; ++i) {
                     forEachField(a, [&](std::string_view lineField, auto&& ga) {
                         using G = std::remove_cvref_t<decltype(ga)>;
-                        if constexpr (IsPerLine<G>)
-                            value(member(indexed(rows, i), lineField), ga.items[i],
-                                  matchingView<G>(b, lineField).items[i]);
+                        if constexpr (IsPerLine<G>) {
+                            const auto& la = ga.items[i];
+                            const auto& lb = matchingView<G>(b, lineField).items[i];
+                            if (!sameBytes(la, lb))
+                                value(member(indexed(rows, i), lineField), la, lb);
+                        }
                     });
                 }
             } else if constexpr (IsReserved<F>) {
-                value(member(path, name), fa.bytes, matchingView<F>(b, name).bytes);
+                const auto& other = matchingView<F>(b, name).bytes;
+                if (!sameBytes(fa.bytes, other)) value(member(path, name), fa.bytes, other);
             } else {
-                value(member(path, name), fa, matching<F>(b, name));
+                const F& other = matching<F>(b, name);
+                if (!sameBytes(fa, other)) value(member(path, name), fa, other);
             }
         });
     }
@@ -169,6 +174,10 @@ std::vector<std::string> templateDifferences(const ApplicationTemplate& before,
     Differ d;
     d.value("", before, after);
     return std::move(d.lines);
+}
+
+bool isSimulatorStateDifference(std::string_view line) {
+    return isSimulatorState(line.substr(0, line.find(": ")));
 }
 
 } // namespace appgen

@@ -15,4 +15,7 @@ namespace appgen {
 [[nodiscard]] std::vector<std::string> templateDifferences(const ApplicationTemplate& before,
                                                            const ApplicationTemplate& after);
 
+// Whether a line of templateDifferences is one of the simulator's fields (isSimulatorState).
+[[nodiscard]] bool isSimulatorStateDifference(std::string_view line);
+
 } // namespace appgen

@@ -11,6 +11,18 @@
 
 namespace appgen {
 
+// The fields that the terminal keeps in the template while an application runs on it, by the
+// dump's names: each form's currentLine ("forms[N].currentLine") and the user menu's
+// currentItem. Trying a design on the pictured terminal changes them, so reviews list them
+// apart from the design's own changes.
+[[nodiscard]] constexpr bool isSimulatorState(std::string_view path) {
+    constexpr std::string_view Forms = "forms[";
+    constexpr std::string_view Line = "].currentLine";
+    if (path == "userMenu.currentItem") return true;
+    return path.size() == Forms.size() + 1 + Line.size() && path.starts_with(Forms) &&
+           path[Forms.size()] >= '0' && path[Forms.size()] <= '9' && path.ends_with(Line);
+}
+
 // A struct-of-arrays member: element i belongs to line i + 1 of a form, or to field i + 1 of a
 // lookup record. The per-line members of a record follow one another in its field list.
 template <class T, std::size_t N>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,117 +56,133 @@ static_assert(messageTablesCoverTheirBlock());
 
 // ---- Dump
 
+template <class T>
+inline constexpr bool IsNumberField =
+    std::is_same_v<T, std::uint8_t> || std::is_enum_v<T> || std::is_same_v<T, LeU16>;
+
 template <class B, std::size_t E>
-JsonValue dumpBytes(std::span<B, E> bytes) {
-    JsonValue a = JsonValue::array();
-    a.items.reserve(bytes.size());
+void dumpBytes(JsonWriter& out, std::span<B, E> bytes) {
+    out.beginNumbers(bytes.size());
     for (const B b : bytes)
-        a.items.push_back(JsonValue::number(static_cast<std::uint8_t>(b)));
-    return a;
+        out.number(static_cast<std::uint8_t>(b));
+    out.endArray();
 }
 
 template <class B, std::size_t E>
-JsonValue dumpReserved(std::span<B, E> bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](B b) { return b == 0; }))
-        return JsonValue::array();
-    return dumpBytes(bytes);
+void dumpReserved(JsonWriter& out, std::span<B, E> bytes) {
+    const bool zero = std::all_of(bytes.begin(), bytes.end(), [](B b) { return b == 0; });
+    dumpBytes(out, zero ? std::span<B>() : std::span<B>(bytes));
 }
 
-JsonValue dumpText(std::span<const char> field) {
+void dumpText(JsonWriter& out, std::span<const char> field) {
     const std::size_t length = textLength(field);
     const bool clean =
         length < field.size() && std::all_of(field.begin() + static_cast<std::ptrdiff_t>(length),
                                              field.end(), [](char c) { return c == '\0'; });
     if (!clean) {
-        JsonValue o = JsonValue::object();
-        o.add("bytes", dumpBytes(field));
-        return o;
+        out.beginObject();
+        out.key("bytes");
+        dumpBytes(out, field);
+        out.endObject();
+        return;
     }
-    return JsonValue::string(latin1ToUtf8({field.data(), length}));
+    out.string(latin1ToUtf8({field.data(), length}));
 }
 
-JsonValue dumpBarcode(const BarcodeSettings& s) {
-    JsonValue o = JsonValue::object();
-    for (const auto& f : BarcodeFields)
-        o.add(f.name, JsonValue::number(s.field(f)));
+void dumpBarcode(JsonWriter& out, const BarcodeSettings& s) {
+    out.beginObject();
+    for (const auto& f : BarcodeFields) {
+        out.key(f.name);
+        out.number(s.field(f));
+    }
     std::array<std::uint8_t, 24> reserved{};
     for (std::size_t i = 0; i < reserved.size(); ++i)
         reserved[i] = static_cast<std::uint8_t>(s.bytes[i] & ~NamedBarcodeBits[i]);
-    o.add("reserved", dumpReserved(std::span<const std::uint8_t>(reserved)));
-    return o;
+    out.key("reserved");
+    dumpReserved(out, std::span<const std::uint8_t>(reserved));
+    out.endObject();
 }
 
-JsonValue dumpMessages(const MessageTables& tables) {
-    JsonValue o = JsonValue::object();
+void dumpMessages(JsonWriter& out, const MessageTables& tables) {
+    out.beginObject();
     for (std::size_t t = 0; t < MessageTableCount; ++t) {
         const auto id = static_cast<MessageTableId>(t);
-        JsonValue entries = JsonValue::array();
+        out.key(tableInfo(id).name);
+        out.beginArray();
         for (std::size_t e = 0; e < tableInfo(id).entries; ++e)
-            entries.items.push_back(dumpText(messageEntry(tables, id, e)));
-        o.add(tableInfo(id).name, std::move(entries));
+            dumpText(out, messageEntry(tables, id, e));
+        out.endArray();
     }
-    o.add("wirelessReserved",
-          dumpReserved(std::span<const std::uint8_t>(tables.wireless.reserved)));
-    return o;
+    out.key("wirelessReserved");
+    dumpReserved(out, std::span<const std::uint8_t>(tables.wireless.reserved));
+    out.endObject();
 }
 
 template <class T>
-JsonValue dumpValue(const T& v);
+void dumpValue(JsonWriter& out, const T& v);
 
 template <class R>
-JsonValue dumpRecord(const R& r) {
-    JsonValue o = JsonValue::object();
+void dumpRecord(JsonWriter& out, const R& r) {
+    out.beginObject();
     bool rowsDone = false;
     forEachField(r, [&](std::string_view name, auto&& f) {
         using F = std::remove_cvref_t<decltype(f)>;
         if constexpr (IsPerLine<F>) {
             if (rowsDone) return;
             rowsDone = true;
-            JsonValue rows = JsonValue::array();
+            out.key(rowsKey<R, F>());
+            out.beginArray();
             for (std::size_t i = 0; i < F::Count; ++i) {
-                JsonValue row = JsonValue::object();
+                out.beginObject();
                 forEachField(r, [&](std::string_view lineField, auto&& g) {
-                    if constexpr (IsPerLine<std::remove_cvref_t<decltype(g)>>)
-                        row.add(lineField, dumpValue(g.items[i]));
+                    if constexpr (IsPerLine<std::remove_cvref_t<decltype(g)>>) {
+                        out.key(lineField);
+                        dumpValue(out, g.items[i]);
+                    }
                 });
-                rows.items.push_back(std::move(row));
+                out.endObject();
             }
-            o.add(rowsKey<R, F>(), std::move(rows));
+            out.endArray();
         } else {
-            o.add(name, dumpValue(f));
+            out.key(name);
+            dumpValue(out, f);
         }
     });
-    return o;
+    out.endObject();
 }
 
 template <class T>
-JsonValue dumpValue(const T& v) {
+void dumpValue(JsonWriter& out, const T& v) {
     if constexpr (std::is_same_v<T, std::uint8_t>) {
-        return JsonValue::number(v);
+        out.number(v);
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == 1);
-        return JsonValue::number(static_cast<std::uint8_t>(v));
+        out.number(static_cast<std::uint8_t>(v));
     } else if constexpr (std::is_same_v<T, LeU16>) {
-        return JsonValue::number(v.get());
+        out.number(v.get());
     } else if constexpr (std::is_same_v<T, Ipv4Address>) {
-        return JsonValue::string(dottedAddress(v));
+        out.string(dottedAddress(v));
     } else if constexpr (IsText<T>) {
-        return dumpText(v.span());
+        dumpText(out, v.span());
     } else if constexpr (IsReserved<T>) {
-        return dumpReserved(std::span(v.bytes));
+        dumpReserved(out, std::span(v.bytes));
     } else if constexpr (std::is_same_v<T, BarcodeSettings>) {
-        return dumpBarcode(v);
+        dumpBarcode(out, v);
     } else if constexpr (std::is_same_v<T, MessageTables>) {
-        return dumpMessages(v);
+        dumpMessages(out, v);
     } else if constexpr (HasFieldList<const T>) {
-        return dumpRecord(v);
+        dumpRecord(out, v);
     } else if constexpr (IsByteArray<T>) {
-        return dumpBytes(std::span(v));
+        dumpBytes(out, std::span(v));
     } else if constexpr (std::is_array_v<T>) {
-        JsonValue a = JsonValue::array();
+        // An array of numbers is written as one, in rows beyond 16.
+        if constexpr (IsNumberField<std::remove_extent_t<T>>)
+            out.beginNumbers(std::extent_v<T>);
+        else
+            out.beginArray();
         for (const auto& element : v)
-            a.items.push_back(dumpValue(element));
-        return a;
+            dumpValue(out, element);
+        out.endArray();
     } else {
         static_assert(sizeof(T) == 0, "a field type the JSON form does not know");
     }
@@ -203,7 +221,10 @@ class Builder {
     }
     [[nodiscard]] Scope index(std::size_t i) {
         const std::size_t length = m_path.size();
-        m_path += '[' + std::to_string(i) + ']';
+        char digits[24];
+        m_path += '[';
+        m_path.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
+        m_path += ']';
         return {m_path, length};
     }
 
@@ -262,18 +283,27 @@ bool readReserved(Builder& b, const JsonValue& j, std::span<B, E> out) {
 bool checkMembers(Builder& b, const JsonValue& j, std::span<const std::string_view> names) {
     if (j.kind != JsonValue::Kind::Object) return b.fail("expected an object");
     std::vector<bool> seen(names.size());
-    for (const std::string& key : j.keys) {
-        const auto it = std::find(names.begin(), names.end(), key);
-        if (it == names.end()) return b.fail("unknown field " + quoted(key));
-        const auto k = static_cast<std::size_t>(it - names.begin());
+    for (std::size_t i = 0; i < j.keys.size(); ++i) {
+        const std::string& key = j.keys[i];
+        // A dump has the fields in this order; anything else is searched for.
+        std::size_t k = i;
+        if (k >= names.size() || names[k] != key) {
+            const auto it = std::find(names.begin(), names.end(), key);
+            if (it == names.end()) return b.fail("unknown field " + quoted(key));
+            k = static_cast<std::size_t>(it - names.begin());
+        }
         if (seen[k]) return b.fail("duplicate field " + quoted(key));
         seen[k] = true;
     }
     return true;
 }
 
-const JsonValue* member(Builder& b, const JsonValue& object, std::string_view name) {
-    const JsonValue* found = object.find(name);
+// The member `name`, looked for first at `expected`, the place a dump gives it.
+const JsonValue* member(Builder& b, const JsonValue& object, std::string_view name,
+                        std::size_t expected = 0) {
+    const JsonValue* found = expected < object.keys.size() && object.keys[expected] == name
+                                 ? &object.items[expected]
+                                 : object.find(name);
     if (!found) b.fail("missing field " + quoted(name));
     return found;
 }
@@ -337,8 +367,9 @@ bool readBarcode(Builder& b, const JsonValue& j, BarcodeSettings& out) {
     names.push_back("reserved");
     if (!checkMembers(b, j, names)) return false;
     BarcodeSettings named{};
-    for (const auto& f : BarcodeFields) {
-        const JsonValue* m = member(b, j, f.name);
+    for (std::size_t k = 0; k < BarcodeFields.size(); ++k) {
+        const BarcodeField& f = BarcodeFields[k];
+        const JsonValue* m = member(b, j, f.name, k);
         if (!m) return false;
         const auto scope = b.field(f.name);
         std::int64_t v;
@@ -402,13 +433,14 @@ bool readRecord(Builder& b, const JsonValue& j, R& r) {
     });
     if (!checkMembers(b, j, names)) return false;
     bool rowsDone = false;
+    std::size_t next = 0; // the member's place in a dump
     forEachField(r, [&](std::string_view name, auto&& f) {
         using F = std::remove_cvref_t<decltype(f)>;
         if (b.failed()) return;
         if constexpr (IsPerLine<F>) {
             if (rowsDone) return;
             rowsDone = true;
-            const JsonValue* rows = member(b, j, rowsKey<R, F>());
+            const JsonValue* rows = member(b, j, rowsKey<R, F>(), next++);
             if (!rows) return;
             const auto scope = b.field(rowsKey<R, F>());
             if (!expectArray(b, *rows, F::Count)) return;
@@ -416,10 +448,11 @@ bool readRecord(Builder& b, const JsonValue& j, R& r) {
                 const auto at = b.index(i);
                 const JsonValue& row = rows->items[i];
                 if (!checkMembers(b, row, lineNames)) return;
+                std::size_t lineNext = 0;
                 forEachField(r, [&](std::string_view lineField, auto&& g) {
                     if constexpr (IsPerLine<std::remove_cvref_t<decltype(g)>>) {
                         if (b.failed()) return;
-                        const JsonValue* m = member(b, row, lineField);
+                        const JsonValue* m = member(b, row, lineField, lineNext++);
                         if (!m) return;
                         const auto inner = b.field(lineField);
                         readValue(b, *m, g.items[i]);
@@ -428,7 +461,7 @@ bool readRecord(Builder& b, const JsonValue& j, R& r) {
                 if (b.failed()) return;
             }
         } else {
-            const JsonValue* m = member(b, j, name);
+            const JsonValue* m = member(b, j, name, next++);
             if (!m) return;
             const auto scope = b.field(name);
             readValue(b, *m, f);
@@ -483,7 +516,47 @@ bool readValue(Builder& b, const JsonValue& j, T& out) {
 } // namespace
 
 std::string templateToJson(const ApplicationTemplate& tmpl) {
-    return printJson(dumpRecord(tmpl));
+    JsonWriter out;
+    dumpRecord(out, tmpl);
+    return out.finish();
+}
+
+namespace {
+
+// Moves the members whose path is simulator state out of `value` into `apart`.
+void moveSimulatorState(JsonValue& value, const std::string& path, JsonValue& apart) {
+    if (value.kind == JsonValue::Kind::Array) {
+        for (std::size_t i = 0; i < value.items.size(); ++i)
+            moveSimulatorState(value.items[i], path + "[" + std::to_string(i) + "]", apart);
+        return;
+    }
+    if (value.kind != JsonValue::Kind::Object) return;
+    JsonValue kept = JsonValue::object();
+    for (std::size_t i = 0; i < value.items.size(); ++i) {
+        const std::string member = path.empty() ? value.keys[i] : path + "." + value.keys[i];
+        if (isSimulatorState(member)) {
+            apart.add(member, std::move(value.items[i]));
+            continue;
+        }
+        moveSimulatorState(value.items[i], member, apart);
+        kept.add(value.keys[i], std::move(value.items[i]));
+    }
+    value = std::move(kept);
+}
+
+} // namespace
+
+std::string templateToJsonStateApart(const ApplicationTemplate& tmpl) {
+    // The dump as a tree, read back from its text: this form is for reviews, not for speed.
+    JsonValue root;
+    std::string error;
+    [[maybe_unused]] const bool read =
+        parseJson(templateToJson(tmpl), TemplateJsonLimits, root, error);
+    assert(read && "a dump always reads back");
+    JsonValue apart = JsonValue::object();
+    moveSimulatorState(root, "", apart);
+    root.add("simulatorState", std::move(apart));
+    return printJson(root);
 }
 
 bool templateFromJson(std::string_view json, ApplicationTemplate& tmpl, std::string& error) {

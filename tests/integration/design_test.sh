@@ -23,6 +23,7 @@ run() {
 cp "$t/new.ATF" "$t/item.ATF" # one text line: a clean design
 poke "$t/item.ATF" "$(type_at 0)" '\001'
 poke "$t/item.ATF" "$(prompt_at 0)" 'Item:\000'
+poke "$t/item.ATF" "$(max_at 0)" '\013' # 11: the prompt and the input fill the 16 columns
 
 # A current file cut short: every command that reads it warns, as resave, dump and diff do.
 head -c 9000 "$t/item.ATF" >"$t/short.ATF"
@@ -47,6 +48,7 @@ END
 run "check of a clean design" 0 check "$t/item.ATF" </dev/null
 run "check with a warning only" 0 check "$t/long.ATF" <<'END'
 warning: form 1 line 1: maximum length 70 is cut to 50
+warning: form 1 line 1: input of up to 50 characters from column 6 needs 55 of the form's 16 columns: the input scrolls; the first characters are hidden while typing
 END
 run "check of a broken link" 1 check "$t/link.ATF" <<'END'
 error: form 1 line 1: links to field 3 of the 1st lookup file, which defines 0 fields
@@ -54,7 +56,8 @@ error: lookup file 1: used by form 1, but defines no fields
 END
 run "check --json" 0 check --json "$t/long.ATF" <<'END'
 [
-  {"severity": "warning", "where": "form 1 line 1", "text": "maximum length 70 is cut to 50"}
+  {"severity": "warning", "where": "form 1 line 1", "text": "maximum length 70 is cut to 50"},
+  {"severity": "warning", "where": "form 1 line 1", "text": "input of up to 50 characters from column 6 needs 55 of the form's 16 columns: the input scrolls; the first characters are hidden while typing"}
 ]
 END
 run "check --json of a clean design" 0 check "$t/item.ATF" --json <<'END'
@@ -83,9 +86,34 @@ END
 run "diff the other way" 1 diff "$t/poked.ATF" "$t/new.ATF" <<'END'
 forms[0].lines[0].dataType: 1 -> 0
 forms[0].lines[0].prompt: "Code:" -> ""
+forms[0].lines[0].maxLength: 11 -> 50
 forms[0].lines[3].maxLength: 12 -> 50
 terminal.b.terminalIp: "10.0.0.1" -> "0.0.0.0"
 terminal.b.wpaPassphrase: (changed)
+END
+# A try on the pictured terminal moves the current line and menu item: listed apart, and a
+# difference for the exit status only with --all.
+cp "$t/item.ATF" "$t/tried.ATF"
+poke "$t/tried.ATF" "$(current_line_at 1)" '\003'
+poke "$t/tried.ATF" "$MENU_CURRENT_ITEM" '\001'
+for all in "" --all; do
+    # shellcheck disable=SC2086
+    run "diff $all of a tried file" $([ -n "$all" ] && echo 1 || echo 0) \
+        diff $all "$t/item.ATF" "$t/tried.ATF" <<'END'
+simulator state:
+  userMenu.currentItem: 0 -> 1
+  forms[0].currentLine: 0 -> 3
+END
+done
+cp "$t/poked.ATF" "$t/poked-tried.ATF"
+poke "$t/poked-tried.ATF" "$(current_line_at 5)" '\002'
+run "diff of a changed and tried file" 1 diff "$t/item.ATF" "$t/poked-tried.ATF" <<'END'
+forms[0].lines[0].prompt: "Item:" -> "Code:"
+forms[0].lines[3].maxLength: 50 -> 12
+terminal.b.terminalIp: "0.0.0.0" -> "10.0.0.1"
+terminal.b.wpaPassphrase: (changed)
+simulator state:
+  forms[4].currentLine: 0 -> 2
 END
 run "diff with a missing file" 2 diff "$t/item.ATF" "$t/missing.ATF" </dev/null
 run "diff of one file is bad usage" 2 diff "$t/item.ATF" </dev/null
@@ -107,7 +135,7 @@ poke "$t/depot.ATF" "$SECURITY_FLAGS" '\205' # WPA on, Open System, the carried 
     echo "FAIL: report: $(cat "$t/err")"
     fail=1
 }
-for want in '# Application depot.ATF' '| 1 | text | `Code:` | both | 0 | 50 | nil | Auto ENTER |' \
+for want in '# Application depot.ATF' '| 1 | text | `Code:` | both | 0 | 11 | nil | Auto ENTER |' \
     '| 2 | integer | `Qty:` | both | 0 | 50 | nil | Auto ENTER |' '- WPA: on' \
     '- WPA passphrase: set' '- EAP password: set' '- Terminal IP: 10.0.0.1'; do
     grep -qxF -- "$want" "$t/report.md" || {

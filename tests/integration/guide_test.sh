@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The user guide shows what the build makes: every picture it uses is one the build made and
 # every picture made is used, the copies kept beside it are the same set, each sample is in it,
-# every appgen-cli command it names exists, and its simulate and check examples print what it
-# shows.
+# every appgen-cli command it names exists, and its simulate, diff, textconv and check examples
+# print what it shows.
 #   guide_test.sh APPGEN-CLI SOURCE-FOLDER BUILT-PICTURES-FOLDER BUILT-SAMPLES-FOLDER
 . "$(dirname "$0")/lib.sh" "$1"
 src=$2
@@ -45,20 +45,50 @@ grep -o 'appgen-cli [a-z][a-z-]*' "$guide" | cut -d' ' -f2 | sort -u | while rea
 done >"$t/unknown"
 [ ! -s "$t/unknown" ] || bad "the guide names commands appgen-cli does not have: $(cat "$t/unknown")"
 
-# The simulate example: the lines of the output block after it are lines of the real output.
-# Fences after the command: the first closes its block, the next two hold the output.
-awk '/^appgen-cli simulate / { cmd = $0; next }
-     cmd && /^```/ { fences++; if (fences == 3) exit; next }
-     fences == 2 { print > "'"$t"'/shown" }
-     END { print cmd > "'"$t"'/command" }' "$guide"
-read -r -a words <"$t/command"
-[ ${#words[@]} -gt 3 ] || bad "the guide has no simulate example"
-sample=$samples/$(basename "${words[2]}")
-"$cli" simulate "$sample" "${words[@]:3}" >"$t/output" 2>&1 || bad "the simulate example fails"
-grep -v '^\.\.\.$' "$t/shown" | while IFS= read -r line; do
-    grep -qxF -- "$line" "$t/output" || echo "$line"
-done >"$t/missing"
-[ ! -s "$t/missing" ] || bad "the simulate example does not print: $(cat "$t/missing")"
+# Every simulate example, as written: the lines of the output block after it ("..." for lines
+# left out) are lines of the real output. The command's block closes at the first fence after
+# it; the next block holds the output.
+awk -v dir="$t" '/^appgen-cli simulate / { n++; print > (dir "/command." n); fences = 0; next }
+     n && fences < 3 && /^```/ { fences++; next }
+     n && fences == 2 { print > (dir "/shown." n) }' "$guide"
+[ -e "$t/command.1" ] || bad "the guide has no simulate example"
+grep -qw 17 "$t"/command.* || bad "no simulate example of the guide presses ESC (17)"
+for command in "$t"/command.*; do
+    n=${command##*.}
+    read -r -a words <"$command"
+    sample=$samples/$(basename "${words[2]}")
+    "$cli" simulate "$sample" "${words[@]:3}" >"$t/output.$n" 2>&1 ||
+        bad "the simulate example '${words[*]}' fails"
+    [ -s "$t/shown.$n" ] || bad "the simulate example '${words[*]}' shows no output"
+    grep -v '^\.\.\.$' "$t/shown.$n" | while IFS= read -r line; do
+        grep -qxF -- "$line" "$t/output.$n" || echo "$line"
+    done >"$t/missing.$n"
+    [ ! -s "$t/missing.$n" ] ||
+        bad "the simulate example '${words[*]}' does not print: $(cat "$t/missing.$n")"
+done
+
+# The diff example: the sample against a copy with the item's maximum of 14, tried on the
+# terminal (form 1's current line moved); and the textconv recipe gathers that state apart.
+"$cli" dump "$samples/inventory_count.ATF" |
+    sed 's/"maxLength": 13,/"maxLength": 14,/' |
+    awk '!done && /"currentLine": 0/ { sub(/: 0/, ": 1"); done = 1 } { print }' >"$t/tried.json"
+"$cli" build "$t/tried.json" "$t/tried.ATF" || bad "cannot build the tried inventory count"
+awk '/^appgen-cli diff released.* tried\// { on = 1; next }
+     on && /^```/ { fences++; if (fences == 3) exit; next }
+     on && fences == 2 { print }' "$guide" >"$t/diff.shown"
+"$cli" diff "$samples/inventory_count.ATF" "$t/tried.ATF" >"$t/diff.out"
+[ $? -eq 1 ] || bad "diff of a changed and tried template does not exit 1"
+grep -q '^simulator state:$' "$t/diff.shown" && diff -u "$t/diff.shown" "$t/diff.out" ||
+    bad "the guide's diff example is not what diff prints"
+"$cli" dump "$samples/inventory_count.ATF" |
+    awk '!done && /"currentLine": 0/ { sub(/: 0/, ": 1"); done = 1 } { print }' >"$t/only.json"
+"$cli" build "$t/only.json" "$t/only.ATF" && "$cli" diff "$samples/inventory_count.ATF" "$t/only.ATF" >/dev/null ||
+    bad "diff counts a try on the terminal as a change"
+textconv=$(grep -o 'git config diff.appgen.textconv "[^"]*"' "$guide" | sed 's/.*textconv "//; s/"$//')
+read -r -a words <<<"$textconv"
+[ "${words[0]}" = appgen-cli ] && "$cli" "${words[@]:1}" "$t/tried.ATF" >"$t/textconv" &&
+    grep -q '"simulatorState": {' "$t/textconv" && ! grep -q '^ *"currentLine"' "$t/textconv" ||
+    bad "the guide's textconv recipe '$textconv' does not gather the simulator state apart"
 
 # The check example: a new template's finding, as the guide shows it.
 "$cli" new "$t/empty.ATF" && "$cli" check "$t/empty.ATF" >"$t/findings" 2>&1

@@ -154,6 +154,7 @@ MENU_HAS_CAPTION=$((USER_MENU + 1))
 MENU_CAPTION=$((USER_MENU + 2))
 MENU_ITEMS=$((USER_MENU + 23)) # eight texts of 21 bytes
 MENU_TARGETS=$((USER_MENU + 191))
+MENU_CURRENT_ITEM=$((USER_MENU + 220)) # the simulator's, as current_line_at
 FIELD_DELIMITER=$((USER_MENU + 199))
 MAIN_MENU=3696 # two texts of 16 bytes
 
@@ -171,6 +172,7 @@ partial_length_at() { echo $(($(form_at "${2:-1}") + 492 + $1)); }
 lead_flag_at() { echo $(($(form_at "${2:-1}") + 500 + $1)); }
 lead_at() { echo $(($(form_at "${2:-1}") + 508 + 6 * $1)); }
 auto_enter_at() { echo $(($(form_at "${2:-1}") + 556 + $1)); }
+current_line_at() { echo $(($(form_at "${1:-1}") + 566)); }
 
 # The terminal settings' part B and some of its fields.
 TERMINAL_B=4794

@@ -80,11 +80,11 @@ run "inventory: the location passes down to the count form" inventory_count 1 1 
 state: FormEntryState
 screen: 2
 highlight: 0
-cursor: 1 5
+cursor: 1 3
 alpha: 0
 pitch: 12
 row 0: |Location|
-row 1: |ITEM:|
+row 1: |ID:|
 row 2: ||
 row 3: |QTY:|
 row 4: |$B16|
@@ -98,11 +98,11 @@ run "inventory: an item number under eight digits is refused" inventory_count \
 state: MessageState
 screen: 2
 highlight: 0
-cursor: 1 8
+cursor: 1 6
 alpha: 0
 pitch: 12
 row 0: |Location|
-row 1: |ITEM:401|
+row 1: |ID:401|
 row 2: ||
 row 3: |QTY:|
 row 4: |$STARS|
@@ -120,7 +120,7 @@ cursor: 3 4
 alpha: 0
 pitch: 12
 row 0: |Location|
-row 1: |ITEM:40123456|
+row 1: |ID:40123456|
 row 2: ||
 row 3: |QTY:|
 row 4: |$B16|
@@ -192,7 +192,7 @@ cursor: 2 6
 alpha: 0
 pitch: 12
 row 0: |Order|
-row 1: |ITEM:33|
+row 1: |ID:33|
 row 2: |QTY:12|
 row 3: |$B16|
 row 4: |$B16|
@@ -267,7 +267,7 @@ cursor: 3 4
 alpha: 0
 pitch: 12
 row 0: |Location|
-row 1: |ITEM:40123456|
+row 1: |ID:40123456|
 row 2: ||
 row 3: |QTY:|
 row 4: |$B16|

@@ -140,7 +140,7 @@ class AccessibilityTest : public QObject {
             {"preferences",
              [&] { return std::make_unique<PreferencesDialog>(main.session(), nullptr); }},
             {"scan input",
-             [&] { return std::make_unique<ScanDialog>(scans, f->language, nullptr); }},
+             [&] { return std::make_unique<ScanDialog>(scans, f->language, "", nullptr); }},
         };
         for (std::size_t d = 0; d < ParameterDialogCount; ++d)
             windows.push_back({"parameter dialog", [&f, d] {

@@ -91,6 +91,48 @@ class FormPageUiTest : public QObject {
         QCOMPARE(int(f.tmpl.forms[0].maxLength[0]), 20);
     }
 
+    // A prompt edit ends where its typing stops: as wide as its limit in capitals, no wider,
+    // with the limit in its tooltip; the large font's shorter limit narrows it.
+    void prompts_are_as_wide_as_their_limit_and_tell_it() {
+        Fixture f;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        page->show();
+        auto* prompt = control<QLineEdit>(page.get(), FormFirstPromptEdit);
+        const auto capitals = [&](int n) {
+            return prompt->fontMetrics().horizontalAdvance(QString(n, QLatin1Char('N')));
+        };
+        struct Case {
+            FontSize font;
+            int limit;
+        };
+        for (const Case c :
+             {Case{FontSize::Small, 16}, Case{FontSize::Large, 12}, Case{FontSize::Small, 16}}) {
+            choose(control<QComboBox>(page.get(), FormFontSizeList), int(c.font));
+            QCOMPARE(prompt->maxLength(), c.limit);
+            QCOMPARE(prompt->toolTip(), QStringLiteral("%1 characters").arg(c.limit));
+            QVERIFY(prompt->width() >= capitals(c.limit));
+            QVERIFY(prompt->width() < capitals(c.limit + 2));
+        }
+    }
+
+    void ok_keeps_a_minimum_cut_to_the_maximum_and_says_so() {
+        Fixture f;
+        f.tmpl.forms[0].dataType[1] = LineDataType::Text;
+        std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));
+        retype(control<QLineEdit>(page.get(), FormFirstMinLengthEdit + 1), QStringLiteral("30"));
+        retype(control<QLineEdit>(page.get(), FormFirstMaxLengthEdit + 1), QStringLiteral("12"));
+        page->commit();
+        QCOMPARE(int(f.tmpl.forms[0].minLength[1]), 12);
+        QCOMPARE(f.dialogs.messages,
+                 (std::vector<std::string>{"Form: OK corrected these values:\nForm 1, line 2: Min "
+                                           "length 30 became 12, the Max length."}));
+        // Nothing corrected: nothing said.
+        f.dialogs.messages.clear();
+        std::unique_ptr<EditorPage> again(createFormPage(f.context, nullptr));
+        again->commit();
+        QVERIFY(f.dialogs.messages.empty());
+    }
+
     void a_boolean_line_greys_its_lengths_and_stores_one() {
         Fixture f;
         std::unique_ptr<EditorPage> page(createFormPage(f.context, nullptr));

@@ -3,6 +3,7 @@
 // registry (shell/label_tables.h) holds for it in that window's tables. A table left out of the
 // registry, or a control that no table names, fails here.
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <QAbstractButton>
@@ -141,6 +142,26 @@ class LabelTablesTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A pack id of appgen's own texts (2000 and up) means one text: two tables that gave one
+    // id different texts would show one of them in the other's place.
+    void each_own_pack_id_has_one_text() {
+        std::map<int, std::pair<std::string_view, std::string_view>> seen; // id: table, text
+        QStringList clashes;
+        for (const LabelTable& table : allLabelTables())
+            for (const PackLabel& label : table.labels) {
+                if (label.packId < FirstOwnTextId) continue;
+                const auto [it, first] = seen.try_emplace(label.packId, table.name, label.builtin);
+                if (!first && it->second.second != label.builtin)
+                    clashes << QString::number(label.packId) + QStringLiteral(": \"") +
+                                   QString::fromLatin1(it->second.second) + QStringLiteral("\" (") +
+                                   QString::fromLatin1(it->second.first) +
+                                   QStringLiteral(") and \"") + QString::fromLatin1(label.builtin) +
+                                   QStringLiteral("\" (") + QString::fromLatin1(table.name) +
+                                   QStringLiteral(")");
+            }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("\n"))));
+    }
+
     void every_editor_window_shows_the_texts_of_strings() {
         auto f = test::fresh();
         f->language = markerLanguage();
@@ -177,7 +198,7 @@ class LabelTablesTest : public QObject {
     void the_scan_input_shows_the_texts_of_strings() {
         const LanguageState language = markerLanguage();
         ScanDialogModel scans;
-        ScanDialog dialog(scans, language, nullptr);
+        ScanDialog dialog(scans, language, scanTargetText(std::nullopt, language), nullptr);
         EXPECT_NO_FAULTS(faultsOf(&dialog, "ScanDialog"));
     }
 

@@ -146,7 +146,7 @@ class MainWindowTest : public QObject {
                  QStringLiteral("Serial &ports:"));
 
         ScanDialogModel scans;
-        ScanDialog scan(scans, w.session().language, &w);
+        ScanDialog scan(scans, w.session().language, "", &w);
         QCOMPARE(scan.windowTitle(), QStringLiteral("Scannen"));
         QCOMPARE(test::control<QLabel>(&scan, ScanDataLabelControl)->text(),
                  QStringLiteral("&Barcode data:"));
@@ -271,7 +271,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(ports->topLevelItem(0)->text(2), QStringLiteral("USB-Serial Controller"));
         QCOMPARE(ports->topLevelItem(0)->text(3), QStringLiteral("Prolific"));
         QCOMPARE(ports->topLevelItem(0)->text(4), QStringLiteral("A1"));
-        QVERIFY(device->text().startsWith(QStringLiteral("= /dev/ttyS0")));
+        QVERIFY(device->toolTip().startsWith(QStringLiteral("= /dev/ttyS0")));
 
         present.push_back({usb1, "FT232R USB UART", "FTDI", "F2"});
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("refresh")),
@@ -280,13 +280,13 @@ class MainWindowTest : public QObject {
 
         auto* edit = test::control<QLineEdit>(dialog, PreferencesComPortEdit);
         test::retype(edit, "250");
-        QCOMPARE(device->text(), QStringLiteral("= /dev/ttyS249 (not present)"));
+        QCOMPARE(device->toolTip(), QStringLiteral("= /dev/ttyS249 (not present)"));
         test::retype(edit, "3");
         QTreeWidgetItem* second = ports->topLevelItem(1);
         QTest::mouseClick(ports->viewport(), Qt::LeftButton, {},
                           ports->visualItemRect(second).center());
         QCOMPARE(dialog->choice().portDevice, usb1);
-        QVERIFY(device->text().contains(QString::fromStdString(usb1)));
+        QVERIFY(device->toolTip().contains(QString::fromStdString(usb1)));
         const PreferencesChoice choice = dialog->choice();
         delete dialog;
 
@@ -301,8 +301,52 @@ class MainWindowTest : public QObject {
         auto* listed = again.findChild<QTreeWidget*>(QStringLiteral("ports"));
         QCOMPARE(listed->topLevelItem(1)->text(0), QStringLiteral("COM3"));
         QCOMPARE(listed->currentItem(), listed->topLevelItem(1));
-        QCOMPARE(again.findChild<QLabel*>(QStringLiteral("device"))->text(),
+        QCOMPARE(again.findChild<QLabel*>(QStringLiteral("device"))->toolTip(),
                  "= " + QString::fromStdString(usb1));
+    }
+
+    // A long device path, as /dev/serial/by-id gives a USB adapter, is elided in the middle:
+    // the dialog's width stops growing with the path; the whole path is the label's tooltip
+    // and accessible description, and the port list's.
+    void preferences_keep_their_width_with_a_long_device_path() {
+        QTemporaryDir dir;
+        const QString longPath = QStringLiteral(
+            "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D_AB12CD34-"
+            "if00-port0");
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+        std::vector<SerialPortDescription> present;
+        // The dialog with COM1 linked to `path`, which the port list shows too.
+        const auto width = [&](const QString& path) {
+            const auto link = w.session().configDirectory / "COM1";
+            std::filesystem::remove(link);
+            std::filesystem::create_symlink(path.toStdString(), link);
+            present = {{path.toStdString(), "USB-Serial Controller", "Prolific", "A1"}};
+            PreferencesDialog dialog(w.session(), &w, [&] { return present; });
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog)) return 0;
+            return dialog.width();
+        };
+        std::filesystem::create_directories(w.session().configDirectory);
+        // The width stops growing with the path: twice as long a path, the same dialog.
+        const int longWidth = width(longPath);
+        const int longerWidth =
+            width(longPath + QStringLiteral("-and-a-second-part-as-long-") + longPath.mid(18));
+        QCOMPARE(longerWidth, longWidth);
+        QVERIFY(longWidth < w.fontMetrics().horizontalAdvance(longPath));
+        width(longPath);
+
+        PreferencesDialog dialog(w.session(), &w, [&] { return present; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* device = dialog.findChild<QLabel*>(QStringLiteral("device"));
+        const QString full = QStringLiteral("= ") + longPath;
+        QVERIFY2(device->toolTip().startsWith(full), qPrintable(device->toolTip()));
+        QCOMPARE(device->accessibleDescription(), device->toolTip());
+        QVERIFY2(device->text().contains(QChar(0x2026)), qPrintable(device->text()));
+        QVERIFY(device->text().startsWith(QStringLiteral("= /dev/")));
+        QVERIFY(device->text().endsWith(device->toolTip().right(4)));
+        auto* ports = dialog.findChild<QTreeWidget*>(QStringLiteral("ports"));
+        QCOMPARE(ports->topLevelItem(0)->toolTip(1), longPath);
     }
 
     // With the default preferences (Cradle-IR, COM1), a download reaches appgen-cli's virtual

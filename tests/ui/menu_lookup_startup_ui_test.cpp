@@ -120,9 +120,18 @@ void MenuLookupStartupUiTest::menu_limit_applies_to_typing_and_the_edit_shows_wh
     QLineEdit* item1 = control<QLineEdit>(page.get(), MenuFirstItemEdit);
     QLineEdit* item2 = control<QLineEdit>(page.get(), MenuFirstItemEdit + 1);
     auto* font = control<QComboBox>(page.get(), MenuFontList);
+    // Each item edit is as wide as its limit and tells it; the large font narrows them.
+    const auto capitals = [&](int n) {
+        return item2->fontMetrics().horizontalAdvance(QString(n, QLatin1Char('N')));
+    };
+    QCOMPARE(item2->toolTip(), QStringLiteral("16 characters"));
+    QVERIFY(item2->width() >= capitals(16) && item2->width() < capitals(18));
     QTest::keyClick(font, Qt::Key_Down); // large: 12 characters may be typed
     QCOMPARE(font->currentIndex(), 1);
     QCOMPARE(item1->text(), QString("ABCDEFGHIJKLMNOP"));
+    QCOMPARE(item2->toolTip(), QStringLiteral("12 characters"));
+    QVERIFY(item2->width() >= capitals(12) && item2->width() < capitals(14));
+    QCOMPARE(item1->width(), item2->width()); // a longer stored text does not widen its edit
 
     // Typing cannot lengthen it; OK keeps it whole.
     QTest::mouseClick(item1, Qt::LeftButton, {}, QPoint(item1->width() - 4, item1->height() / 2));

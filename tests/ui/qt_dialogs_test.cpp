@@ -1,13 +1,18 @@
 // The desktop's message boxes: a message of many lines (the design check's findings) scrolls in
 // a box that fits the screen, with a closing question in view, and answers as a message box does.
+// The file dialogs open wide enough for their columns.
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -32,6 +37,44 @@ class QtDialogsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void the_file_dialogs_open_wide_enough_for_their_columns() {
+        QTemporaryDir folder;
+        {
+            QFile file(folder.filePath(QStringLiteral("inventory_count.ATF")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(10338, '\0'));
+        }
+        QtDialogs dialogs(nullptr);
+        FileQuestion question;
+        question.filters = {{"Application Template Files (*.ATF)", "*.ATF"}};
+        question.startFolder = folder.path().toStdString();
+        for (bool save : {false, true}) {
+            test::withModal(
+                [&] {
+                    if (save)
+                        (void)dialogs.askSaveFile(question);
+                    else
+                        (void)dialogs.askOpenFile(question);
+                },
+                [&](QDialog* dialog) {
+                    auto* view = dialog->findChild<QTreeView*>();
+                    QVERIFY(view);
+                    const QModelIndex root = view->rootIndex();
+                    QTRY_COMPARE(view->model()->rowCount(root), 1);
+                    const QFontMetrics metrics(view->font());
+                    int columns = 0;
+                    for (int c = 0; c < 4; ++c) {
+                        const QString text = view->model()->index(0, c, root).data().toString();
+                        QVERIFY2(
+                            view->header()->sectionSize(c) > metrics.horizontalAdvance(text),
+                            qPrintable(QStringLiteral("column %1 cuts \"%2\"").arg(c).arg(text)));
+                        columns += view->header()->sectionSize(c);
+                    }
+                    QVERIFY(view->viewport()->width() >= columns);
+                });
+        }
+    }
+
     // Every box of the program shows the one icon of each kind of button, with the buttons and
     // roles a box of the style has.
     void button_boxes_share_their_icons() {

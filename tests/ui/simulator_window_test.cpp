@@ -14,8 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 
 #include "simulator/ui/keyboard_keys.h"
 #include "simulator/ui/lcd_painter.h"
@@ -372,6 +374,65 @@ class SimulatorWindowTest : public QObject {
         QCOMPARE(row0(), "Code:AB12");
         QCOMPARE(rig.state(), SimulatorState::FormEntry);
         QVERIFY(rig.terminal.dialogs.messages.empty());
+    }
+
+    void the_scan_input_opens_beside_the_terminal_and_names_its_line() {
+        Rig rig;
+        FormRecord& form = rig.terminal.session.tmpl.forms[0];
+        form.dataType[0] = LineDataType::Text;
+        form.prompt[0].assign("Code:");
+        form.dataType[1] = LineDataType::Extension;
+        form.dataType[2] = LineDataType::Integer;
+        form.prompt[2].assign("N:");
+        form.inputSource[2] = InputSource::Keypad;
+        form.maxLength[0] = 20;
+        form.autoEnter[0] = 0;
+        struct Case {
+            std::vector<int> keys;
+            const char* target;
+        };
+        const Case cases[] = {
+            {{}, "No form is being filled in: the scan is ignored."},
+            {{1}, "Goes to form 1, line 1: \"Code:\""},
+            // On the extension line, typed into from the line above: still line 1's field.
+            {{1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, "Goes to form 1, line 1: \"Code:\""},
+            {{1, 19}, "Form 1, line 3 (\"N:\") takes the keypad only: the scan is ignored."},
+        };
+        for (const Case& c : cases) {
+            rig.window.restart();
+            for (int key : c.keys)
+                click(rig, key);
+            QTest::mouseClick(&rig.window, Qt::LeftButton, Qt::NoModifier, ScanKeyPoint);
+            ScanDialog* input = scanInput(rig);
+            QVERIFY(input);
+            QCOMPARE(input->targetLabel()->text(), QString::fromLatin1(c.target));
+            QCOMPARE(input->dataEdit()->accessibleDescription(), QString::fromLatin1(c.target));
+            QVERIFY(!input->frameGeometry().intersects(rig.window.frameGeometry()));
+            QVERIFY(rig.window.screen()->availableGeometry().contains(input->frameGeometry()));
+            input->reject();
+        }
+    }
+
+    void the_scan_input_goes_right_left_below_or_above_on_screen() {
+        const QRect screen(0, 0, 1000, 700);
+        const QSize size(200, 300);
+        struct Case {
+            QRect terminal;
+            QPoint at;
+        };
+        const Case cases[] = {
+            {{300, 50, 210, 464}, {518, 50}},   // room on the right
+            {{790, 50, 210, 464}, {582, 50}},   // on the left
+            {{10, 0, 980, 300}, {10, 308}},     // below, as wide as the screen
+            {{10, 390, 980, 300}, {10, 82}},    // above
+            {{0, 0, 1000, 700}, {800, 400}},    // no room: on screen, bottom right
+            {{300, 500, 210, 464}, {518, 400}}, // beside, pulled up onto the screen
+        };
+        for (const Case& c : cases) {
+            const QPoint at = scanInputPosition(c.terminal, size, screen);
+            QCOMPARE(at, c.at);
+            QVERIFY(screen.contains(QRect(at, size)));
+        }
     }
 
     void keyboard_keys_press_the_pictured_keys() {

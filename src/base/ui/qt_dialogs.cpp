@@ -2,19 +2,24 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace appgen {
@@ -199,6 +204,37 @@ std::string toBytes(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+void fitFileColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(); // none when the desktop's own dialog is used
+    if (!view) return;
+    const QFontMetrics metrics(view->font());
+    const int padding = metrics.horizontalAdvance(QStringLiteral("xxxx"));
+    const QString samples[] = {
+        QStringLiteral("1023.99 KiB"),
+        QStringLiteral("ATF File"),
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)),
+                           QLocale::ShortFormat) +
+            QStringLiteral("  "),
+    };
+    QHeaderView* header = view->header();
+    int columns = 0;
+    for (int c = 1; c <= 3 && c < header->count(); ++c) {
+        const int width = std::max(metrics.horizontalAdvance(samples[c - 1]),
+                                   metrics.horizontalAdvance(
+                                       header->model()->headerData(c, Qt::Horizontal).toString())) +
+                          padding;
+        header->resizeSection(c, width);
+        columns += width;
+    }
+    // Room for a name of 32 characters, the columns and the list of places beside them.
+    const int names = metrics.horizontalAdvance(QString(32, QLatin1Char('x')));
+    const int places = metrics.horizontalAdvance(QString(18, QLatin1Char('x')));
+    header->resizeSection(0, names);
+    const QSize hint = dialog.sizeHint();
+    dialog.resize(std::max(hint.width(), names + columns + places + 4 * padding),
+                  std::max(hint.height(), metrics.height() * 28));
+}
+
 QWidget* QtDialogs::owner() const {
     if (QWidget* active = QApplication::activeModalWidget()) return active;
     if (QWidget* active = QApplication::activeWindow()) return active;
@@ -221,14 +257,17 @@ Answer QtDialogs::message(std::string_view caption, std::string_view text, Messa
 }
 
 std::optional<std::filesystem::path> QtDialogs::askOpenFile(const FileQuestion& question) {
-    const QString path = QFileDialog::getOpenFileName(owner(), QString(), startingPlace(question),
-                                                      filterText(question));
-    if (path.isEmpty()) return std::nullopt;
-    return std::filesystem::path(path.toStdString());
+    QFileDialog dialog(owner(), QString(), startingPlace(question), filterText(question));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    fitFileColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
 }
 
 std::optional<std::filesystem::path> QtDialogs::askSaveFile(const FileQuestion& question) {
     QFileDialog dialog(owner(), QString(), startingPlace(question), filterText(question));
+    fitFileColumns(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

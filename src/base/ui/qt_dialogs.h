@@ -8,7 +8,14 @@
 
 #include "base/dialogs.h"
 
+class QFileDialog;
+
 namespace appgen {
+
+// Qt's own file dialog opens too narrow for its columns (dates cut to "26 Dec...:29:27"):
+// sizes the columns after the name for their longest texts and the dialog for a name of 32
+// characters beside them. A desktop's own dialog is left alone.
+void fitFileColumns(QFileDialog& dialog);
 
 class QtDialogs : public Dialogs {
   public:

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,9 @@ fs::path realDevice(const fs::path& device) {
     const auto real = fs::canonical(device, ec);
     return ec ? device : real;
 }
+
+// Tells apart the lock files this process makes at once (one per download thread).
+std::atomic<unsigned> ownLockCounter{0};
 
 bool running(long pid) {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
@@ -103,36 +107,50 @@ DeviceLock::Result DeviceLock::lock(const fs::path& device, const fs::path& lock
     unlock();
     holder = 0;
     const fs::path file = lockFilePath(device, lockDirectory);
+    // The lock file appears whole: the process id goes into a file of this process's own
+    // first, which is then linked to the lock's name (refused when that exists), so another
+    // program, or another download of this one, never reads a lock without its holder.
+    const fs::path own = file.string() + "." + std::to_string(::getpid()) + "." +
+                         std::to_string(ownLockCounter.fetch_add(1));
+    const int ownFd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (ownFd < 0) return Result::NotPossible;
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%10ld\n", long(::getpid()));
+    const bool written = ::write(ownFd, text, std::size_t(n)) == n;
+    ::close(ownFd);
+    if (!written) {
+        ::unlink(own.c_str());
+        return Result::NotPossible;
+    }
     // One retry: a lock file left by a process that has ended is removed, then made anew.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            char text[16];
-            const int n = std::snprintf(text, sizeof text, "%10ld\n", long(::getpid()));
-            const bool written = ::write(fd, text, std::size_t(n)) == n;
-            ::close(fd);
-            if (!written) {
-                ::unlink(file.c_str());
-                return Result::NotPossible;
-            }
+        if (::link(own.c_str(), file.c_str()) == 0) {
+            ::unlink(own.c_str());
             m_file = file;
             return Result::Locked;
         }
-        if (errno != EEXIST) return Result::NotPossible;
+        if (errno != EEXIST) {
+            ::unlink(own.c_str());
+            return Result::NotPossible;
+        }
         const long pid = lockFilePid(file);
         if (running(pid)) {
+            ::unlink(own.c_str());
             holder = pid;
             return Result::Busy;
         }
-        // An empty or half-written lock file may be a process writing it just now.
+        // An empty or half-written lock file may be another program writing it just now.
         if (pid == 0) {
             struct stat info {};
             if (::stat(file.c_str(), &info) == 0 && info.st_size == 0 &&
-                ::time(nullptr) - info.st_mtime < 2)
+                ::time(nullptr) - info.st_mtime < 2) {
+                ::unlink(own.c_str());
                 return Result::Busy;
+            }
         }
         ::unlink(file.c_str());
     }
+    ::unlink(own.c_str());
     return Result::NotPossible;
 }
 

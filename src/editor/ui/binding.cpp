@@ -1,10 +1,13 @@
 #include "editor/ui/binding.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
+#include "editor/editor_sheet_model.h"
 
 namespace appgen {
 
@@ -100,6 +103,27 @@ void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons
     for (QAbstractButton* b : buttons)
         showChecked(b, false);
     group->setExclusive(true);
+}
+
+void fitToLimit(QLineEdit* edit, int limit, const LanguageState& language) {
+    const char* fitted = "appgenFittedLimit";
+    if (edit->property(fitted).toInt() == limit) return;
+    edit->setProperty(fitted, limit);
+    {
+        const QSignalBlocker block(edit);
+        edit->setMaxLength(limit);
+    }
+    const QFontMetrics metrics(edit->font());
+    // The text, the frame and the margins Qt keeps beside it, and the cursor.
+    // The terminal's texts (up to 24 characters) are often capitals; longer ones are free text.
+    const int text = limit <= 24 ? metrics.horizontalAdvance(QString(limit, QLatin1Char('N')))
+                                 : metrics.averageCharWidth() * limit;
+    const int width = text + 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                      metrics.horizontalAdvance(QStringLiteral("xx"));
+    edit->setFixedWidth(width);
+    const std::string values[] = {std::to_string(limit)};
+    edit->setToolTip(
+        fromBytes(fillIn(labelText(EditorTexts, CharacterLimitText, language), values)));
 }
 
 void acceptTypedDigitsOnly(QLineEdit* edit) {

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include "base/language_pack.h"
+
 namespace appgen {
 
 void showItems(QComboBox* list, const std::vector<std::string>& items);
@@ -34,6 +36,11 @@ void showRadio(QButtonGroup* group, const std::vector<QAbstractButton*>& buttons
 // Lets a line edit take typed digits only, as a number field does; pasted text still comes
 // in, so the handlers' corrections of non-numbers stay reachable.
 void acceptTypedDigitsOnly(QLineEdit* edit);
+// A text edit that takes at most `limit` characters, as wide as that many capitals (of average
+// characters beyond 24) and no wider, with the limit in its tooltip ("16 characters"), so the
+// field ends where typing does. Nothing happens when the edit already fits `limit`, so the
+// pages call it on every refresh.
+void fitToLimit(QLineEdit* edit, int limit, const LanguageState& language);
 
 // An exclusive group of radio buttons, in the order the model counts them (see showRadio).
 struct RadioGroup {

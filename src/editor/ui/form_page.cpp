@@ -64,6 +64,15 @@ class FormPage : public EditorPage {
     void commit() override {
         const FormPageCommit done = m_model.commitFormPage(m_context.tmpl);
         if (done.setModified && m_context.formsCommitted) m_context.formsCommitted();
+        // OK keeps what the form rules corrected, and says so.
+        if (!done.corrections.empty()) {
+            const LanguageState& language = m_context.language;
+            std::string text(labelText(FormPageLabels, FormCorrectionsText, language));
+            for (const std::string& line : done.corrections)
+                text += "\n" + line;
+            m_context.dialogs.message(labelText(FormPageLabels, CaptionControl, language), text,
+                                      MessageIcon::Information, MessageButtons::Ok);
+        }
     }
 
   private:
@@ -108,6 +117,7 @@ class FormPage : public EditorPage {
         m_lines = new QGridLayout;
         m_lines->setHorizontalSpacing(8);
         m_lines->setVerticalSpacing(4);
+        m_lines->setColumnStretch(8, 1); // the prompts are as wide as their limit
         for (int column = 0; column < 8; ++column) {
             auto* head = marked(new QLabel, FormFirstHeading + column);
             m_heads[std::size_t(column)] = head;
@@ -125,7 +135,6 @@ class FormPage : public EditorPage {
             c.more = marked(new QPushButton, FormFirstMoreButton + i);
             c.more->setAutoDefault(false);
 
-            c.prompt->setMinimumWidth(textWidth(c.prompt, 20));
             for (QLineEdit* length : {c.minLength, c.maxLength}) {
                 acceptTypedDigitsOnly(length);
                 length->setFixedWidth(textWidth(length, 7));
@@ -232,10 +241,7 @@ class FormPage : public EditorPage {
             showItems(c.dataType, v.dataTypeItems);
             showSelection(c.dataType, line.dataType);
             showEnabled(c.dataType, line.dataTypeEnabled);
-            if (c.prompt->maxLength() != v.promptLimit) {
-                const QSignalBlocker block(c.prompt);
-                c.prompt->setMaxLength(v.promptLimit);
-            }
+            fitToLimit(c.prompt, v.promptLimit, m_context.language);
             showText(c.prompt, line.prompt);
             showEnabled(c.prompt, line.promptEnabled);
             showItems(c.inputSource, v.inputSourceItems);

@@ -22,16 +22,6 @@
 
 namespace appgen {
 
-namespace {
-
-QLineEdit* editWidth(QLineEdit* edit, int characters) {
-    const QFontMetrics metrics(edit->font());
-    edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * characters);
-    return edit;
-}
-
-} // namespace
-
 LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const LanguageState& language,
                                            QWidget* parent)
     : QDialog(parent), m_model(std::move(model)),
@@ -66,6 +56,9 @@ LinePropertiesDialog::LinePropertiesDialog(LinePropertiesModel model, const Lang
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     applyLabels(this, LinePropertiesLabels, language);
+    for (const auto& [box, edit] : textRows())
+        fitToLimit(edit, int(PropertyTextLimit), language);
+    fitToLimit(m_leadCode, int(LeadCodeLimit), language);
     // "Properties - Form 1, line 2": the title says which line, for a listener above all.
     const LinePropertiesView numbers = m_model.view();
     setWindowTitle(windowTitle() + QStringLiteral(" - ") +
@@ -136,7 +129,7 @@ QGroupBox* LinePropertiesDialog::buildFieldData() {
     int row = 0;
     for (const auto& [box, edit] : textRows()) {
         fieldGrid->addWidget(box, row, 0);
-        fieldGrid->addWidget(editWidth(edit, 9), row, 1);
+        fieldGrid->addWidget(edit, row, 1, Qt::AlignLeft);
         ++row;
     }
     fieldGrid->setColumnStretch(1, 1);
@@ -167,7 +160,7 @@ QGroupBox* LinePropertiesDialog::buildBarcodeInput() {
     barcodeGrid->addWidget(lengthLabel, 2, 0);
     barcodeGrid->addWidget(m_partialLength, 2, 1, Qt::AlignLeft);
     barcodeGrid->addWidget(m_leadCodeBox, 3, 0);
-    barcodeGrid->addWidget(editWidth(m_leadCode, 9), 3, 1);
+    barcodeGrid->addWidget(m_leadCode, 3, 1, Qt::AlignLeft);
     barcodeGrid->setColumnStretch(1, 1);
     return barcodeInput;
 }

@@ -150,7 +150,7 @@ QGridLayout* LookupPage::buildChoice() {
 QGridLayout* LookupPage::buildFields() {
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
-    fields->setColumnStretch(2, 1);
+    fields->setColumnStretch(5, 1); // the names are as wide as their limit
     m_headings = {idLabel(LookupFieldHeading), idLabel(LookupTypeHeading),
                   idLabel(LookupNameHeading), idLabel(LookupKeyHeading)};
     fields->addWidget(m_headings[0], 0, 0);
@@ -164,6 +164,7 @@ QGridLayout* LookupPage::buildFields() {
         auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1));
         setControlId(row.type, LookupFirstTypeList + i);
         setControlId(row.name, LookupFirstNameEdit + i);
+        fitToLimit(row.name, int(LookupNameLimit), m_context.language);
         setControlId(row.length, LookupFirstLengthEdit + i);
         acceptTypedDigitsOnly(row.length);
         row.length->setMaximumWidth(lengthWidth);

@@ -53,11 +53,12 @@ MenuPage::MenuPage(EditorContext& context, QWidget* parent)
     top->addWidget(fontLabel, 0, 0);
     top->addWidget(m_font, 0, 1);
     top->addWidget(m_captionCheck, 1, 0);
-    top->addWidget(m_caption, 1, 1, 1, 2);
+    top->addWidget(m_caption, 1, 1, 1, 2, Qt::AlignLeft);
+    fitToLimit(m_caption, m_model.menuTextLimit(), context.language);
 
     auto* items = new QGridLayout;
     items->setHorizontalSpacing(12);
-    items->setColumnStretch(1, 1);
+    items->setColumnStretch(3, 1); // the item edits are as wide as their limit
     QLabel* textHeading = idLabel(MenuTextHeading);
     QLabel* targetHeading = idLabel(MenuTargetHeading);
     std::array<QLabel*, MenuItemCount> numbers{};
@@ -138,6 +139,7 @@ void MenuPage::refresh() {
         // The limit stops typing only: a longer stored text (kept from the small font) is
         // shown whole, as the edit's maximum would otherwise cut it.
         const int limit = std::max(v.itemLimit, int(item.text.size()));
+        fitToLimit(m_itemTexts[i], v.itemLimit, m_context.language);
         if (m_itemTexts[i]->maxLength() != limit) {
             const QSignalBlocker block(m_itemTexts[i]);
             m_itemTexts[i]->setMaxLength(limit);

@@ -177,8 +177,7 @@ QGroupBox* SettingsPage::buildIp() {
     form->addRow(idLabel(PortLabel, m_port), m_port);
     m_ssid =
         m_bind.edit(SsidEdit, [this](std::string_view text) { return m_model.editSsid(text); });
-    m_ssid->setMaxLength(int(SettingsTextLimit));
-    m_ssid->setMinimumWidth(m_addresses[0]->sizeHint().width());
+    fitToLimit(m_ssid, int(SettingsTextLimit), m_context.language);
     form->addRow(idLabel(SsidLabel, m_ssid), m_ssid);
     QGroupBox* group = idGroup(IpGroup);
     group->setLayout(form);
@@ -229,12 +228,12 @@ QGroupBox* SettingsPage::buildSecurity() {
     grid->addWidget(m_eap, row++, 0, 1, 4);
     m_identity = m_bind.edit(IdentityEdit,
                              [this](std::string_view text) { return m_model.editIdentity(text); });
-    m_identity->setMaxLength(int(SettingsTextLimit));
+    fitToLimit(m_identity, int(SettingsTextLimit), m_context.language);
     grid->addWidget(idLabel(IdentityLabel, m_identity), row, 1);
     grid->addWidget(m_identity, row++, 2);
     m_password = m_bind.edit(PasswordEdit,
                              [this](std::string_view text) { return m_model.editPassword(text); });
-    m_password->setMaxLength(int(SettingsTextLimit));
+    fitToLimit(m_password, int(SettingsTextLimit), m_context.language);
     m_password->setEchoMode(QLineEdit::Password);
     grid->addWidget(idLabel(PasswordLabel, m_password), row, 1);
     grid->addWidget(m_password, row++, 2);

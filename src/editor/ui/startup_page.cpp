@@ -172,7 +172,7 @@ QGroupBox* StartupPage::buildTexts() {
     auto* textGrid = new QGridLayout(texts);
     textGrid->setHorizontalSpacing(12);
     textGrid->setVerticalSpacing(4);
-    textGrid->setColumnStretch(2, 1);
+    textGrid->setColumnStretch(3, 1); // the texts are as wide as their limit
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(idLabel(StartupGroupLabel, m_group));
     groupRow->addWidget(m_group);
@@ -219,10 +219,7 @@ void StartupPage::refresh() {
         const StartupRowView& row = v.rows[i];
         showText(m_labels[i], row.label);
         showEnabled(m_labels[i], row.enabled);
-        if (m_texts[i]->maxLength() != v.textLimit) {
-            const QSignalBlocker block(m_texts[i]);
-            m_texts[i]->setMaxLength(v.textLimit);
-        }
+        fitToLimit(m_texts[i], v.textLimit, m_context.language);
         showText(m_texts[i], row.text);
         showEnabled(m_texts[i], row.enabled);
         // A row the table does not use has a blank label; it still needs a name to be read by.

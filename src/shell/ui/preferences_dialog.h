@@ -20,12 +20,16 @@ class QTreeWidget;
 
 namespace appgen {
 
+class ElidedLabel;
+
 // The serial ports present; the system's list in the program, a made-up one in tests.
 using PortLister = std::function<std::vector<SerialPortDescription>()>;
 
 class PreferencesDialog : public QDialog {
   public:
     PreferencesDialog(Session& session, QWidget* parent, PortLister ports = {});
+    // Stops watching the application's focus before the dialog's own destruction hides it.
+    ~PreferencesDialog() override;
 
     // The choice as the controls hold it now.
     [[nodiscard]] const PreferencesChoice& choice() const { return m_choice; }
@@ -56,7 +60,7 @@ class PreferencesDialog : public QDialog {
     QLabel* m_comPortLabel = nullptr;
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
-    QLabel* m_device; // the device the port number names on this machine
+    ElidedLabel* m_device; // the device the port number names on this machine
     PortLister m_listPorts;
     QTreeWidget* m_ports;
     QLabel* m_portsLabel = nullptr;
@@ -68,6 +72,7 @@ class PreferencesDialog : public QDialog {
     QCheckBox* m_alwaysOnTop;
     QComboBox* m_language;
     QLabel* m_languageLabel;
+    QMetaObject::Connection m_focusWatch; // the port list's row told when the focus reaches it
 };
 
 } // namespace appgen

@@ -388,13 +388,15 @@ void drawKey(QPainter& p, const KeyInfo& key, bool pressed, const QPixmap& bareB
     drawKeyFace(p, key.code, cap.adjusted(0, 0, 0, -1.0));
 }
 
-// A dot-matrix A, five dots wide and seven high, like the terminal's own characters.
+// The alpha indicator: a light dot-matrix A on a dark tile the size of the cursor block, so
+// that letter mode (which ESC on a form turns on too) is seen at a glance.
 void drawAlphaLetter(QPainter& p) {
-    static constexpr const char* Dots[] = {".XXX.", "X...X", "X...X", "XXXXX",
-                                           "X...X", "X...X", "X...X"};
-    for (int row = 0; row < 7; ++row)
+    static constexpr const char* Dots[] = {".XXX.", "X...X", "X...X", "X...X", "XXXXX",
+                                           "X...X", "X...X", "X...X", "X...X"};
+    for (int row = 0; row < 9; ++row)
         for (int column = 0; column < 5; ++column)
-            if (Dots[row][column] == 'X') p.fillRect(QRect(column, 3 + row, 1, 1), Qt::black);
+            if (Dots[row][column] == 'X')
+                p.fillRect(QRect(2 + column, 2 + row, 1, 1), QColor(LcdBackgroundColour));
 }
 
 } // namespace
@@ -423,12 +425,12 @@ SimulatorArtwork::SimulatorArtwork(qreal devicePixelRatio) : m_devicePixelRatio(
     m_images[41] = filled({9, 13}, LcdDarkColour);
     m_images[42] = filled({144, 13}, LcdDarkColour);
     m_images[43] = filled({144, 13}, LcdBackgroundColour);
-    m_images[44] = filled({6, 12}, LcdBackgroundColour);
+    m_images[44] = filled({9, 13}, LcdDarkColour);
     {
         QPainter p(&m_images[44]);
         drawAlphaLetter(p);
     }
-    m_images[45] = filled({6, 12}, LcdBackgroundColour);
+    m_images[45] = filled({9, 13}, LcdBackgroundColour);
 }
 
 const QPixmap& SimulatorArtwork::key(KeyCode code, bool pressed) const {

@@ -38,8 +38,8 @@ class SimulatorArtwork {
     [[nodiscard]] const QPixmap& cursorBlock() const { return m_images[41]; }  // 9 x 13
     [[nodiscard]] const QPixmap& highlightBar() const { return m_images[42]; } // 144 x 13
     [[nodiscard]] const QPixmap& clockBar() const { return m_images[43]; }     // 144 x 13
-    [[nodiscard]] const QPixmap& alphaOn() const { return m_images[44]; }      // 6 x 12
-    [[nodiscard]] const QPixmap& alphaOff() const { return m_images[45]; }     // 6 x 12
+    [[nodiscard]] const QPixmap& alphaOn() const { return m_images[44]; }      // 9 x 13
+    [[nodiscard]] const QPixmap& alphaOff() const { return m_images[45]; }     // 9 x 13
 
     // The outline of the body, for a main window that wants its rounded corners cut out.
     [[nodiscard]] static QRegion bodyShape();

@@ -6,6 +6,7 @@
 
 #include "simulator/scan_dialog_model.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -15,8 +16,11 @@ class ScanDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // Labelled in `language`.
-    ScanDialog(ScanDialogModel& model, const LanguageState& language, QWidget* parent);
+    // Labelled in `language`; `target` names the line the scan goes to (scanTargetText).
+    ScanDialog(ScanDialogModel& model, const LanguageState& language, const std::string& target,
+               QWidget* parent);
+
+    [[nodiscard]] QLabel* targetLabel() const { return m_target; }
 
     [[nodiscard]] QLineEdit* dataEdit() const { return m_data; }
     [[nodiscard]] QListWidget* recentList() const { return m_recent; }
@@ -31,6 +35,12 @@ class ScanDialog : public QDialog {
     ScanDialogModel& m_model;
     QLineEdit* m_data;
     QListWidget* m_recent;
+    QLabel* m_target;
 };
+
+// Where the Scan input opens: beside the terminal `beside` (its frame, in global
+// coordinates), on its right or else on its left, else below or above it, so that the LCD
+// stays in sight; always inside `screen`.
+[[nodiscard]] QPoint scanInputPosition(const QRect& beside, const QSize& size, const QRect& screen);
 
 } // namespace appgen

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
@@ -61,10 +62,25 @@ void SimulatorWindow::dispatchKey(KeyCode code) {
     callSimulator([this, code] { m_simulator.dispatchKey(code); });
 }
 
+namespace {
+// The window manager's frame around a dialog, before it is shown and the frame is known.
+constexpr QSize FrameAllowance{16, 40};
+} // namespace
+
 void SimulatorWindow::openScanInput() {
-    auto* dialog = new ScanDialog(m_scans, m_simulator.strings().language(), this);
+    const LanguageState& language = m_simulator.strings().language();
+    auto* dialog =
+        new ScanDialog(m_scans, language, scanTargetText(m_simulator.scanTarget(), language), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &ScanDialog::scanned, this, &SimulatorWindow::scan);
+    // Beside the terminal, so that the line the scan goes to stays in sight.
+    dialog->adjustSize();
+    const QWidget* terminal = window();
+    if (const QScreen* screen = terminal->screen()) {
+        const QSize frame = dialog->size() + FrameAllowance;
+        dialog->move(
+            scanInputPosition(terminal->frameGeometry(), frame, screen->availableGeometry()));
+    }
     dialog->open();
 }
 

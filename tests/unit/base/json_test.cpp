@@ -163,6 +163,54 @@ TEST(print_json, puts_short_number_arrays_on_a_line_and_long_ones_in_rows_of_16)
               "}\n");
 }
 
+TEST(json_writer, writes_as_it_goes_what_print_json_writes) {
+    JsonWriter w;
+    w.beginObject();
+    w.key("rows");
+    w.beginNumbers(32);
+    for (int i = 0; i < 32; ++i)
+        w.number(i);
+    w.endArray();
+    w.key("list");
+    w.beginArray();
+    w.beginObject();
+    w.key("x");
+    w.null();
+    w.key("n");
+    w.beginNumbers(0);
+    w.endArray();
+    w.endObject();
+    w.boolean(true);
+    w.numberText("1.5e3");
+    w.string("caf\xC3\xA9 \"q\"");
+    w.endArray();
+    w.key("none");
+    w.beginArray();
+    w.endArray();
+    w.key("empty");
+    w.beginObject();
+    w.endObject();
+    w.endObject();
+    EXPECT_EQ(w.finish(), "{\n"
+                          "  \"rows\": [\n"
+                          "    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,\n"
+                          "    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31\n"
+                          "  ],\n"
+                          "  \"list\": [\n"
+                          "    {\n"
+                          "      \"x\": null,\n"
+                          "      \"n\": []\n"
+                          "    },\n"
+                          "    true,\n"
+                          "    1.5e3,\n"
+                          "    \"caf\\u00E9 \\\"q\\\"\"\n"
+                          "  ],\n"
+                          "  \"none\": [],\n"
+                          "  \"empty\": {}\n"
+                          "}\n");
+    EXPECT_EQ(w.finish(), "\n"); // the writer starts over
+}
+
 TEST(quote_json, writes_ascii_only_and_cuts_long_texts) {
     struct Case {
         std::string_view utf8;

@@ -202,5 +202,25 @@ TEST(load_language_pack, refuses_an_empty_or_vanished_file) {
     EXPECT_FALSE(loadLanguagePack(state, "Xx", 0)) << "only the first count packs are searched";
 }
 
+TEST(language_pack, fill_in_puts_each_value_at_its_mark) {
+    const std::string two[] = {"2", "ID:"};
+    struct Case {
+        std::string_view pattern;
+        std::string filled;
+    };
+    const Case cases[] = {
+        {"Goes to form %1: %2", "Goes to form 2: ID:"},
+        {"%2 before %1", "ID: before 2"},
+        {"%1%1", "22"},
+        {"no marks", "no marks"},
+        {"%3 has no value, % and %x stay", "%3 has no value, % and %x stay"},
+        {"ends in %", "ends in %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern));
+        EXPECT_EQ(fillIn(c.pattern, two), c.filled);
+    }
+}
+
 } // namespace
 } // namespace appgen

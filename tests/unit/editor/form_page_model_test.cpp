@@ -454,6 +454,46 @@ TEST(form_page, commit_continues_only_text_like_lines) {
     }
 }
 
+TEST(form_page, commit_names_each_length_the_form_rules_corrected) {
+    struct Case {
+        const char* name;
+        LineDataType type;
+        const char *min, *max;
+        int storedMin, storedMax;
+        std::vector<std::string> corrections;
+    };
+    const Case cases[] = {
+        {"a minimum above the maximum",
+         LineDataType::Text,
+         "30",
+         "12",
+         12,
+         12,
+         {"Form 3, line 2: Min length 30 became 12, the Max length."}},
+        {"lengths that hold", LineDataType::Integer, "4", "12", 4, 12, {}},
+        {"a prompt line's lengths, which the page does not offer",
+         LineDataType::Prompt,
+         "30",
+         "12",
+         0,
+         50,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = fresh();
+        auto page = f->page();
+        page.chooseForm(2);
+        page.chooseDataType(1, int(c.type));
+        (void)page.editMinLength(1, c.min);
+        (void)page.editMaxLength(1, c.max);
+        const FormPageCommit done = page.commitFormPage(f->tmpl);
+        EXPECT_EQ(f->tmpl.forms[2].minLength[1], c.storedMin);
+        EXPECT_EQ(f->tmpl.forms[2].maxLength[1], c.storedMax);
+        EXPECT_EQ(done.corrections, c.corrections);
+    }
+}
+
 TEST(form_page, commit_writes_the_working_copy_and_applies_the_form_rules) {
     auto f = fresh();
     std::memset(f->tmpl.passDown[3].reserved, 0x5C, sizeof f->tmpl.passDown[3].reserved);

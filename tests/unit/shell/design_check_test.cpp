@@ -27,12 +27,13 @@ ApplicationTemplate cleanDesign() {
     FormRecord& f1 = t.forms[0];
     f1.dataType[0] = LT::Text;
     f1.prompt[0].assign("Item:");
-    f1.maxLength[0] = 13;
+    f1.maxLength[0] = 11; // the 16 columns hold the prompt and the input
+
     f1.lookupLink[0] = 1;
     f1.inputSource[0] = InputSource::Reader;
     f1.readPartial[0] = 1;
     f1.partialStart[0] = 2;
-    f1.partialLength[0] = 13;
+    f1.partialLength[0] = 11;
     f1.dataType[1] = LT::Integer;
     f1.prompt[1].assign("Qty:");
     f1.minLength[1] = 1;
@@ -44,6 +45,7 @@ ApplicationTemplate cleanDesign() {
     FormRecord& f2 = t.forms[1];
     f2.dataType[0] = LT::Letter;
     f2.prompt[0].assign("Name:");
+    f2.maxLength[0] = 11;
     f2.hasPrefix[0] = 1;
     f2.prefixCodes[0].assign("13 10");
     f2.checkLeadCode[0] = 1;
@@ -144,7 +146,33 @@ TEST(design_check, each_mistake_gives_its_findings) {
           "Enter refuses it"}},
         {"a maximum above 50",
          [](auto& t) { t.forms[0].maxLength[0] = 70; },
-         {"warning: form 1 line 1: maximum length 70 is cut to 50"}},
+         {"warning: form 1 line 1: maximum length 70 is cut to 50",
+          "warning: form 1 line 1: input of up to 50 characters from column 6 needs 55 of the "
+          "form's 16 columns: the input scrolls; the first characters are hidden while typing"}},
+        {"input wider than the row behind its prompt",
+         [](auto& t) { t.forms[0].maxLength[0] = 12; },
+         {"warning: form 1 line 1: input of up to 12 characters from column 6 needs 17 of the "
+          "form's 16 columns: the input scrolls; the first characters are hidden while typing"}},
+        {"a signed line's input, centred behind its sign",
+         [](auto& t) {
+             t.forms[0].dataType[1] = LT::AutoPlusMinus;
+             t.forms[0].maxLength[1] = 6;
+         },
+         {"warning: form 1 line 2: input of up to 6 characters from column 12 needs 17 of the "
+          "form's 16 columns: the input scrolls; the first characters are hidden while typing"}},
+        {"input on a large-font form",
+         [](auto& t) {
+             t.forms[1].fontSize = FontSize::Large;
+             t.forms[1].maxLength[0] = 8;
+         },
+         {"warning: form 2 line 1: input of up to 8 characters from column 6 needs 13 of the "
+          "form's 12 columns: the input scrolls; the first characters are hidden while typing"}},
+        {"long input that an extension line takes on",
+         [](auto& t) {
+             t.forms[1].maxLength[0] = 30;
+             t.forms[1].dataType[1] = LT::Extension;
+         },
+         {}},
         {"a maximum of 0",
          [](auto& t) { t.forms[0].maxLength[0] = 0; },
          {"warning: form 1 line 1: maximum length 0: the line takes no input"}},
@@ -242,11 +270,15 @@ TEST(design_check, each_mistake_gives_its_findings) {
          [](auto& t) { t.barcode.setReadTimeout(0); },
          {"error: barcode: read time-out 0: the reader takes 1 to 255"}},
         {"a form that nothing leads to",
-         [](auto& t) { t.forms[3].dataType[2] = LT::Real; },
+         [](auto& t) {
+             t.forms[3].dataType[2] = LT::Real;
+             t.forms[3].maxLength[2] = 16;
+         },
          {"warning: form 4: no path of targets leads to this form from the start"}},
         {"a form reached only through an unoffered item",
          [](auto& t) {
              t.forms[3].dataType[0] = LT::Real;
+             t.forms[3].maxLength[0] = 16;
              t.userMenu.itemText[2].assign("Hidden");
              t.userMenu.itemTarget[2] = 4;
          },
@@ -291,6 +323,7 @@ TEST(design_check, each_mistake_gives_its_findings) {
         {"lines 5 to 8 on a large-font form",
          [](auto& t) {
              t.forms[1].fontSize = FontSize::Large;
+             t.forms[1].maxLength[0] = 7;
              t.forms[1].dataType[4] = LT::Prompt;
          },
          {"warning: form 2 line 5: a large-font form shows lines 1 to 4 only"}},

@@ -413,6 +413,7 @@ TEST(shell_check, shows_every_finding_or_that_there_is_none) {
     auto f = fixture();
     f->shell.run(CmdCheck);
     f->session.tmpl.forms[0].dataType[0] = LineDataType::Text;
+    f->session.tmpl.forms[0].maxLength[0] = 16;
     f->session.tmpl.forms[0].hasInitialValue[0] = 1;
     f->session.tmpl.forms[0].initialValue[0].assign("12");
     f->session.tmpl.forms[0].minLength[0] = 3;
@@ -524,6 +525,37 @@ TEST(preferences_dialog, corrects_the_com_port_as_it_is_typed) {
         EXPECT_EQ(e.value, c.value);
         EXPECT_EQ(e.shown, c.shown);
     }
+}
+
+TEST(preferences_dialog, looks_for_the_packs_again_each_time_it_opens) {
+    auto f = fixture();
+    Session& s = f->session;
+    struct Step {
+        const char* file; // a pack written (with `name`) or, without a name, removed first
+        const char* name;
+        std::vector<std::string> items;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, {"Default <English>"}},
+        {"de.lng", "Deutsch", {"Default <English>", "Deutsch"}},
+        {"de.lng", nullptr, {"Default <English>"}},
+        {"fr.lng", "Francais", {"Default <English>", "Francais"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.items.back());
+        if (step.file && step.name)
+            std::ofstream(f->dir.path() / step.file, std::ios::binary)
+                << step.name << "\r\n631=1.Daten\r\n";
+        else if (step.file)
+            std::filesystem::remove(f->dir.path() / step.file);
+        (void)currentChoice(s);
+        EXPECT_EQ(languageItems(s.language), step.items);
+    }
+    PreferencesChoice choice = currentChoice(s);
+    choice.languageItem = 1;
+    applyPreferencesChoice(s, choice);
+    EXPECT_TRUE(s.language.languageActive);
+    EXPECT_EQ(s.defaults.texts.mainMenu.entries[0].view(), "1.Daten");
 }
 
 TEST(preferences_dialog, ok_stores_the_language_and_switches_the_pack) {

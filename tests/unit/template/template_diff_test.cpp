@@ -58,6 +58,32 @@ TEST(template_diff, names_each_changed_field_as_the_dump_does) {
                  "terminal.b.serverPort: 0 -> 443", "passDown[4].passDownTarget: 0 -> 1"}));
 }
 
+TEST(template_diff, tells_the_simulator_state_apart) {
+    struct Case {
+        std::string_view line;
+        bool state;
+    };
+    const Case cases[] = {
+        {"forms[0].currentLine: 0 -> 1", true},   {"forms[4].currentLine: 7 -> 0", true},
+        {"userMenu.currentItem: 2 -> 0", true},   {"forms[0].lines[1].maxLength: 13 -> 14", false},
+        {"forms[0].currentLines: 0 -> 1", false}, {"xforms[0].currentLine: 0 -> 1", false},
+        {"forms[x].currentLine: 0 -> 1", false},  {"userMenu.currentItemCount: 0 -> 1", false},
+        {"userMenu.itemCount: 0 -> 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line));
+        EXPECT_EQ(isSimulatorStateDifference(c.line), c.state);
+    }
+    ApplicationTemplate a = base();
+    ApplicationTemplate b = a;
+    b.forms[3].currentLine = 2;
+    b.userMenu.currentItem = 1;
+    const Strings lines = templateDifferences(a, b);
+    ASSERT_EQ(lines, (Strings{"userMenu.currentItem: 0 -> 1", "forms[3].currentLine: 0 -> 2"}));
+    for (const std::string& line : lines)
+        EXPECT_TRUE(isSimulatorStateDifference(line));
+}
+
 TEST(template_diff, shows_bytes_behind_a_text_and_hides_secrets) {
     const ApplicationTemplate a = base();
     ApplicationTemplate b = a;

@@ -166,6 +166,46 @@ TEST(template_json, default_dump_is_readable_and_in_storage_order) {
     EXPECT_EQ(json.substr(json.size() - 6), "  ]\n}\n");
 }
 
+TEST(template_json, state_apart_lists_the_simulator_state_last_and_only_there) {
+    auto tmpl = defaultTemplate();
+    tmpl->forms[2].currentLine = 5;
+    tmpl->userMenu.currentItem = 3;
+    const std::string plain = templateToJson(*tmpl);
+    const std::string apart = templateToJsonStateApart(*tmpl);
+    const std::string_view tail = "  \"simulatorState\": {\n"
+                                  "    \"userMenu.currentItem\": 3,\n"
+                                  "    \"forms[0].currentLine\": 0,\n"
+                                  "    \"forms[1].currentLine\": 0,\n"
+                                  "    \"forms[2].currentLine\": 5,\n"
+                                  "    \"forms[3].currentLine\": 0,\n"
+                                  "    \"forms[4].currentLine\": 0\n"
+                                  "  }\n"
+                                  "}\n";
+    ASSERT_GT(apart.size(), tail.size());
+    EXPECT_EQ(apart.substr(apart.size() - tail.size()), tail);
+    EXPECT_EQ(apart.find("\"currentLine\""), std::string::npos);
+    EXPECT_EQ(apart.find("\"currentItem\""), std::string::npos);
+    EXPECT_NE(plain.find("\"currentLine\": 5"), std::string::npos);
+    // Everything else as the plain dump has it: the lines up to the state, without commas.
+    auto designLines = [](const std::string& json) {
+        std::string out;
+        for (std::size_t at = 0; at < json.size();) {
+            const std::size_t end = json.find('\n', at);
+            std::string line = json.substr(at, end - at);
+            at = end + 1;
+            if (line == "  \"simulatorState\": {" || line == "}") break;
+            if (line.find("\"current") != std::string::npos) continue;
+            if (line.ends_with(",")) line.pop_back();
+            out += line + "\n";
+        }
+        return out;
+    };
+    EXPECT_EQ(designLines(apart), designLines(plain));
+    ApplicationTemplate read{};
+    std::string error;
+    EXPECT_FALSE(templateFromJson(apart, read, error));
+}
+
 TEST(template_json, texts_are_strings_when_clean_and_bytes_otherwise) {
     struct Case {
         std::string_view field; // the caption's bytes; the rest of its 21 are zero
