@@ -86,22 +86,6 @@ def wait_for(mark, words, seconds=WAIT):
     return heard(speech.since(mark), words)
 
 
-def wait_for_presentation(mark, words, seconds):
-    """As wait_for, but gives up early once Orca has presented the new object without the
-    words: a sentence of its own (ending in ".", unlike its key echo) and a short pause after
-    the last utterance, which comes in one batch."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        said = speech.since(mark)
-        if heard(said, words):
-            return True
-        if any(text.endswith(".") for text in said) and \
-                time.monotonic() - speech.lines[-1][0] > 0.2:
-            return False
-        time.sleep(0.05)
-    return heard(speech.since(mark), words)
-
-
 def press(key):
     """Presses a key such as "Tab", "shift+Tab", "ctrl+e", "F2" or "a" through the
     accessibility registry, which hands it to the X server as a keyboard would."""
@@ -127,13 +111,15 @@ def walk(title, steps):
         mark = speech.mark()
         seconds = step[3] if len(step) > 3 else WAIT
         if key and "*" in key:
-            # "Tab*20": the key again and again, up to 20 times, until the words come.
+            # "Tab*20": the key again and again, up to 20 times, until the words come. Each press
+            # waits its whole second for them: a shorter wait took a late answer to one press
+            # for the next one's, and the walk then stood one control too far.
             name, _, times = key.partition("*")
             ok = False
             for _ in range(int(times)):
                 each = speech.mark()
                 press(name)
-                if wait_for_presentation(each, want, 1.0):
+                if wait_for(each, want, 1.0):
                     ok = True
                     break
         else:
