@@ -12,24 +12,17 @@ cleanup() {
     rm -rf "$t"
 }
 trap cleanup EXIT
+# shellcheck source=../accessibility_bus.sh
+. "$here/../accessibility_bus.sh"
 
 display=25
 if [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$t/display" 2>"$t/xvfb.log" &
-    xvfb_pid=$!
+    start_own_x_server "$t" || exit 1
 else
     Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$t/xvfb.log" &
     xvfb_pid=$!
     echo "$display" >"$t/display"
-fi
-for _ in $(seq 100); do
-    [ -s "$t/display" ] && [ -e "/tmp/.X11-unix/X$(head -n1 "$t/display")" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$t/display" 2>/dev/null)
-if [ -z "$display" ] || [ ! -e "/tmp/.X11-unix/X$display" ]; then
-    echo "FAIL: no X server: $(cat "$t/xvfb.log")"
-    exit 1
+    wait_for_x_server "$t" || exit 1
 fi
 
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -37,10 +30,7 @@ unset QT_QPA_PLATFORMTHEME
 # A private session bus; the accessibility bus is started on it before the program asks (were
 # the launcher elsewhere, the session bus would start it on the first request). The reader runs
 # on the system's Python, which has pyatspi.
-launcher=""
-for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$l" ] && launcher=$l && break
-done
+launcher=$(atspi_bus_launcher)
 export APPGEN_ATSPI_LAUNCHER=$launcher
 dbus-run-session -- bash -c '
     launcher=""

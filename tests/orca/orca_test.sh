@@ -12,19 +12,11 @@ cleanup() {
     [ -n "${APPGEN_ORCA_KEEP:-}" ] && echo "kept $t" || rm -rf "$t"
 }
 trap cleanup EXIT
+# shellcheck source=../accessibility_bus.sh
+. "$here/../accessibility_bus.sh"
 
 command -v orca >/dev/null || { echo "FAIL: Orca is not installed (scripts/install-deps)"; exit 1; }
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$t/display" 2>"$t/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$t/display" ] && [ -e "/tmp/.X11-unix/X$(head -n1 "$t/display")" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$t/display" 2>/dev/null)
-if [ -z "$display" ] || [ ! -e "/tmp/.X11-unix/X$display" ]; then
-    echo "FAIL: no X server: $(cat "$t/xvfb.log")"
-    exit 1
-fi
+start_own_x_server "$t" || exit 1
 
 mkdir -p "$t/home" "$t/config" "$t/data" "$t/cache" "$t/runtime" "$t/orca"
 chmod 700 "$t/runtime"
@@ -34,10 +26,7 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=
 export GTK_A11Y=atspi NO_AT_BRIDGE=0 LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORMTHEME QT_ACCESSIBILITY SESSION_MANAGER
 export APPGEN_TEST_DIR="$t" APPGEN_BIN="$1" APPGEN_SPEECH_CHECK="$2" APPGEN_SAMPLE="$3"
-launcher=""
-for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$l" ] && launcher=$l && break
-done
+launcher=$(atspi_bus_launcher)
 export APPGEN_ATSPI_LAUNCHER=$launcher
 dbus-run-session -- bash -c '
     "$APPGEN_ATSPI_LAUNCHER" --launch-immediately &
