@@ -16,7 +16,8 @@ MAY_INCLUDE = {
     "template": ["base"],
     "simulator": ["template", "base"],
     "download": ["template", "base"],
-    # POSIX on the download layer: the termios link implements its SerialLink.
+    # POSIX on the download layer: the termios link implements its SerialLink, the virtual
+    # terminals' records its VirtualTerminals.
     "download/posix": ["download", "template", "base"],
     "editor": ["template", "base"],
     "shell": ["simulator", "download", "editor", "template", "base"],
@@ -33,6 +34,8 @@ ALSO_ALLOWED = {
         "on POSIX the programs' serial link is the termios link",
     ("download/ui", "download/posix/system_ports.h"):
         "on POSIX the programs' port list comes from sysfs",
+    ("download/ui", "download/posix/terminal_records.h"):
+        "on POSIX a download asks the records beside the virtual terminals' links",
     ("download/ui", "download/posix/device_access.h"):
         "the Qt link on POSIX tells a busy device from a refused one as the termios link does",
 }

@@ -20,6 +20,7 @@
 #include "download/line_pace.h"
 #include "download/serial_ports.h"
 #include "download/terminal_peer.h"
+#include "download/virtual_terminals.h"
 #include "shell/preferences.h"
 
 // The serial port without Qt on POSIX; Windows' COM ports through QSerialPort.
@@ -30,6 +31,7 @@
 
 #include "download/posix/pseudo_terminal.h"
 #include "download/posix/system_ports.h"
+#include "download/posix/terminal_records.h"
 #include "download/posix/termios_link.h"
 #endif
 
@@ -41,11 +43,13 @@ namespace fs = std::filesystem;
 
 #ifdef _WIN32
 using PortLink = QtSerialLink;
+using Terminals = NoVirtualTerminals; // no virtual terminal runs on Windows
 std::vector<SerialPortDescription> systemPorts() {
     return qtSerialPorts();
 }
 #else
 using PortLink = TermiosLink;
+using Terminals = RecordedTerminals;
 std::vector<SerialPortDescription> systemPorts() {
     return systemSerialPorts();
 }
@@ -160,11 +164,12 @@ int runDownload(const Command& command, Args args, const Streams& io) {
             auto tmpl = std::make_unique<ApplicationTemplate>(session.tmpl);
             SystemClock clock;
             PortLink link;
+            const Terminals terminals;
             StringLoader strings(session.language);
             RetryDialogs dialogs(io.err, retries);
             NoProgress progress;
             LinkState state;
-            DownloadContext ctx{link, clock, dialogs, strings, progress};
+            DownloadContext ctx{link, clock, dialogs, strings, progress, terminals};
             run.result = downloadApplication(
                 ctx, state, *tmpl,
                 DownloadRequest{run.device, throughCradle, speedIndex, run.portName, RetryPause});

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "download/terminal_peer.h"
-
 namespace appgen {
 
 namespace {
@@ -251,7 +249,7 @@ std::string describeCradleFailure(const DownloadRequest& request, CradleSetup se
                                                       const DownloadRequest& request) {
     // A link left by a virtual terminal that no longer runs may lead to another program's
     // pseudo-terminal now: nothing is written to it.
-    if (const auto stale = staleTerminalLink(request.device)) {
+    if (const auto stale = staleTerminalLink(ctx.terminals, request.device)) {
         std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
         text += "\n" + *stale;
         const std::string caption(ctx.strings.loadString(StringId::Error, 1));

@@ -18,6 +18,7 @@
 #include "download/download_image.h"
 #include "download/download_progress.h"
 #include "download/serial_link.h"
+#include "download/virtual_terminals.h"
 #include "template/application_template.h"
 
 namespace appgen {
@@ -83,6 +84,8 @@ struct DownloadContext {
     Dialogs& dialogs;
     StringLoader& strings;
     DownloadProgress& progress;
+    // Asked before each open; the programs pass the system's, a scripted link needs none.
+    const VirtualTerminals& terminals = noVirtualTerminals();
 };
 
 struct DownloadRequest {

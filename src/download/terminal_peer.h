@@ -5,11 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "download/download_image.h"
@@ -62,36 +59,5 @@ class TerminalPeer {
     DownloadImage m_image{};
     std::string m_failure;
 };
-
-// A virtual terminal's link to its pseudo-terminal, as a small record beside the link: the
-// terminal's process, the pseudo-terminal and what the link pointed to before. A terminal that
-// was killed leaves its link behind; the system gives the pseudo-terminal's number to the next
-// one opened, so a download must not follow such a link, and the next virtual terminal on the
-// same link restores the mapping that was there first.
-struct TerminalLinkRecord {
-    // The process, named by its number and its start time, so that a number used again by
-    // another process does not count as the terminal.
-    long pid = 0;
-    std::string started;
-    std::string pty;      // the link's target while the terminal runs
-    std::string previous; // the link's target before, or empty when there was no link
-};
-
-// Beside the link, hidden: ".NAME.terminal".
-[[nodiscard]] std::filesystem::path terminalRecordPath(const std::filesystem::path& link);
-[[nodiscard]] std::string formatTerminalRecord(const TerminalLinkRecord& record);
-[[nodiscard]] std::optional<TerminalLinkRecord> parseTerminalRecord(std::string_view text);
-// The record beside `link`, when there is one that reads.
-[[nodiscard]] std::optional<TerminalLinkRecord>
-readTerminalRecord(const std::filesystem::path& link);
-
-// This process as a record names it; nothing where the system does not tell (no /proc).
-[[nodiscard]] std::optional<TerminalLinkRecord> thisProcess();
-// Whether the process a record names still runs; true where the system cannot tell.
-[[nodiscard]] bool recordedProcessRuns(const TerminalLinkRecord& record);
-
-// Why a download must not open `device`: a link that a virtual terminal made to its
-// pseudo-terminal and left behind when it stopped running. Nothing when it may be opened.
-[[nodiscard]] std::optional<std::string> staleTerminalLink(const std::filesystem::path& device);
 
 } // namespace appgen

@@ -31,6 +31,7 @@ shell/session.cpp|#include "download/ui/download_window.h"|#include "download/ui
 editor/pass_down.cpp|#include "simulator/line_rules.h"|#include "simulator/line_rules.h": editor/ may include only editor/, template/, base/
 template/defaults.cpp|#include "editor/form_page_model.h"|template/ may include only template/, base/
 editor/ui/binding.cpp|#include "shell/ui/main_window.h"|editor/ui/ may include only editor/, template/, base/, editor/ui/, template/ui/, base/ui/
+download/download_protocol.cpp|#include "download/posix/terminal_records.h"|download/ may include only download/, template/, base/
 download/posix/pseudo_terminal.cpp|#include "shell/session.h"|download/posix/ may include only download/posix/, download/, template/, base/
 simulator/keypad.cpp|#include <QString>|#include <QString>: Qt only in a ui/ folder
 base/json.cpp|#include "json.h"|an include names the folder of its file

@@ -1,6 +1,7 @@
 // The Download command in the desktop program: a transfer to a terminal on a pseudo-terminal
-// with its messages shown from the window's thread, a port that does not open, the phases,
-// and the progress window's Cancel, Escape and close during a transfer to a slow terminal.
+// with its messages shown from the window's thread, a port that does not open, a link left by
+// a virtual terminal that ended, the phases, and the progress window's Cancel, Escape and
+// close during a transfer to a slow terminal.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -18,8 +19,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/file_io.h"
 #include "base/ui/qt_dialogs.h"
 #include "download/posix/pseudo_terminal.h"
+#include "download/posix/terminal_records.h"
 #include "download/serial_ports.h"
 #include "download/terminal_peer.h"
 #include "download/ui/download_window.h"
@@ -297,6 +300,32 @@ class DownloadWindowTest : public QObject {
         QCOMPARE(dialogs.messages,
                  std::vector<std::string>{"Error: Can't open the COM port!\n"
                                           "COM250 names /dev/ttyS249, which does not exist."});
+    }
+
+    // The program asks the system's virtual terminals: a COM link whose record names a terminal
+    // that has ended (this process's number with another start time) is not opened.
+    void a_link_left_by_a_virtual_terminal_that_ended_is_refused() {
+        const auto self = thisProcess();
+        if (!self) QSKIP("the system does not tell which processes run");
+        PtyPort port(3);
+        QVERIFY2(port.pty, port.error.c_str());
+        TerminalLinkRecord record = *self;
+        record.started += "0";
+        record.pty = port.pty->slavePath();
+        const std::filesystem::path link = port.dir.filePath(QStringLiteral("COM3")).toStdString();
+        std::string error;
+        QVERIFY2(writeFileAtomically(terminalRecordPath(link), formatTerminalRecord(record), error),
+                 error.c_str());
+        test::FakeDialogs dialogs;
+        LinkState state;
+        QCOMPARE(int(download(*port.session, state, dialogs, true)),
+                 int(DownloadResult::PortNotOpened));
+        QCOMPARE(dialogs.messages.size(), std::size_t{1});
+        const std::string expected = "Error: Can't open the COM port!\n" + link.string() +
+                                     " links to " + record.pty +
+                                     ", left by a virtual terminal (process " +
+                                     std::to_string(record.pid) + ") that no longer runs";
+        QVERIFY2(dialogs.messages.front().starts_with(expected), dialogs.messages.front().c_str());
     }
 
     // A cradle that never answers: the progress window is there from the start and says what

@@ -223,9 +223,10 @@ DownloadResult runDownload(ApplicationTemplate& tmpl, const LanguageState& langu
 
     QThread* worker = QThread::create([&] {
         SerialPortLink link;
+        const SerialPortTerminals terminals;
         SystemClock clock;
         StringLoader strings(language);
-        DownloadContext context{link, clock, threadDialogs, strings, progress};
+        DownloadContext context{link, clock, threadDialogs, strings, progress, terminals};
         result = downloadApplication(context, state, *copy, request);
     });
     QEventLoop loop;

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "download/serial_link.h"
+#include "download/virtual_terminals.h"
 
 #ifndef _WIN32
 #include "download/posix/system_ports.h"
+#include "download/posix/terminal_records.h"
 #include "download/posix/termios_link.h"
 #endif
 
@@ -53,14 +55,17 @@ class QtSerialLink final : public SerialLink {
 // The serial ports QSerialPortInfo reports now.
 [[nodiscard]] std::vector<SerialPortDescription> qtSerialPorts();
 
-// The serial port of this platform for the programs, and the ports the system has.
+// The serial port of this platform for the programs, the ports the system has, and what a
+// download asks about virtual terminals (none run on Windows).
 #ifdef _WIN32
 using SerialPortLink = QtSerialLink;
+using SerialPortTerminals = NoVirtualTerminals;
 [[nodiscard]] inline std::vector<SerialPortDescription> availableSerialPorts() {
     return qtSerialPorts();
 }
 #else
 using SerialPortLink = TermiosLink;
+using SerialPortTerminals = RecordedTerminals;
 [[nodiscard]] inline std::vector<SerialPortDescription> availableSerialPorts() {
     return systemSerialPorts();
 }

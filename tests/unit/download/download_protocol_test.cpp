@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -787,6 +789,61 @@ TEST(download_application, says_why_the_port_does_not_open) {
     EXPECT_EQ(r->dialogs.messages,
               (std::vector<std::string>{"Error: Can't open the COM port!\n"
                                         "COM250 names /dev/ttyS249, which does not exist."}));
+}
+
+// The virtual terminals the set-up asks about the device: a made-up answer for one name.
+class OneTerminal final : public VirtualTerminals {
+  public:
+    explicit OneTerminal(std::optional<TerminalLink> terminal) : m_terminal(std::move(terminal)) {}
+    [[nodiscard]] std::optional<TerminalLink>
+    terminalBehind(const std::filesystem::path& device) const override {
+        asked.push_back(device.string());
+        return m_terminal;
+    }
+    mutable std::vector<std::string> asked;
+
+  private:
+    std::optional<TerminalLink> m_terminal;
+};
+
+// Only a link left by a virtual terminal that no longer runs is refused, before it is opened:
+// it may lead to another program's pseudo-terminal now.
+TEST(download_application, refuses_a_link_left_by_a_virtual_terminal_that_ended) {
+    const std::string device = "/home/u/.config/appgen/COM1";
+    struct Case {
+        const char* name;
+        std::optional<TerminalLink> terminal;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no virtual terminal's link", std::nullopt, false},
+        {"a running terminal's link", TerminalLink{device, "/dev/pts/7", 4242, true}, false},
+        {"a link left by a terminal that ended", TerminalLink{device, "/dev/pts/7", 4242, false},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = rig();
+        r->link.opens = false;
+        const OneTerminal terminals(c.terminal);
+        DownloadContext ctx{r->link, r->clock, r->dialogs, r->strings, r->progress, terminals};
+        EXPECT_EQ(downloadApplication(ctx, r->state, r->tmpl, {device, true, 0, "COM1"}),
+                  DownloadResult::PortNotOpened);
+        EXPECT_EQ(terminals.asked, std::vector<std::string>{device});
+        if (c.refused) {
+            EXPECT_TRUE(r->link.trace.empty()) << "nothing opened";
+            EXPECT_EQ(r->dialogs.messages,
+                      std::vector<std::string>{
+                          "Error: Can't open the COM port!\n" + device +
+                          " links to /dev/pts/7, left by a virtual terminal (process 4242) that "
+                          "no longer runs; that pseudo-terminal may now belong to another "
+                          "program. Start the terminal again, or remove the link."});
+        } else {
+            EXPECT_EQ(r->link.trace, std::vector<std::string>{"t=0 open " + device});
+            EXPECT_EQ(r->dialogs.messages,
+                      std::vector<std::string>{"Error: Can't open the COM port!"});
+        }
+    }
 }
 
 TEST(download_application, goes_through_the_cradle_then_transfers) {
