@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "editor/menu_page_controls.h"
+#include "editor/settings_page_controls.h"
 
 namespace appgen {
 
@@ -260,7 +261,7 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 }
 
 std::span<const PageDescription* const> editorPageDescriptions() {
-    static const PageDescription* const Pages[] = {&MenuPageDescription};
+    static const PageDescription* const Pages[] = {&MenuPageDescription, &SettingsPageDescription};
     return Pages;
 }
 

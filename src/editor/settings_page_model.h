@@ -72,7 +72,7 @@ inline constexpr std::size_t PortLimit = 5;
 inline constexpr std::size_t IdleLimit = 1;
 inline constexpr std::size_t SettingsTextLimit = 32; // SSID, identity, password
 
-inline constexpr std::array<PackLabel, 43> SettingsPageLabels{{
+inline constexpr auto SettingsPageLabels = std::to_array<PackLabel>({
     {DownloadMethodGroup, 1451, "Download Method"},
     {InterfaceLabel, 1452, "Interface :"},
     {SpeedLabel, 1453, "Baud Rate :"},
@@ -116,7 +116,7 @@ inline constexpr std::array<PackLabel, 43> SettingsPageLabels{{
     {listItemControl(KeyLengthList, 1), 1517, "128 bits(13 bytes)"},
     {AuthenticationLabel, 1518, "Authentication :"},
     {SettingsResetButton, 811, "Reset"},
-}};
+});
 
 class SettingsPageModel {
   public:

@@ -6,6 +6,7 @@
 #include "base/json.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
+#include "editor/settings_page_controls.h"
 #include "support/default_template.h"
 #include "template/template_json.h"
 
@@ -181,12 +182,45 @@ TEST(menu_page_controls, large_font_limits_and_greys_the_items_it_cannot_show) {
     EXPECT_EQ(std::string(f->tmpl.userMenu.caption.view()), "ABCDEFGHIJKL");
 }
 
+// The first WEP key starts with "A".
+struct KeyedTemplate : test::DefaultTemplate {
+    KeyedTemplate() { tmpl.terminal.b.wepKeys[0][0] = 'A'; }
+};
+
+struct SettingsFaces : KeyedTemplate {
+    SettingsPageModel model{tmpl, language};
+    SettingsPageControls controls{model, tmpl};
+};
+
+TEST(settings_page_controls, show_boxes_reveal_the_codes_and_addresses_go_by_text) {
+    auto f = std::make_unique<SettingsFaces>();
+    f->controls.click(WepCheck);
+    f->controls.choose(KeyLengthList, 0);
+    EXPECT_EQ(f->controls.state(FirstKeyField).text, "* * * * * ");
+    EXPECT_TRUE(f->controls.state(ShowKeysCheck).enabled);
+    f->controls.click(ShowKeysCheck);
+    EXPECT_TRUE(f->controls.state(ShowKeysCheck).checked);
+    EXPECT_EQ(f->controls.state(FirstKeyField).text, "A 00 00 00 00 ");
+    EXPECT_FALSE(f->controls.state(ShowPassphraseCheck).enabled);
+
+    f->controls.click(DhcpCheck);
+    (void)f->controls.edit(GatewayAddress, "10.1.2.3");
+    EXPECT_EQ(f->controls.state(GatewayAddress).text, "10.1.2.3");
+    f->controls.click(FirstActiveKeyRadio + 2);
+    EXPECT_TRUE(f->controls.state(FirstActiveKeyRadio + 2).checked);
+    EXPECT_FALSE(f->controls.state(FirstActiveKeyRadio).checked);
+    f->model.applySettingsPage(f->tmpl);
+    EXPECT_EQ(f->tmpl.terminal.b.gateway.octets(), (std::array<std::uint8_t, 4>{10, 1, 2, 3}));
+    EXPECT_EQ(f->tmpl.terminal.b.wepActiveKey, 2);
+}
+
 // Every list a page describes gets its items from the page's face: a list left out of the
 // face would open empty.
 TEST(page_description, every_described_list_has_items) {
     auto menu = std::make_unique<MenuFaces>();
+    auto settings = std::make_unique<SettingsFaces>();
     const std::pair<const PageDescription*, const ControlModel*> pages[] = {
-        {&MenuPageDescription, &menu->controls}};
+        {&MenuPageDescription, &menu->controls}, {&SettingsPageDescription, &settings->controls}};
     for (const auto& [page, face] : pages)
         for (const Group& g : page->groups)
             for (const PlacedControl& p : placedControls(g)) {
