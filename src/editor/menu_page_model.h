@@ -27,7 +27,7 @@ inline constexpr int MenuTextHeading = 903;
 inline constexpr int MenuTargetHeading = 904;
 
 // The page's tab title (control 0) and the texts a language pack replaces.
-inline constexpr std::array<PackLabel, 7> MenuPageLabels{{
+inline constexpr auto MenuPageLabels = std::to_array<PackLabel>({
     {CaptionControl, 201, "Menu"},
     {MenuFontLabel, 202, "Font :"},
     {MenuCaptionCheck, 203, "Caption :"},
@@ -35,7 +35,7 @@ inline constexpr std::array<PackLabel, 7> MenuPageLabels{{
     {MenuTextHeading, 205, "Item Name"},
     {MenuTargetHeading, 206, "Next :"},
     {MenuResetButton, 811, "Reset"},
-}};
+});
 
 struct MenuItemView {
     std::string text;

@@ -12,6 +12,7 @@
 
 #include "base/language_pack.h"
 #include "editor/character_grid_model.h"
+#include "editor/page_description.h"
 #include "template/application_template.h"
 
 namespace appgen {
@@ -71,13 +72,7 @@ inline constexpr std::size_t PortLimit = 5;
 inline constexpr std::size_t IdleLimit = 1;
 inline constexpr std::size_t SettingsTextLimit = 32; // SSID, identity, password
 
-// The rows of a list's items in SettingsPageLabels: the page's fixed item texts, which a
-// language pack replaces like any control text.
-[[nodiscard]] constexpr int listItemControl(int list, int index) {
-    return list * 100 + index;
-}
-
-inline constexpr std::array<PackLabel, 43> SettingsPageLabels{{
+inline constexpr auto SettingsPageLabels = std::to_array<PackLabel>({
     {DownloadMethodGroup, 1451, "Download Method"},
     {InterfaceLabel, 1452, "Interface :"},
     {SpeedLabel, 1453, "Baud Rate :"},
@@ -121,7 +116,7 @@ inline constexpr std::array<PackLabel, 43> SettingsPageLabels{{
     {listItemControl(KeyLengthList, 1), 1517, "128 bits(13 bytes)"},
     {AuthenticationLabel, 1518, "Authentication :"},
     {SettingsResetButton, 811, "Reset"},
-}};
+});
 
 class SettingsPageModel {
   public:

@@ -77,7 +77,7 @@ void MenuLookupStartupUiTest::menu_large_font_disables_items_and_limits_the_capt
     QTest::keyClicks(item5, "Fifth");
     control<QCheckBox>(page.get(), MenuCaptionCheck)->click();
 
-    control<QComboBox>(page.get(), MenuFontList)->setCurrentIndex(1); // large
+    choose(control<QComboBox>(page.get(), MenuFontList), 1); // large
     QVERIFY(control<QLineEdit>(page.get(), MenuFirstItemEdit + 2)->isEnabled());
     QVERIFY(!control<QLineEdit>(page.get(), MenuFirstItemEdit + 3)
                  ->isEnabled()); // the caption takes a row
@@ -89,7 +89,7 @@ void MenuLookupStartupUiTest::menu_large_font_disables_items_and_limits_the_capt
     QLineEdit* caption = control<QLineEdit>(page.get(), MenuCaptionEdit);
     QTest::keyClicks(caption, "ABCDEFGHIJKLM");
     QCOMPARE(caption->text(), QString("ABCDEFGHIJKL"));
-    control<QComboBox>(page.get(), MenuFontList)->setCurrentIndex(0);
+    choose(control<QComboBox>(page.get(), MenuFontList), 0);
     QCOMPARE(item5->text(), QString());
     page->commit();
     QCOMPARE(std::string(f.tmpl.userMenu.caption.view()), std::string("ABCDEFGHIJKL"));

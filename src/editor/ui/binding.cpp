@@ -1,5 +1,7 @@
 #include "editor/ui/binding.h"
 
+#include <memory>
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -172,6 +174,40 @@ QRadioButton* Binder::radio(RadioGroup& radios, int id, std::function<void(int)>
                          refresh();
                      });
     return button;
+}
+
+QPushButton* Binder::button(int id, std::function<void(int)> clicked) const {
+    auto* b = marked(new QPushButton, id);
+    QObject::connect(b, &QPushButton::clicked, m_owner,
+                     [refresh = m_refresh, clicked = std::move(clicked), id] {
+                         clicked(id);
+                         refresh();
+                     });
+    return b;
+}
+
+GridField* Binder::gridField(int id, std::function<void(int)> open) const {
+    auto* field = marked(new GridField, id);
+    field->setOpenGrid([refresh = m_refresh, open = std::move(open), id] {
+        open(id);
+        refresh();
+    });
+    return field;
+}
+
+AddressEdit*
+Binder::address(int id,
+                std::function<void(int, const std::array<std::uint8_t, 4>&)> changed) const {
+    // The handler is made before the edit it reads.
+    auto made = std::make_shared<AddressEdit*>(nullptr);
+    auto* edit = new AddressEdit(
+        [refresh = m_refresh, changed = std::move(changed), made, id] {
+            changed(id, (*made)->octets());
+            refresh();
+        },
+        nullptr);
+    *made = edit;
+    return marked(edit, id);
 }
 
 } // namespace appgen

@@ -3,6 +3,8 @@
 // never feeds back into the model and never moves the cursor of an edit being typed in.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,10 +17,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
 #include "base/language_pack.h"
+#include "editor/ui/address_edit.h"
+#include "editor/ui/grid_field.h"
 
 namespace appgen {
 
@@ -63,6 +68,13 @@ class Binder {
     QLineEdit* edit(int id, std::function<std::string(std::string_view)> edited) const;
     // Adds the button to `radios` (making its group the first time); `clicked` gets its id.
     QRadioButton* radio(RadioGroup& radios, int id, std::function<void(int)> clicked) const;
+    // `clicked` gets the button's id.
+    QPushButton* button(int id, std::function<void(int)> clicked) const;
+    // `open` gets the field's id and runs its grid; the view is shown once the grid is closed.
+    GridField* gridField(int id, std::function<void(int)> open) const;
+    // `changed` gets the address's id and octets after each edit of an octet by the user.
+    AddressEdit*
+    address(int id, std::function<void(int, const std::array<std::uint8_t, 4>&)> changed) const;
 
   private:
     QWidget* m_owner;

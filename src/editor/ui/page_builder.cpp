@@ -1,0 +1,403 @@
+#include "editor/ui/page_builder.h"
+
+#include <algorithm>
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "base/ui/accessible_names.h"
+#include "base/ui/pack_labels.h"
+#include "base/ui/qt_dialogs.h"
+#include "editor/ui/character_grid_dialog.h"
+
+namespace appgen {
+
+namespace {
+
+Qt::Alignment cellAlignment(Align align) {
+    switch (align) {
+    case Align::Left:
+        return Qt::AlignLeft;
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Default:
+        break;
+    }
+    return {};
+}
+
+Qt::Alignment textAlignment(Align align) {
+    switch (align) {
+    case Align::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case Align::Center:
+        return Qt::AlignCenter;
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Default:
+        break;
+    }
+    return {};
+}
+
+QString shownText(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(w)) return group->title();
+    return {};
+}
+
+// One cell of a group: the controls sharing a row and a column, side by side.
+struct Cell {
+    int row = 0;
+    int column = 0;
+    int span = 1;
+    Align align = Align::Default;
+    std::vector<QWidget*> widgets; // nullptr: room that grows
+    int gap = 0;
+};
+
+// A cell's single widget, or a row of its widgets.
+void addCell(const Cell& cell, const std::function<void(QWidget*)>& widget,
+             const std::function<void(QLayout*)>& layout) {
+    if (cell.widgets.size() == 1 && cell.widgets.front()) {
+        widget(cell.widgets.front());
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : cell.widgets)
+        if (w)
+            row->addWidget(w);
+        else
+            row->addStretch(1);
+    layout(row);
+}
+
+} // namespace
+
+PageBuilder::PageBuilder(QWidget* page, ControlModel& model, const LanguageState& language,
+                         Dialogs& dialogs)
+    : m_page(page), m_model(model), m_language(language), m_dialogs(dialogs),
+      m_bind(page, [this] { refresh(); }) {}
+
+void PageBuilder::build(const PageDescription& description) {
+    m_description = &description;
+    int columns = 1;
+    for (const Group& g : description.groups)
+        columns = std::max(columns, g.pageColumn + 1);
+    std::vector<QVBoxLayout*> stacks;
+    for (int c = 0; c < columns; ++c)
+        stacks.push_back(columns == 1 ? new QVBoxLayout(m_page) : new QVBoxLayout);
+    // Groups are built in order, so the focus moves through them as they are described.
+    std::vector<std::pair<const Group*, QObject*>> built;
+    for (const Group& g : description.groups) {
+        if (g.id != NoControl)
+            built.emplace_back(&g, makeGroup(g));
+        else
+            built.emplace_back(&g, layOut(g));
+    }
+    const auto add = [](QVBoxLayout* stack, QObject* item) {
+        if (auto* w = qobject_cast<QWidget*>(item))
+            stack->addWidget(w);
+        else
+            stack->addLayout(static_cast<QLayout*>(item));
+    };
+    for (const bool bottom : {false, true}) {
+        for (int c = 0; c < columns; ++c) {
+            QVBoxLayout* stack = stacks[std::size_t(c)];
+            if (bottom) stack->addStretch(1);
+            for (const auto& [g, item] : built) {
+                if (g->pageColumn != c || g->atBottom != bottom) continue;
+                if (g->spaceBefore > 0) stack->addSpacing(g->spaceBefore);
+                add(stack, item);
+            }
+        }
+    }
+    if (columns > 1) {
+        auto* row = new QHBoxLayout(m_page);
+        for (int c = 0; c < columns; ++c)
+            row->addLayout(stacks[std::size_t(c)], c == columns - 1 ? 1 : 0);
+    }
+    connectLabels();
+    applyLabels(m_page, description.labels, m_language);
+    nameControls();
+    refresh();
+}
+
+QWidget* PageBuilder::makeGroup(const Group& group) {
+    auto* box = marked(new QGroupBox, group.id);
+    m_byId[group.id] = box;
+    box->setLayout(layOut(group));
+    return box;
+}
+
+QLayout* PageBuilder::layOut(const Group& group) {
+    // Made row by row, so that the focus moves along each row before the next.
+    std::vector<PlacedControl> placed = placedControls(group);
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const PlacedControl& a, const PlacedControl& b) { return a.row < b.row; });
+    std::vector<Cell> cells;
+    for (const PlacedControl& p : placed) {
+        const Control& c = *p.control;
+        auto cell = std::find_if(cells.begin(), cells.end(), [&](const Cell& k) {
+            return k.row == p.row && k.column == c.column;
+        });
+        if (cell == cells.end()) {
+            cells.push_back({p.row, c.column, c.span, c.cellAlign, {}, 0});
+            cell = cells.end() - 1;
+        }
+        if (c.kind == ControlKind::Gap)
+            cell->gap = c.space;
+        else
+            cell->widgets.push_back(makeControl(p));
+    }
+
+    if (group.layout == GroupLayout::Form) {
+        auto* form = new QFormLayout;
+        if (group.fieldsAtSizeHint) form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        for (const Cell& cell : cells) {
+            if (cell.column != 0) continue;
+            const auto field = std::find_if(cells.begin(), cells.end(), [&](const Cell& k) {
+                return k.row == cell.row && k.column == 1;
+            });
+            if (cell.span > 1 || field == cells.end()) {
+                addCell(
+                    cell, [form](QWidget* w) { form->addRow(w); },
+                    [form](QLayout* l) { form->addRow(l); });
+                continue;
+            }
+            QWidget* label = cell.widgets.front();
+            addCell(
+                *field, [form, label](QWidget* w) { form->addRow(label, w); },
+                [form, label](QLayout* l) { form->addRow(label, l); });
+        }
+        return form;
+    }
+
+    auto* grid = new QGridLayout;
+    if (group.horizontalSpacing >= 0) grid->setHorizontalSpacing(group.horizontalSpacing);
+    if (group.verticalSpacing >= 0) grid->setVerticalSpacing(group.verticalSpacing);
+    if (group.indentColumn >= 0) grid->setColumnMinimumWidth(group.indentColumn, group.indentWidth);
+    for (const int column : group.stretchColumns)
+        if (column >= 0) grid->setColumnStretch(column, 1);
+    for (const Cell& cell : cells) {
+        if (cell.gap > 0) {
+            grid->setRowMinimumHeight(cell.row, cell.gap);
+            continue;
+        }
+        addCell(
+            cell,
+            [&](QWidget* w) {
+                grid->addWidget(w, cell.row, cell.column, 1, cell.span, cellAlignment(cell.align));
+            },
+            [&](QLayout* l) { grid->addLayout(l, cell.row, cell.column, 1, cell.span); });
+    }
+    return grid;
+}
+
+QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
+    const Control& c = *placed.control;
+    const int id = placed.id;
+    const auto click = [this](int control) {
+        if (const auto action = m_actions.find(control); action != m_actions.end())
+            action->second();
+        else
+            m_model.click(control);
+    };
+    const auto edited = [this, id](std::string_view text) { return m_model.edit(id, text); };
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel;
+        if (c.textFrom == TextFrom::Fixed)
+            label->setText(fromBytes(fillRowNumber(c.text, placed.number)));
+        else if (id != NoControl)
+            setControlId(label, id);
+        if (c.textAlign != Align::Default) label->setAlignment(textAlignment(c.textAlign));
+        w = label;
+        break;
+    }
+    case ControlKind::Text:
+    case ControlKind::Number: {
+        QLineEdit* edit = m_bind.edit(id, edited);
+        const Limits& l = c.limits;
+        if (c.kind == ControlKind::Number) acceptTypedDigitsOnly(edit);
+        if (l.characters > 0 && l.fitted) fitToLimit(edit, l.characters, m_language);
+        if (l.characters > 0 && !l.fitted) edit->setMaxLength(l.characters);
+        if (l.digitsWide > 0)
+            edit->setFixedWidth(
+                edit->fontMetrics().horizontalAdvance(QString(l.digitsWide, QLatin1Char('0'))) +
+                16);
+        if (c.secret) edit->setEchoMode(QLineEdit::Password);
+        if (c.textAlign != Align::Default) edit->setAlignment(textAlignment(c.textAlign));
+        w = edit;
+        break;
+    }
+    case ControlKind::List: {
+        QComboBox* list = m_bind.list(id, [this, id](int index) { m_model.choose(id, index); });
+        if (c.limits.visibleItems > 0) list->setMaxVisibleItems(c.limits.visibleItems);
+        w = list;
+        break;
+    }
+    case ControlKind::Check:
+        w = m_bind.checkBox(id, click);
+        break;
+    case ControlKind::Radio:
+        w = m_bind.radio(m_radios[c.radioGroup], id, click);
+        break;
+    case ControlKind::GridField: {
+        GridField* field = m_bind.gridField(id, [this](int control) {
+            std::optional<CharacterGridModel> grid = m_model.openGrid(control);
+            if (grid && runCharacterGrid(*grid, m_dialogs, m_page))
+                m_model.acceptGrid(control, *grid);
+        });
+        if (c.limits.codesWide > 0)
+            field->setMinimumWidth(field->fontMetrics().horizontalAdvance(
+                                       QStringLiteral("00 ").repeated(c.limits.codesWide)) +
+                                   12);
+        w = field;
+        break;
+    }
+    case ControlKind::Address:
+        w = m_bind.address(id, [this](int control, const std::array<std::uint8_t, 4>& octets) {
+            (void)m_model.edit(control, addressText(octets));
+        });
+        break;
+    case ControlKind::Button:
+        w = m_bind.button(id, click);
+        break;
+    case ControlKind::Stretch:
+    case ControlKind::Gap:
+        return nullptr;
+    }
+    if (c.textFrom == TextFrom::Fixed && c.kind != ControlKind::Label) {
+        // A text of appgen's own: no pack relabels the control, so it carries no id.
+        w->setProperty("appgenControlId", QVariant());
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setText(fromBytes(fillRowNumber(c.text, placed.number)));
+    }
+    if (c.tooltip != NoControl)
+        w->setToolTip(fromBytes(labelText(m_description->labels, c.tooltip, m_language)));
+    m_built.push_back({placed, w});
+    if (id != NoControl) m_byId[id] = w;
+    return w;
+}
+
+// Each label names its control as its shortcut's target; an address is named after its label
+// with its octets instead, as a label's shortcut cannot reach an octet.
+void PageBuilder::connectLabels() {
+    for (const Built& b : m_built) {
+        if (b.placed.label == NoControl || b.placed.control->kind == ControlKind::Address) continue;
+        if (auto* label = qobject_cast<QLabel*>(widget(b.placed.label))) label->setBuddy(b.widget);
+    }
+}
+
+QString PageBuilder::namePartText(const NamePart& part, const PlacedControl& placed) const {
+    const int control = namePartControl(part, placed);
+    if (control == NoControl) return fromBytes(fillRowNumber(part.text, placed.number));
+    const QWidget* w = widget(control);
+    return w ? nameFromLabel(shownText(w)) : QString();
+}
+
+// After the labels have their texts: the names follow the language shown.
+void PageBuilder::nameControls() {
+    for (const Built& b : m_built) {
+        const Control& c = *b.placed.control;
+        if (c.kind == ControlKind::Address && b.placed.label != NoControl) {
+            static_cast<AddressEdit*>(b.widget)->nameAfterLabel(widget(b.placed.label));
+            continue;
+        }
+        if (c.nameRule == NameRule::Parts) {
+            QStringList parts;
+            for (const NamePart& part : c.name)
+                if (part.control != NoControl || !part.text.empty())
+                    parts << namePartText(part, b.placed);
+            b.widget->setAccessibleName(parts.join(QLatin1Char(' ')));
+        } else if (c.nameRule == NameRule::RowColumn) {
+            b.widget->setAccessibleName(rowControlName(namePartText(c.name[0], b.placed),
+                                                       b.placed.number,
+                                                       namePartText(c.name[1], b.placed)));
+        }
+    }
+}
+
+QWidget* PageBuilder::widget(int id) const {
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+void PageBuilder::refresh() {
+    std::map<int, int> checkedRadio; // by group: the button checked, -1 none
+    for (const Built& b : m_built) {
+        const Control& c = *b.placed.control;
+        if (c.kind == ControlKind::Label && c.textFrom != TextFrom::Model) continue;
+        const ControlState s = m_model.state(b.placed.id);
+        if (c.kind == ControlKind::Radio) {
+            const RadioGroup& radios = m_radios[c.radioGroup];
+            const auto at = std::find(radios.buttons.begin(), radios.buttons.end(), b.widget);
+            const auto entry = checkedRadio.try_emplace(c.radioGroup, -1).first;
+            if (s.checked && entry->second < 0) entry->second = int(at - radios.buttons.begin());
+        }
+        show(b, s);
+    }
+    for (const auto& [group, index] : checkedRadio) {
+        const RadioGroup& radios = m_radios[group];
+        showRadio(radios.group, radios.buttons, index);
+    }
+}
+
+void PageBuilder::show(const Built& b, const ControlState& s) {
+    const Control& c = *b.placed.control;
+    switch (c.kind) {
+    case ControlKind::Label:
+        showText(static_cast<QLabel*>(b.widget), s.text);
+        break;
+    case ControlKind::Text:
+    case ControlKind::Number: {
+        auto* edit = static_cast<QLineEdit*>(b.widget);
+        const Limits& l = c.limits;
+        if (l.fromModel && s.limit > 0) {
+            if (l.fitted) fitToLimit(edit, s.limit, m_language);
+            // A longer stored text (kept from another limit) is shown whole, as the edit's
+            // maximum would otherwise cut it.
+            const int most = l.keepsLonger ? std::max(s.limit, int(s.text.size())) : s.limit;
+            if (edit->maxLength() != most) {
+                const QSignalBlocker block(edit);
+                edit->setMaxLength(most);
+            }
+        }
+        showText(edit, s.text);
+        break;
+    }
+    case ControlKind::List: {
+        auto* list = static_cast<QComboBox*>(b.widget);
+        showItems(list, s.items);
+        showSelection(list, s.selection);
+        break;
+    }
+    case ControlKind::Check:
+        showChecked(static_cast<QCheckBox*>(b.widget), s.checked);
+        break;
+    case ControlKind::GridField:
+        showText(static_cast<QLineEdit*>(b.widget), s.text);
+        break;
+    case ControlKind::Address:
+        if (const auto octets = addressOctets(s.text))
+            static_cast<AddressEdit*>(b.widget)->showOctets(*octets);
+        break;
+    case ControlKind::Radio:
+    case ControlKind::Button:
+    case ControlKind::Stretch:
+    case ControlKind::Gap:
+        break;
+    }
+    showEnabled(b.widget, s.enabled);
+}
+
+} // namespace appgen

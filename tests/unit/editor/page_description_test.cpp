@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base/json.h"
+#include "editor/menu_page_controls.h"
+#include "editor/page_description.h"
+#include "editor/settings_page_controls.h"
+#include "support/default_template.h"
+#include "template/template_json.h"
+
+namespace appgen {
+namespace {
+
+constexpr JsonLimits Limits{1 << 22, 64, 1 << 20, 1 << 16};
+
+JsonValue parsed(const std::string& text) {
+    JsonValue root;
+    std::string error;
+    EXPECT_TRUE(parseJson(text, Limits, root, error)) << error;
+    return root;
+}
+
+// The member at a dotted path ("terminal.b.ssid") of a JSON object, or nullptr.
+const JsonValue* member(const JsonValue& root, std::string_view path) {
+    const JsonValue* at = &root;
+    while (at && !path.empty()) {
+        const std::size_t dot = path.find('.');
+        at = at->find(path.substr(0, dot));
+        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    }
+    return at;
+}
+
+TEST(page_description, every_page_agrees_with_its_label_table) {
+    for (const PageDescription* page : editorPageDescriptions()) {
+        SCOPED_TRACE(page->window);
+        EXPECT_EQ(descriptionFaults(*page), std::vector<std::string>{});
+    }
+}
+
+TEST(page_description, faults_name_the_control_and_what_it_misses) {
+    static constexpr PackLabel Labels[] = {
+        {CaptionControl, 10, "Page"}, {5, 11, "Shown"}, {6, 12, "Unused"}, {40, 13, "Frame"}};
+    static constexpr Control Controls[] = {
+        {.kind = ControlKind::Label, .id = 5},
+        {.kind = ControlKind::Check, .id = 7, .row = 1},
+        {.kind = ControlKind::Text, .id = 8, .row = 2, .label = 9},
+        {.kind = ControlKind::Text, .id = 8, .row = 3},
+        {.kind = ControlKind::List, .id = 20, .row = 4, .packItems = 1},
+        {.kind = ControlKind::Radio,
+         .id = 30,
+         .row = 5,
+         .repeat = 2,
+         .textFrom = TextFrom::None,
+         .nameRule = NameRule::Parts,
+         .name = {NamePart{.control = 50, .sameRow = true}}},
+    };
+    static constexpr Group Groups[] = {{.id = 40, .controls = Controls}};
+    const PageDescription page{"TestPage", Labels, Groups};
+    EXPECT_EQ(descriptionFaults(page),
+              (std::vector<std::string>{
+                  "TestPage: control 7 has no row in the label table",
+                  "TestPage: control 8 is described twice",
+                  "TestPage: item 0 of list 20 has no row in the label table",
+                  "TestPage: control 8 names the label 9, which is not described",
+                  "TestPage: control 30 names in its name the control 50, which is not described",
+                  "TestPage: control 31 names in its name the control 51, which is not described",
+                  "TestPage: the label table's row of control 6 (\"Unused\") is shown by no "
+                  "described control",
+              }));
+}
+
+TEST(page_description, every_field_is_a_field_of_the_template_json) {
+    test::DefaultTemplate t;
+    const JsonValue tmpl = parsed(templateToJson(t.tmpl));
+    for (const PageDescription* page : editorPageDescriptions())
+        for (const Group& g : page->groups)
+            for (const Control& c : g.controls) {
+                if (c.field.empty()) continue;
+                SCOPED_TRACE(std::string(page->window) + " " + std::to_string(c.id));
+                EXPECT_NE(member(tmpl, c.field), nullptr) << c.field;
+            }
+}
+
+TEST(page_description, json_places_each_repeated_control_with_its_texts) {
+    static constexpr PackLabel Labels[] = {{CaptionControl, 10, "Page"},
+                                           {3, 11, "Heading :"},
+                                           {listItemControl(4, 0), 12, "first"},
+                                           {listItemControl(4, 1), 13, "second"}};
+    static constexpr Control Controls[] = {
+        {.kind = ControlKind::Label, .id = 3},
+        {.kind = ControlKind::List,
+         .id = 4,
+         .column = 1,
+         .label = 3,
+         .field = "userMenu.fontSize",
+         .packItems = 2},
+        {.kind = ControlKind::Text,
+         .id = 301,
+         .row = 1,
+         .repeat = 3,
+         .field = "userMenu.itemText",
+         .limits = {.characters = 16, .fitted = true},
+         .nameRule = NameRule::Parts,
+         .name = {NamePart{.text = "#%1"}, NamePart{.control = 3}}},
+    };
+    static constexpr Group Groups[] = {{.controls = Controls}};
+    const JsonValue root = parsed(pageDescriptionJson({"TestPage", Labels, Groups}));
+    EXPECT_EQ(member(root, "window")->text, "TestPage");
+    EXPECT_EQ(member(root, "caption.packId")->integer, 10);
+    const std::vector<JsonValue>& controls =
+        member(root, "groups")->items.at(0).find("controls")->items;
+    ASSERT_EQ(controls.size(), 5u);
+    EXPECT_EQ(member(controls[0], "packText.packId")->integer, 11);
+    EXPECT_EQ(member(controls[0], "packText.builtin")->text, "Heading :");
+    const std::vector<JsonValue>& items = member(controls[1], "items")->items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(member(items[1], "packId")->integer, 13);
+    EXPECT_EQ(member(items[1], "builtin")->text, "second");
+    EXPECT_EQ(member(controls[1], "label")->integer, 3);
+    for (int i = 0; i < 3; ++i) {
+        const JsonValue& edit = controls[std::size_t(2 + i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(member(edit, "kind")->text, "text");
+        EXPECT_EQ(member(edit, "id")->integer, 301 + i);
+        EXPECT_EQ(member(edit, "row")->integer, 1 + i);
+        EXPECT_EQ(member(edit, "limits.characters")->integer, 16);
+        EXPECT_EQ(member(edit, "field")->text, "userMenu.itemText");
+        const std::vector<JsonValue>& name = member(edit, "name")->items;
+        ASSERT_EQ(name.size(), 2u);
+        EXPECT_EQ(member(name[0], "text")->text, "#" + std::to_string(i + 1));
+        EXPECT_EQ(member(name[1], "control")->integer, 3);
+    }
+}
+
+TEST(control_model, address_text_reads_back_and_other_texts_are_refused) {
+    struct Case {
+        std::string_view text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"0.0.0.0", true},         {"192.168.1.20", true},
+        {"255.255.255.255", true}, {"256.1.1.1", false},
+        {"1.2.3", false},          {"1.2.3.4.", false},
+        {"1..2.3", false},         {"", false},
+        {"1.2.3.0004", false},     {"a.b.c.d", false},
+        {" 1.2.3.4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto octets = addressOctets(c.text);
+        ASSERT_EQ(octets.has_value(), c.read);
+        if (octets) {
+            EXPECT_EQ(addressText(*octets), c.text);
+        }
+    }
+}
+
+struct MenuFaces : test::DefaultTemplate {
+    MenuPageModel model{tmpl, strings};
+    MenuPageControls controls{model};
+};
+
+TEST(menu_page_controls, large_font_limits_and_greys_the_items_it_cannot_show) {
+    auto f = std::make_unique<MenuFaces>();
+    f->controls.click(MenuCaptionCheck);
+    f->controls.choose(MenuFontList, 1);
+    EXPECT_EQ(f->controls.state(MenuFontList).selection, 1);
+    EXPECT_EQ(f->controls.state(MenuFirstItemEdit).limit, 12);
+    EXPECT_TRUE(f->controls.state(MenuFirstItemEdit + 2).enabled);
+    EXPECT_FALSE(f->controls.state(MenuFirstItemEdit + 3).enabled);
+    EXPECT_FALSE(f->controls.state(MenuFirstItemList + 3).enabled);
+    EXPECT_EQ(f->controls.edit(MenuCaptionEdit, "ABCDEFGHIJKLM"), "ABCDEFGHIJKL");
+    // The caption edit keeps the width it opened with.
+    EXPECT_EQ(f->controls.state(MenuCaptionEdit).limit, 16);
+    EXPECT_EQ(f->controls.edit(MenuFirstItemEdit + 1, "abcdefghijklmn"), "abcdefghijkl");
+    f->controls.choose(MenuFirstItemList + 1, 2);
+    f->model.commitMenuPage(f->tmpl);
+    EXPECT_EQ(f->tmpl.userMenu.itemTarget[1], 2);
+    EXPECT_EQ(std::string(f->tmpl.userMenu.caption.view()), "ABCDEFGHIJKL");
+}
+
+// The first WEP key starts with "A".
+struct KeyedTemplate : test::DefaultTemplate {
+    KeyedTemplate() { tmpl.terminal.b.wepKeys[0][0] = 'A'; }
+};
+
+struct SettingsFaces : KeyedTemplate {
+    SettingsPageModel model{tmpl, language};
+    SettingsPageControls controls{model, tmpl};
+};
+
+TEST(settings_page_controls, show_boxes_reveal_the_codes_and_addresses_go_by_text) {
+    auto f = std::make_unique<SettingsFaces>();
+    f->controls.click(WepCheck);
+    f->controls.choose(KeyLengthList, 0);
+    EXPECT_EQ(f->controls.state(FirstKeyField).text, "* * * * * ");
+    EXPECT_TRUE(f->controls.state(ShowKeysCheck).enabled);
+    f->controls.click(ShowKeysCheck);
+    EXPECT_TRUE(f->controls.state(ShowKeysCheck).checked);
+    EXPECT_EQ(f->controls.state(FirstKeyField).text, "A 00 00 00 00 ");
+    EXPECT_FALSE(f->controls.state(ShowPassphraseCheck).enabled);
+
+    f->controls.click(DhcpCheck);
+    (void)f->controls.edit(GatewayAddress, "10.1.2.3");
+    EXPECT_EQ(f->controls.state(GatewayAddress).text, "10.1.2.3");
+    f->controls.click(FirstActiveKeyRadio + 2);
+    EXPECT_TRUE(f->controls.state(FirstActiveKeyRadio + 2).checked);
+    EXPECT_FALSE(f->controls.state(FirstActiveKeyRadio).checked);
+    f->model.applySettingsPage(f->tmpl);
+    EXPECT_EQ(f->tmpl.terminal.b.gateway.octets(), (std::array<std::uint8_t, 4>{10, 1, 2, 3}));
+    EXPECT_EQ(f->tmpl.terminal.b.wepActiveKey, 2);
+}
+
+// Every list a page describes gets its items from the page's face: a list left out of the
+// face would open empty.
+TEST(page_description, every_described_list_has_items) {
+    auto menu = std::make_unique<MenuFaces>();
+    auto settings = std::make_unique<SettingsFaces>();
+    const std::pair<const PageDescription*, const ControlModel*> pages[] = {
+        {&MenuPageDescription, &menu->controls}, {&SettingsPageDescription, &settings->controls}};
+    for (const auto& [page, face] : pages)
+        for (const Group& g : page->groups)
+            for (const PlacedControl& p : placedControls(g)) {
+                if (p.control->kind != ControlKind::List) continue;
+                SCOPED_TRACE(std::string(page->window) + " " + std::to_string(p.id));
+                EXPECT_FALSE(face->state(p.id).items.empty());
+            }
+}
+
+} // namespace
+} // namespace appgen
