@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -485,6 +486,85 @@ TEST(design_check, every_rule_has_a_mistake_that_finds_it) {
         if (findRule(c.rule) == nullptr)
             ADD_FAILURE() << "the case \"" << c.name << "\" names rule " << c.rule
                           << ", which the check does not have";
+}
+
+// A row of a Markdown table as its cells, trimmed, a code span around a whole cell unwrapped;
+// "\|" is a bar inside a cell.
+std::vector<std::string> tableCells(std::string_view row) {
+    std::vector<std::string> cells;
+    std::string cell;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        if (row[i] == '\\' && i + 1 < row.size() && row[i + 1] == '|') {
+            cell += row[++i];
+        } else if (row[i] == '|') {
+            const auto first = cell.find_first_not_of(' ');
+            cell = first == std::string::npos
+                       ? ""
+                       : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+            if (cell.size() >= 2 && cell.front() == '`' && cell.back() == '`')
+                cell = cell.substr(1, cell.size() - 2);
+            cells.push_back(cell);
+            cell.clear();
+        } else {
+            cell += row[i];
+        }
+    }
+    return cells;
+}
+
+// The rows of the README's table of findings: the table under "### Checking a design" whose
+// first column is "rule".
+std::vector<std::vector<std::string>> readmeFindings() {
+    std::ifstream readme(APPGEN_README);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    bool inSection = false, inTable = false;
+    while (std::getline(readme, line)) {
+        if (line.starts_with("#")) inSection = line == "### Checking a design";
+        if (!inSection) continue;
+        if (!line.starts_with("|")) {
+            if (inTable) break;
+            continue;
+        }
+        const auto cells = tableCells(line);
+        if (!inTable) {
+            inTable = !cells.empty() && cells[0] == "rule";
+            continue;
+        }
+        if (cells.empty() || cells[0].starts_with("---")) continue;
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(design_check, the_readme_lists_every_rule_as_the_check_has_it) {
+    const auto rows = readmeFindings();
+    ASSERT_FALSE(rows.empty()) << "README.md has no table of findings under \"Checking a design\"";
+    std::vector<std::string_view> readmeOrder, checkOrder;
+    for (const auto& row : rows) {
+        readmeOrder.push_back(row[0]);
+        if (findRule(row[0]) == nullptr)
+            ADD_FAILURE() << "the README's table of findings names rule " << row[0]
+                          << ", which the check does not have";
+    }
+    for (const CheckRule& rule : checkRules()) {
+        checkOrder.push_back(rule.name);
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const auto& r) { return r[0] == rule.name; });
+        if (row == rows.end()) {
+            ADD_FAILURE() << "rule " << rule.name
+                          << " has no row in the README's table of findings";
+            continue;
+        }
+        SCOPED_TRACE("the README's row of rule " + std::string(rule.name));
+        ASSERT_GE(row->size(), 4u);
+        EXPECT_EQ((*row)[1], rule.where);
+        EXPECT_EQ((*row)[2], rule.severity == Severity::Error ? "error" : "warning");
+        EXPECT_EQ((*row)[3], rule.text);
+    }
+    if (!HasFailure()) {
+        EXPECT_EQ(readmeOrder, checkOrder) << "the README lists the rules in another order";
+    }
 }
 
 TEST(design_check, sorts_by_place_and_keeps_the_template) {
