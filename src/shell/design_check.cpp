@@ -12,6 +12,13 @@
 
 namespace appgen {
 
+// Never defined: a rule table's mistake calls one of these in a constant expression, so the
+// build stops there and names it.
+void noRuleOfThisName();
+void holeInsideAHole();
+void holeClosedThatWasNotOpened();
+void holeLeftOpen();
+
 namespace {
 
 // The 25 symbologies the Barcode page enables.
@@ -47,6 +54,140 @@ static_assert(std::size(Symbologies) == 25);
 constexpr int HighestTarget = 6;
 constexpr int MinPassphrase = 8; // IEEE 802.11i: 8 to 63 printable ASCII characters
 constexpr int MaxPassphrase = 63;
+
+using enum Severity;
+
+// The README's table of findings lists these rows in this order; a test holds it to them.
+constexpr CheckRule Rules[] = {
+    {"start-form-without-input", "start", Error,
+     "Take data would show \"Please define your program!\": form 1 has no input line"},
+    {"start-menu-without-item", "start", Error,
+     "Take data would show \"Please define your program!\": the user menu has no item"},
+    {"form-unreachable", "form N", Warning, "no path of targets leads to this form from the start"},
+    {"form-esc-target", "form N", Error, "Esc target {target} is not a valid target"},
+    {"form-next-target", "form N", Error, "Next target {target} is not a valid target"},
+    {"form-pass-down-next", "form N", Error,
+     "passes its record down, but its Next target is not the other form that receives it"},
+    {"form-pass-down-chain", "form N", Error,
+     "passes its record down to form {form}, which passes its record down too"},
+    {"form-pass-down-lookup", "form N", Error,
+     "passes its record down to form {form}, which uses another lookup file"},
+    {"line-hidden-by-large-font", "form N line L", Warning,
+     "a large-font form shows lines 1 to 4 only"},
+    {"line-prompt-too-long", "form N line L", Warning,
+     "prompt {prompt} is longer than the {columns} columns of the form"},
+    {"line-link-invalid", "form N line L", Error, "lookup link {link} is not a valid link"},
+    {"line-link-without-file", "form N line L", Error,
+     "links to field {field}, but the form has no lookup file"},
+    {"line-link-sign-on-type", "form N line L", Error,
+     "a \"{sign}field\" link needs an auto(+/-) or integer line"},
+    {"line-link-beyond-fields", "form N line L", Error,
+     "links to field {field} of the {lookup file}, which defines {count} field{s}"},
+    {"line-max-length-cut", "form N line L", Warning, "maximum length {maximum} is cut to 50"},
+    {"line-max-length-zero", "form N line L", Warning, "maximum length 0: the line takes no input"},
+    {"line-input-scrolls", "form N line L", Warning,
+     "input of up to {maximum} characters from column {column} needs {needed} of the form's "
+     "{columns} columns: the input scrolls; the first characters are hidden while typing"},
+    {"line-min-above-max", "form N line L", Error,
+     "minimum length {minimum} is above the maximum length {maximum}"},
+    {"line-initial-refused", "form N line L", Error,
+     "initial value {value} holds a character that {a or an} {type} line refuses"},
+    {"line-initial-too-long", "form N line L", Error,
+     "initial value {value} is longer than the maximum length {maximum}"},
+    {"line-initial-too-short", "form N line L", Warning,
+     "initial value {value} is shorter than the minimum length {minimum}: Enter refuses it"},
+    {"line-codes-as-text", "form N line L", Warning,
+     "{prefix or suffix} codes {codes} go out as text: only numbers up to 255 separated by "
+     "blanks become bytes"},
+    {"line-codes-zero", "form N line L", Warning,
+     "{prefix or suffix} codes {codes} hold a 0, which is dropped"},
+    {"line-lead-code-empty", "form N line L", Warning,
+     "\"Check leading code\" with an empty code lets every scan pass"},
+    {"line-partial-beyond", "form N line L", Warning,
+     "the partial read starts at {start}, beyond the 50 characters a line holds"},
+    {"menu-blank-item", "menu item I", Warning,
+     "blank item between items: it still counts and shows as an empty row"},
+    {"menu-target", "menu item I", Error, "target {target} is not a valid target"},
+    {"menu-not-offered", "menu item I", Warning,
+     "not offered: the menu offers its first {count} items, as many as are not blank"},
+    {"menu-no-row", "menu item I", Warning,
+     "has no row on the screen: the menu shows {rows} items"},
+    {"lookup-too-many-fields", "lookup file K", Error, "number of fields {count} is above 8"},
+    {"lookup-used-without-fields", "lookup file K", Error,
+     "used by form {form}, but defines no fields"},
+    {"lookup-key-beyond-fields", "lookup file K", Error,
+     "key field {key} lies beyond the {count} field{s}"},
+    {"field-no-name", "lookup file K field F", Warning, "has no name"},
+    {"field-length-zero", "lookup file K field F", Warning,
+     "has length 0 in a file of fixed-length fields"},
+    {"settings-security-several", "settings", Error, "more than one of EAP, WEP and WPA is on"},
+    {"settings-wpa-length", "settings", Error,
+     "the WPA passphrase has {length} characters; WPA takes 8 to 63"},
+    {"settings-wpa-character", "settings", Error,
+     "the WPA passphrase holds a character outside printable ASCII"},
+    {"settings-wep-key-empty", "settings", Error,
+     "WEP is on and its active key, key {key}, is empty"},
+    {"settings-wep-key-code", "settings", Error,
+     "WEP is on and its active key is code {code}, which names none of the keys 1 to 4"},
+    {"settings-no-address", "settings", Error,
+     "DHCP is off and the terminal IP address is 0.0.0.0"},
+    {"settings-backlight-idle", "settings", Error, "the backlight idle time is not a digit 1 to 9"},
+    {"barcode-read-timeout-zero", "barcode", Error, "read time-out 0: the reader takes 1 to 255"},
+    {"barcode-no-symbology", "barcode", Error,
+     "form {form} line {line} reads from the reader only, but no symbology is enabled"},
+};
+
+// The holes of a rule's text; an unclosed or nested hole does not build.
+consteval std::size_t holeCount(std::string_view text) {
+    std::size_t count = 0;
+    bool open = false;
+    for (const char c : text) {
+        if (c == '{') {
+            if (open) holeInsideAHole();
+            open = true;
+            ++count;
+        } else if (c == '}') {
+            if (!open) holeClosedThatWasNotOpened();
+            open = false;
+        }
+    }
+    if (open) holeLeftOpen();
+    return count;
+}
+
+// Each name once, each hole closed.
+consteval bool wellFormed() {
+    for (std::size_t i = 0; i < std::size(Rules); ++i) {
+        (void)holeCount(Rules[i].text);
+        for (std::size_t j = 0; j < i; ++j)
+            if (Rules[j].name == Rules[i].name) return false;
+    }
+    return true;
+}
+static_assert(wellFormed());
+
+// The row of a rule by its name; a name that no row has does not build.
+consteval std::size_t rule(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(Rules); ++i)
+        if (Rules[i].name == name) return i;
+    noRuleOfThisName();
+    return 0;
+}
+
+// The rule's text with its holes filled in turn; what fills them is not looked into.
+[[nodiscard]] std::string fill(std::string_view text, std::span<const std::string_view> holes) {
+    std::string out;
+    auto hole = holes.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            out += *hole++;
+            i = text.find('}', i);
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 [[nodiscard]] std::string number(int n) {
     return std::to_string(n);
@@ -84,6 +225,10 @@ constexpr int MaxPassphrase = 63;
     return t == LineDataType::Text || t == LineDataType::Letter;
 }
 
+[[nodiscard]] std::string_view plural(int count) {
+    return count == 1 ? "" : "s";
+}
+
 [[nodiscard]] bool hasPrompt(LineDataType t) {
     return t != LineDataType::Nil && t != LineDataType::Extension;
 }
@@ -111,11 +256,13 @@ class Checker {
     }
 
   private:
-    void error(std::string where, std::string text) {
-        m_findings.push_back({Severity::Error, std::move(where), std::move(text)});
-    }
-    void warning(std::string where, std::string text) {
-        m_findings.push_back({Severity::Warning, std::move(where), std::move(text)});
+    // A finding of rule R at `where`, its holes filled with `holes` in turn.
+    template <std::size_t R, class... Hole>
+    void report(std::string where, const Hole&... holes) {
+        constexpr CheckRule row = Rules[R];
+        static_assert(holeCount(row.text) == sizeof...(Hole), "one value for each hole");
+        const std::array<std::string_view, sizeof...(Hole)> filling{std::string_view(holes)...};
+        m_findings.push_back({row.severity, std::move(where), fill(row.text, filling), row.name});
     }
 
     static std::string formWhere(int f) { return "form " + number(f + 1); }
@@ -123,9 +270,10 @@ class Checker {
 
     void checkStart() {
         if (hasProgramToRun(m_tmpl)) return;
-        const std::string why =
-            m_tmpl.startFrom == 0 ? "form 1 has no input line" : "the user menu has no item";
-        error("start", "Take data would show \"Please define your program!\": " + why);
+        if (m_tmpl.startFrom == 0)
+            report<rule("start-form-without-input")>("start");
+        else
+            report<rule("start-menu-without-item")>("start");
     }
 
     // The forms that targets lead to from the main menu: Take data, the user menu's
@@ -166,26 +314,23 @@ class Checker {
     void checkForm(int n, bool reached) {
         const FormRecord& f = m_tmpl.forms[n];
         const std::string where = formWhere(n);
-        if (!reached && hasInputLine(f))
-            warning(where, "no path of targets leads to this form from the start");
+        if (!reached && hasInputLine(f)) report<rule("form-unreachable")>(where);
         if (f.escTarget > HighestTarget)
-            error(where, "Esc target " + number(f.escTarget) + " is not a valid target");
+            report<rule("form-esc-target")>(where, number(f.escTarget));
         if (f.nextTarget > HighestTarget)
-            error(where, "Next target " + number(f.nextTarget) + " is not a valid target");
+            report<rule("form-next-target")>(where, number(f.nextTarget));
 
         const PassDownRecord& pass = m_tmpl.passDown[n];
         if (pass.passDownSend != RecordAction::PassDown) return;
         const int target = pass.passDownTarget;
         if (target < 1 || target > FormCount || target == n + 1 || target != f.nextTarget) {
-            error(where, "passes its record down, but its Next target is not the other form "
-                         "that receives it");
+            report<rule("form-pass-down-next")>(where);
             return;
         }
-        const std::string to = "passes its record down to form " + number(target);
         if (m_tmpl.passDown[target - 1].passDownSend == RecordAction::PassDown)
-            error(where, to + ", which passes its record down too");
+            report<rule("form-pass-down-chain")>(where, number(target));
         if (m_tmpl.forms[target - 1].lookupFile != f.lookupFile)
-            error(where, to + ", which uses another lookup file");
+            report<rule("form-pass-down-lookup")>(where, number(target));
     }
 
     void checkLine(int n, int l) {
@@ -195,47 +340,41 @@ class Checker {
         const int columns = columnsFor(f.fontSize);
 
         if (type != LineDataType::Nil && f.fontSize == FontSize::Large && l >= 4)
-            warning(where, "a large-font form shows lines 1 to 4 only");
+            report<rule("line-hidden-by-large-font")>(where);
         const bool promptTooLong =
             hasPrompt(type) && static_cast<int>(f.prompt[l].length()) > columns;
         if (promptTooLong)
-            warning(where, "prompt " + quoted(f.prompt[l].view()) + " is longer than the " +
-                               number(columns) + " columns of the form");
+            report<rule("line-prompt-too-long")>(where, quoted(f.prompt[l].view()),
+                                                 number(columns));
         if (keepsLookupLink(type) && f.lookupLink[l] != LookupLinkNil) checkLink(n, l);
         if (!isInputLine(type)) return;
 
         const int maxLength = f.maxLength[l];
         const int stored = inputLimit(f, l);
         if (maxLength > MaxInputLength)
-            warning(where, "maximum length " + number(maxLength) + " is cut to 50");
-        if (maxLength == 0) warning(where, "maximum length 0: the line takes no input");
+            report<rule("line-max-length-cut")>(where, number(maxLength));
+        if (maxLength == 0) report<rule("line-max-length-zero")>(where);
         // Input that does not fit behind the prompt shifts left while it is typed, unless an
         // extension line below takes it on.
         const int start = inputStartColumn(f, l);
         const bool continues = l + 1 < LinesPerForm && f.dataType[l + 1] == LineDataType::Extension;
         if (!promptTooLong && !continues && start + stored > columns)
-            warning(where, "input of up to " + number(stored) + " characters from column " +
-                               number(start + 1) + " needs " + number(start + stored) +
-                               " of the form's " + number(columns) +
-                               " columns: the input scrolls; the first characters are hidden "
-                               "while typing");
+            report<rule("line-input-scrolls")>(where, number(stored), number(start + 1),
+                                               number(start + stored), number(columns));
         if (f.minLength[l] > maxLength)
-            error(where, "minimum length " + number(f.minLength[l]) +
-                             " is above the maximum length " + number(maxLength));
+            report<rule("line-min-above-max")>(where, number(f.minLength[l]), number(maxLength));
 
         if (f.hasInitialValue[l] != 0) {
             const std::string_view value = f.initialValue[l].view();
             if (!std::all_of(value.begin(), value.end(),
                              [&](char c) { return acceptsCharacter(type, c); }))
-                error(where, "initial value " + quoted(value) + " holds a character that " +
-                                 article(type) + " line refuses");
+                report<rule("line-initial-refused")>(where, quoted(value), article(type),
+                                                     typeName(type));
             if (static_cast<int>(value.size()) > stored)
-                error(where, "initial value " + quoted(value) +
-                                 " is longer than the maximum length " + number(stored));
+                report<rule("line-initial-too-long")>(where, quoted(value), number(stored));
             else if (static_cast<int>(value.size()) < f.minLength[l])
-                warning(where, "initial value " + quoted(value) +
-                                   " is shorter than the minimum length " + number(f.minLength[l]) +
-                                   ": Enter refuses it");
+                report<rule("line-initial-too-short")>(where, quoted(value),
+                                                       number(f.minLength[l]));
         }
 
         if (keepsCodes(type)) {
@@ -243,16 +382,15 @@ class Checker {
             if (f.hasSuffix[l] != 0) checkCodes(where, "suffix", f.suffixCodes[l].view());
         }
         if (f.checkLeadCode[l] != 0 && f.leadCode[l][0] == 0)
-            warning(where, "\"Check leading code\" with an empty code lets every scan pass");
+            report<rule("line-lead-code-empty")>(where);
         if (f.readPartial[l] != 0 && f.partialStart[l] > MaxInputLength)
-            warning(where, "the partial read starts at " + number(f.partialStart[l]) +
-                               ", beyond the 50 characters a line holds");
+            report<rule("line-partial-beyond")>(where, number(f.partialStart[l]));
     }
 
-    static std::string article(LineDataType t) {
-        const std::string name(typeName(t));
+    static std::string_view article(LineDataType t) {
+        const std::string_view name = typeName(t);
         const bool vowel = name[0] == 'a' || name[0] == 'i';
-        return (vowel ? "an " : "a ") + name;
+        return vowel ? "an" : "a";
     }
 
     void checkLink(int n, int l) {
@@ -260,39 +398,34 @@ class Checker {
         const std::string where = lineWhere(n, l);
         const int link = f.lookupLink[l];
         if (link > LookupLinkLast) {
-            error(where, "lookup link " + number(link) + " is not a valid link");
+            report<rule("line-link-invalid")>(where, number(link));
             return;
         }
         const int field = (link - 1) % FieldsPerLookup + 1;
         if (f.lookupFile == LookupFileChoice::None || f.lookupFile > LookupFileChoice::Third) {
-            error(where, "links to field " + number(field) + ", but the form has no lookup file");
+            report<rule("line-link-without-file")>(where, number(field));
             return;
         }
         const LineDataType type = f.dataType[l];
         if (link >= LookupLinkMinusFirst && type != LineDataType::AutoPlusMinus &&
             type != LineDataType::Integer) {
-            error(where, std::string("a \"") + (link < LookupLinkPlusFirst ? '-' : '+') +
-                             "field\" link needs an auto(+/-) or integer line");
+            report<rule("line-link-sign-on-type")>(where, link < LookupLinkPlusFirst ? "-" : "+");
             return;
         }
         const auto file = static_cast<std::size_t>(f.lookupFile);
         const int count = m_tmpl.lookups[file].fieldCount;
         if (field > count)
-            error(where, "links to field " + number(field) + " of the " +
-                             std::string(builtinString(int(LookupFileChoiceLabels[file]))) +
-                             ", which defines " + number(count) +
-                             (count == 1 ? " field" : " fields"));
+            report<rule("line-link-beyond-fields")>(
+                where, number(field), builtinString(int(LookupFileChoiceLabels[file])),
+                number(count), plural(count));
     }
 
-    void checkCodes(const std::string& where, const char* which, std::string_view codes) {
+    void checkCodes(const std::string& where, std::string_view which, std::string_view codes) {
         const auto bytes = decodeCodeString(codes);
         if (!bytes)
-            warning(where, std::string(which) + " codes " + quoted(codes) +
-                               " go out as text: only numbers up to 255 separated by blanks "
-                               "become bytes");
+            report<rule("line-codes-as-text")>(where, which, quoted(codes));
         else if (bytes->zeroDropped)
-            warning(where,
-                    std::string(which) + " codes " + quoted(codes) + " hold a 0, which is dropped");
+            report<rule("line-codes-zero")>(where, which, quoted(codes));
     }
 
     void checkMenu() {
@@ -305,18 +438,15 @@ class Checker {
         for (int i = 0; i <= lastVisible; ++i) {
             const std::string where = "menu item " + number(i + 1);
             if (!isVisibleItem(menu, std::size_t(i))) {
-                warning(where, "blank item between items: it still counts and shows as an "
-                               "empty row");
+                report<rule("menu-blank-item")>(where);
                 continue;
             }
             if (menu.itemTarget[i] > HighestTarget)
-                error(where, "target " + number(menu.itemTarget[i]) + " is not a valid target");
+                report<rule("menu-target")>(where, number(menu.itemTarget[i]));
             if (i >= offered)
-                warning(where, "not offered: the menu offers its first " + number(offered) +
-                                   " items, as many as are not blank");
+                report<rule("menu-not-offered")>(where, number(offered));
             else if (i >= rows)
-                warning(where,
-                        "has no row on the screen: the menu shows " + number(rows) + " items");
+                report<rule("menu-no-row")>(where, number(rows));
         }
     }
 
@@ -324,27 +454,26 @@ class Checker {
         const LookupRecord& file = m_tmpl.lookups[k];
         const std::string where = "lookup file " + number(k + 1);
         if (file.fieldCount > FieldsPerLookup) {
-            error(where, "number of fields " + number(file.fieldCount) + " is above 8");
+            report<rule("lookup-too-many-fields")>(where, number(file.fieldCount));
             return;
         }
         if (file.fieldCount == 0) {
             for (int n = 0; n < FormCount; ++n) {
                 if (usesLookup(n, k)) {
-                    error(where, "used by form " + number(n + 1) + ", but defines no fields");
+                    report<rule("lookup-used-without-fields")>(where, number(n + 1));
                     break;
                 }
             }
             return;
         }
         if (file.keyField >= file.fieldCount)
-            error(where, "key field " + number(file.keyField + 1) + " lies beyond the " +
-                             number(file.fieldCount) +
-                             (file.fieldCount == 1 ? " field" : " fields"));
+            report<rule("lookup-key-beyond-fields")>(
+                where, number(file.keyField + 1), number(file.fieldCount), plural(file.fieldCount));
         for (int i = 0; i < file.fieldCount; ++i) {
             const std::string fieldWhere = where + " field " + number(i + 1);
-            if (file.fieldName[i].empty()) warning(fieldWhere, "has no name");
+            if (file.fieldName[i].empty()) report<rule("field-no-name")>(fieldWhere);
             if (file.delimiter == 0 && file.fieldLength[i] == 0)
-                warning(fieldWhere, "has length 0 in a file of fixed-length fields");
+                report<rule("field-length-zero")>(fieldWhere);
         }
     }
 
@@ -363,36 +492,33 @@ class Checker {
         const TerminalSettingsB& b = m_tmpl.terminal.b;
         const std::string where = "settings";
         const int securityOn = int(b.wpaEnabled()) + int(b.eapEnabled()) + int(b.wepEnabled());
-        if (securityOn > 1) error(where, "more than one of EAP, WEP and WPA is on");
+        if (securityOn > 1) report<rule("settings-security-several")>(where);
         if (b.wpaEnabled()) {
             const auto end = std::find(b.wpaPassphrase.begin(), b.wpaPassphrase.end(), 0);
             const auto length = static_cast<int>(end - b.wpaPassphrase.begin());
             if (length < MinPassphrase || length > MaxPassphrase)
-                error(where, "the WPA passphrase has " + number(length) +
-                                 " characters; WPA takes 8 to 63");
+                report<rule("settings-wpa-length")>(where, number(length));
             else if (!std::all_of(b.wpaPassphrase.begin(), end,
                                   [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; }))
-                error(where, "the WPA passphrase holds a character outside printable ASCII");
+                report<rule("settings-wpa-character")>(where);
         }
         if (b.wepEnabled()) {
             if (const auto active = wepActiveKey(b)) {
                 if (wepKeyState(b, *active) != SecretState::Set)
-                    error(where, "WEP is on and its active key, key " + number(*active + 1) +
-                                     ", is empty");
+                    report<rule("settings-wep-key-empty")>(where, number(*active + 1));
             } else {
-                error(where, "WEP is on and its active key is code " + number(b.wepActiveKey) +
-                                 ", which names none of the keys 1 to 4");
+                report<rule("settings-wep-key-code")>(where, number(b.wepActiveKey));
             }
         }
         if (b.dhcpEnabled == 0 && b.terminalIp.get() == 0)
-            error(where, "DHCP is off and the terminal IP address is 0.0.0.0");
+            report<rule("settings-no-address")>(where);
         const std::uint8_t idle = m_tmpl.terminal.a.backlightIdle;
-        if (idle < '1' || idle > '9') error(where, "the backlight idle time is not a digit 1 to 9");
+        if (idle < '1' || idle > '9') report<rule("settings-backlight-idle")>(where);
     }
 
     void checkBarcode() {
         const BarcodeSettings& s = m_tmpl.barcode;
-        if (s.readTimeout() == 0) error("barcode", "read time-out 0: the reader takes 1 to 255");
+        if (s.readTimeout() == 0) report<rule("barcode-read-timeout-zero")>("barcode");
         const bool anySymbology = std::any_of(std::begin(Symbologies), std::end(Symbologies),
                                               [&](auto flag) { return (s.*flag)(); });
         if (anySymbology) return;
@@ -400,9 +526,7 @@ class Checker {
             for (int l = 0; l < LinesPerForm; ++l)
                 if (isInputLine(m_tmpl.forms[n].dataType[l]) &&
                     m_tmpl.forms[n].inputSource[l] == InputSource::Reader)
-                    error("barcode",
-                          lineWhere(n, l) +
-                              " reads from the reader only, but no symbology is enabled");
+                    report<rule("barcode-no-symbology")>("barcode", number(n + 1), number(l + 1));
     }
 
     const ApplicationTemplate& m_tmpl;
@@ -414,6 +538,10 @@ class Checker {
 }
 
 } // namespace
+
+std::span<const CheckRule> checkRules() {
+    return Rules;
+}
 
 std::vector<Finding> checkDesign(const ApplicationTemplate& tmpl) {
     return Checker(tmpl).run();
