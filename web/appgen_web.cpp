@@ -241,7 +241,8 @@ APPGEN_EXPORT int appgen_keyboard_key(const char* domKey, int withCommandModifie
 }
 
 // The picture's geometry as JSON, so the page places its keys and draws the LCD where the
-// desktop does: every key with its names, hit range and image, the scan key, the LCD cells.
+// desktop does: every key with its names, hit range and image, the scan key, the LCD cells
+// with the offsets of the text, the bars and the cursor, and the LCD's font.
 APPGEN_EXPORT const char* appgen_layout() {
     static std::string json;
     const auto numbers = [](std::initializer_list<int> values) {
@@ -270,6 +271,15 @@ APPGEN_EXPORT const char* appgen_layout() {
     lcdLayout.add("textLeft", JsonValue::number(lcd::TextLeft));
     lcdLayout.add("textTop", JsonValue::number(lcd::TextTop));
     lcdLayout.add("cellWidth", JsonValue::number(lcd::CellWidth));
+    lcdLayout.add("textBaseline", JsonValue::number(lcd::TextBaseline));
+    lcdLayout.add("highlightDrop", JsonValue::number(lcd::HighlightBarDrop));
+    lcdLayout.add("cursorDrop", JsonValue::number(lcd::CursorBlockDrop));
+    lcdLayout.add("cursorPitch", JsonValue::number(lcd::CursorRowPitch));
+    JsonValue font = JsonValue::object();
+    font.add("family", JsonValue::string(std::string(lcd::FontFamily)));
+    font.add("pixelSize", JsonValue::number(lcd::FontPixelSize));
+    font.add("weight", JsonValue::number(lcd::FontWeight));
+    lcdLayout.add("font", std::move(font));
     lcdLayout.add("rowLength", JsonValue::number(int(LcdRowLength)));
     lcdLayout.add("alpha", numbers({lcd::AlphaIndicator.left, lcd::AlphaIndicator.top}));
     lcdLayout.add("clockBarTop", JsonValue::number(lcd::ClockBarTop));

@@ -57,23 +57,23 @@
                             now.getMinutes(), now.getSeconds());
     }
 
-    // The LCD's fixed-pitch cells, as the desktop's LCD painter lays them out: text 13 pixels
-    // below the top of its row, the highlight bar 2 and the cursor block 1 below it, the
-    // cursor on the 12-pixel grid.
+    // The LCD's fixed-pitch cells, laid out by the core's figures as the desktop's LCD painter
+    // lays them out.
     canvas.width = images.body.naturalWidth;
     canvas.height = images.body.naturalHeight;
     const context = canvas.getContext('2d');
     context.scale(art.scale, art.scale);
-    const font = '500 13px "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace';
+    const font = lcd.font.weight + ' ' + lcd.font.pixelSize + 'px "' + lcd.font.family +
+                 '", "Liberation Mono", Menlo, Consolas, monospace';
     function drawCell(x, y, ch) {
       if (ch <= ' ') return;
       const advance = context.measureText(ch).width;
       if (advance <= lcd.cellWidth) {
-        context.fillText(ch, x + (lcd.cellWidth - advance) / 2, y + 13);
+        context.fillText(ch, x + (lcd.cellWidth - advance) / 2, y + lcd.textBaseline);
         return;
       }
       context.save();
-      context.translate(x, y + 13);
+      context.translate(x, y + lcd.textBaseline);
       context.scale(lcd.cellWidth / advance, 1);
       context.fillText(ch, 0, 0);
       context.restore();
@@ -102,13 +102,13 @@
       context.font = font;
       const formEntry = s.state === 'FormEntryState';
       const cursorX = lcd.textLeft + lcd.cellWidth * s.cursor[1];
-      const cursorY = lcd.textTop + 12 * s.cursor[0];
-      if (formEntry) drawImage(images.cursorBlock, cursorX, cursorY + 1);
+      const cursorY = lcd.textTop + lcd.cursorPitch * s.cursor[0];
+      if (formEntry) drawImage(images.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
       if (s.alpha) drawImage(images.alphaOn, lcd.alpha[0], lcd.alpha[1]);
       s.rows.forEach(function (row, i) {
         const y = lcd.textTop + s.pitch * i;
         if (s.highlight === i + 1) {
-          drawImage(images.highlightBar, lcd.textLeft, y + 2);
+          drawImage(images.highlightBar, lcd.textLeft, y + lcd.highlightDrop);
           context.fillStyle = '#ffffff';
         } else {
           context.fillStyle = '#000000';
@@ -121,7 +121,7 @@
         drawRow(lcd.clockTextTop, s.clock);
       }
       if (formEntry && s.pending !== null) {
-        drawImage(images.cursorBlock, cursorX, cursorY + 1);
+        drawImage(images.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
         context.fillStyle = '#ffffff';
         drawCell(cursorX, cursorY, s.pending);
       }
