@@ -1,7 +1,7 @@
 // The C API the web page calls: one simulated terminal on a template's file bytes, fed with
-// the keys, ticks and scans the page forwards, and its screen as JSON for the page to draw.
-// Every rule stays in the core; the page only draws what this returns.
-#include <algorithm>
+// the keys, ticks and scans the page forwards, and its screen as JSON for the page to draw with
+// what a screen reader says of it. Every rule stays in the core; the page only draws and
+// speaks what this returns.
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +76,8 @@ struct Terminal {
     ScanDialogModel scans;
     std::vector<std::string> commands;
     std::string screenJson;
+    LcdText told; // the display as the screen reader last heard of it
+    std::string spoken;
 };
 
 Terminal& terminal() {
@@ -127,12 +129,6 @@ std::string screenJson(Terminal& t) {
              letter ? JsonValue::string(latin1ToUtf8(std::string(1, *letter))) : JsonValue());
     const LcdText text = lcdText(sim);
     root.add("text", JsonValue::string(latin1ToUtf8(text.text)));
-    root.add("highlightLine",
-             JsonValue::number(
-                 text.highlightStart < 0
-                     ? -1
-                     : std::int64_t(std::count(text.text.begin(),
-                                               text.text.begin() + text.highlightStart, '\n'))));
     root.add("recentScans", strings(t.scans.recent(), true));
     root.add("boxes", strings(t.dialogs.boxes, false));
     root.add("commands", strings(t.commands, false));
@@ -157,6 +153,7 @@ APPGEN_EXPORT int appgen_start(const char* bytes, int size) {
         return 0;
     t.sim = std::make_unique<Simulator>(t.tmpl, t.clock, t.dialogs, t.strings);
     t.sim->restart();
+    t.told = {};
     return 1;
 }
 
@@ -311,4 +308,16 @@ APPGEN_EXPORT const char* appgen_screen() {
     if (!t.sim) return "null";
     t.screenJson = screenJson(t);
     return t.screenJson.c_str();
+}
+
+// What a screen reader says of the display since the last call, by the desktop's rule (the
+// first call tells the screen as it is); empty when there is nothing to say. Valid until the
+// next call.
+APPGEN_EXPORT const char* appgen_spoken() {
+    Terminal& t = terminal();
+    if (!t.sim) return "";
+    LcdText now = lcdText(*t.sim);
+    t.spoken = latin1ToUtf8(lcdChangeSpoken(t.told, now));
+    t.told = std::move(now);
+    return t.spoken.c_str();
 }

@@ -49,7 +49,7 @@
     const lcd = layout.lcd;
     const pressed = new Set();
     let screen = null;
-    let lastText = null;
+    let shownText = null;
 
     function setTime() {
       const now = new Date();
@@ -128,30 +128,21 @@
       context.restore();
     }
 
-    // The screen reader hears the rows that changed and the highlighted row.
+    // The screen reader hears what the core says of each change, as the desktop's does.
     function announce() {
-      const lines = screen.text.split('\n');
-      canvas.setAttribute('aria-label', 'Terminal display: ' + lines.join(', '));
-      if (lastText === null) {
-        live.textContent = lines.join('\n');
-      } else {
-        const before = lastText.split('\n');
-        const said = [];
-        lines.forEach(function (line, i) {
-          if (line !== before[i] && line.trim() !== '') said.push(line);
-        });
-        const h = screen.highlightLine;
-        if (h >= 0 && !said.includes(lines[h])) said.push(lines[h]);
-        if (said.length) live.textContent = said.join('\n');
-      }
-      lastText = screen.text;
+      const words = core.UTF8ToString(core._appgen_spoken());
+      if (words) live.textContent = words;
     }
 
     function refresh() {
       const text = core.UTF8ToString(core._appgen_screen());
       screen = JSON.parse(text);
       draw();
-      if (screen.text !== lastText) announce();
+      if (screen.text !== shownText) {
+        canvas.setAttribute('aria-label', 'Terminal display: ' + screen.text.split('\n').join(', '));
+        shownText = screen.text;
+      }
+      announce();
       if (screen.boxes.length) boxes.textContent = screen.boxes.join('\n');
       window.appgenTerminal.screen = screen;
     }
