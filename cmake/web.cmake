@@ -18,8 +18,6 @@ foreach(file page.html page.js page.css)
     list(APPEND web_files ${APPGEN_WEB_DIR}/${file})
 endforeach()
 
-add_executable(artwork_export ${PROJECT_SOURCE_DIR}/web/artwork_export.cpp)
-target_link_libraries(artwork_export PRIVATE appgen_simulator_ui project_warnings)
 add_custom_command(OUTPUT ${APPGEN_WEB_DIR}/artwork.json
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
         $<TARGET_FILE:artwork_export> ${APPGEN_WEB_DIR}/artwork.json
