@@ -1,7 +1,7 @@
 // The C API the web page calls: one simulated terminal on a template's file bytes, fed with
-// the keys, ticks and scans the page forwards, and its screen as JSON for the page to draw.
-// Every rule stays in the core; the page only draws what this returns.
-#include <algorithm>
+// the keys, ticks and scans the page forwards, and its screen as JSON for the page to draw with
+// what a screen reader says of it. Every rule stays in the core; the page only draws and
+// speaks what this returns.
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +76,8 @@ struct Terminal {
     ScanDialogModel scans;
     std::vector<std::string> commands;
     std::string screenJson;
+    LcdText told; // the display as the screen reader last heard of it
+    std::string spoken;
 };
 
 Terminal& terminal() {
@@ -127,12 +129,6 @@ std::string screenJson(Terminal& t) {
              letter ? JsonValue::string(latin1ToUtf8(std::string(1, *letter))) : JsonValue());
     const LcdText text = lcdText(sim);
     root.add("text", JsonValue::string(latin1ToUtf8(text.text)));
-    root.add("highlightLine",
-             JsonValue::number(
-                 text.highlightStart < 0
-                     ? -1
-                     : std::int64_t(std::count(text.text.begin(),
-                                               text.text.begin() + text.highlightStart, '\n'))));
     root.add("recentScans", strings(t.scans.recent(), true));
     root.add("boxes", strings(t.dialogs.boxes, false));
     root.add("commands", strings(t.commands, false));
@@ -157,6 +153,7 @@ APPGEN_EXPORT int appgen_start(const char* bytes, int size) {
         return 0;
     t.sim = std::make_unique<Simulator>(t.tmpl, t.clock, t.dialogs, t.strings);
     t.sim->restart();
+    t.told = {};
     return 1;
 }
 
@@ -241,7 +238,8 @@ APPGEN_EXPORT int appgen_keyboard_key(const char* domKey, int withCommandModifie
 }
 
 // The picture's geometry as JSON, so the page places its keys and draws the LCD where the
-// desktop does: every key with its names, hit range and image, the scan key, the LCD cells.
+// desktop does: every key with its names, hit range and image, the scan key, the LCD cells
+// with the offsets of the text, the bars and the cursor, and the LCD's font.
 APPGEN_EXPORT const char* appgen_layout() {
     static std::string json;
     const auto numbers = [](std::initializer_list<int> values) {
@@ -270,6 +268,15 @@ APPGEN_EXPORT const char* appgen_layout() {
     lcdLayout.add("textLeft", JsonValue::number(lcd::TextLeft));
     lcdLayout.add("textTop", JsonValue::number(lcd::TextTop));
     lcdLayout.add("cellWidth", JsonValue::number(lcd::CellWidth));
+    lcdLayout.add("textBaseline", JsonValue::number(lcd::TextBaseline));
+    lcdLayout.add("highlightDrop", JsonValue::number(lcd::HighlightBarDrop));
+    lcdLayout.add("cursorDrop", JsonValue::number(lcd::CursorBlockDrop));
+    lcdLayout.add("cursorPitch", JsonValue::number(lcd::CursorRowPitch));
+    JsonValue font = JsonValue::object();
+    font.add("family", JsonValue::string(std::string(lcd::FontFamily)));
+    font.add("pixelSize", JsonValue::number(lcd::FontPixelSize));
+    font.add("weight", JsonValue::number(lcd::FontWeight));
+    lcdLayout.add("font", std::move(font));
     lcdLayout.add("rowLength", JsonValue::number(int(LcdRowLength)));
     lcdLayout.add("alpha", numbers({lcd::AlphaIndicator.left, lcd::AlphaIndicator.top}));
     lcdLayout.add("clockBarTop", JsonValue::number(lcd::ClockBarTop));
@@ -301,4 +308,16 @@ APPGEN_EXPORT const char* appgen_screen() {
     if (!t.sim) return "null";
     t.screenJson = screenJson(t);
     return t.screenJson.c_str();
+}
+
+// What a screen reader says of the display since the last call, by the desktop's rule (the
+// first call tells the screen as it is); empty when there is nothing to say. Valid until the
+// next call.
+APPGEN_EXPORT const char* appgen_spoken() {
+    Terminal& t = terminal();
+    if (!t.sim) return "";
+    LcdText now = lcdText(*t.sim);
+    t.spoken = latin1ToUtf8(lcdChangeSpoken(t.told, now));
+    t.told = std::move(now);
+    return t.spoken.c_str();
 }

@@ -2,16 +2,7 @@
 // keys, the 100 ms ticks and the scans to it. Every rule of the terminal is in the core.
 'use strict';
 (function () {
-  const data = JSON.parse(document.getElementById('appgen-data').textContent);
-  const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
-  const canvas = document.getElementById('picture');
-  const keysBox = document.getElementById('keys');
-  const live = document.getElementById('lcd-live');
-  const boxes = document.getElementById('boxes');
-  const scanDialog = document.getElementById('scan-dialog');
-  const scanInput = document.getElementById('scan-data');
-  const scanRecent = document.getElementById('scan-recent');
-  const ScanKey = 100;
+  const ScanKey = 100; // the code the core gives the scan key, which has no picture
 
   function loadImage(url) {
     return new Promise(function (resolve, reject) {
@@ -36,7 +27,8 @@
     try { return use(at); } finally { core._free(at); }
   }
 
-  async function start() {
+  // The exported artwork's pictures: the body, the LCD's bars and blocks, each key pressed.
+  async function loadPictures(art) {
     const images = {};
     const names = ['body', 'cursorBlock', 'highlightBar', 'clockBar', 'alphaOn'];
     await Promise.all(names.map(async function (n) { images[n] = await loadImage(art[n]); }));
@@ -44,36 +36,33 @@
     await Promise.all(Object.keys(art.pressed).map(async function (code) {
       images.pressed[code] = await loadImage(art.pressed[code]);
     }));
-    const core = await createAppgenCore();
-    const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
+    return images;
+  }
+
+  // Draws the terminal as the desktop does: its pictures at their logical size, the keys held
+  // down, and the LCD's fixed-pitch cells laid out by the core's figures.
+  function makePainter(canvas, art, images, layout) {
     const lcd = layout.lcd;
-    const pressed = new Set();
-    let screen = null;
-    let lastText = null;
-
-    function setTime() {
-      const now = new Date();
-      core._appgen_set_time(now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(),
-                            now.getMinutes(), now.getSeconds());
-    }
-
-    // The LCD's fixed-pitch cells, as the desktop's LCD painter lays them out: text 13 pixels
-    // below the top of its row, the highlight bar 2 and the cursor block 1 below it, the
-    // cursor on the 12-pixel grid.
     canvas.width = images.body.naturalWidth;
     canvas.height = images.body.naturalHeight;
     const context = canvas.getContext('2d');
     context.scale(art.scale, art.scale);
-    const font = '500 13px "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace';
+    const font = lcd.font.weight + ' ' + lcd.font.pixelSize + 'px "' + lcd.font.family +
+                 '", "Liberation Mono", Menlo, Consolas, monospace';
+
+    function drawImage(image, x, y) {
+      context.drawImage(image, x, y, image.naturalWidth / art.scale, image.naturalHeight / art.scale);
+    }
+    // One character centred in its cell; a glyph wider than the cell is squeezed into it.
     function drawCell(x, y, ch) {
       if (ch <= ' ') return;
       const advance = context.measureText(ch).width;
       if (advance <= lcd.cellWidth) {
-        context.fillText(ch, x + (lcd.cellWidth - advance) / 2, y + 13);
+        context.fillText(ch, x + (lcd.cellWidth - advance) / 2, y + lcd.textBaseline);
         return;
       }
       context.save();
-      context.translate(x, y + 13);
+      context.translate(x, y + lcd.textBaseline);
       context.scale(lcd.cellWidth / advance, 1);
       context.fillText(ch, 0, 0);
       context.restore();
@@ -82,18 +71,21 @@
       const chars = Array.from(text).slice(0, lcd.rowLength);
       chars.forEach(function (ch, c) { drawCell(lcd.textLeft + lcd.cellWidth * c, y, ch); });
     }
-    // Each picture at its logical size, as the desktop draws it.
-    function drawImage(image, x, y) {
-      context.drawImage(image, x, y, image.naturalWidth / art.scale, image.naturalHeight / art.scale);
+    function drawRows(s) {
+      s.rows.forEach(function (row, i) {
+        const y = lcd.textTop + s.pitch * i;
+        if (s.highlight === i + 1) {
+          drawImage(images.highlightBar, lcd.textLeft, y + lcd.highlightDrop);
+          context.fillStyle = '#ffffff';
+        } else {
+          context.fillStyle = '#000000';
+        }
+        drawRow(y, row);
+      });
     }
-    function draw() {
-      context.clearRect(0, 0, canvas.width, canvas.height);
-      drawImage(images.body, 0, 0);
-      for (const key of layout.keys) {
-        if (!pressed.has(key.code)) continue;
-        drawImage(images.pressed[key.code], key.image[0], key.image[1]);
-      }
-      const s = screen;
+    // The rows with the cursor block, the alpha indicator, the main menu's clock and the
+    // letter being tapped, inverted in the cursor block.
+    function drawLcd(s) {
       const [left, top, right, bottom] = lcd.screen;
       context.save();
       context.beginPath();
@@ -102,166 +94,222 @@
       context.font = font;
       const formEntry = s.state === 'FormEntryState';
       const cursorX = lcd.textLeft + lcd.cellWidth * s.cursor[1];
-      const cursorY = lcd.textTop + 12 * s.cursor[0];
-      if (formEntry) drawImage(images.cursorBlock, cursorX, cursorY + 1);
+      const cursorY = lcd.textTop + lcd.cursorPitch * s.cursor[0];
+      if (formEntry) drawImage(images.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
       if (s.alpha) drawImage(images.alphaOn, lcd.alpha[0], lcd.alpha[1]);
-      s.rows.forEach(function (row, i) {
-        const y = lcd.textTop + s.pitch * i;
-        if (s.highlight === i + 1) {
-          drawImage(images.highlightBar, lcd.textLeft, y + 2);
-          context.fillStyle = '#ffffff';
-        } else {
-          context.fillStyle = '#000000';
-        }
-        drawRow(y, row);
-      });
+      drawRows(s);
       if (s.state === 'MainMenuState') {
         drawImage(images.clockBar, lcd.textLeft, lcd.clockBarTop);
         context.fillStyle = '#000000';
         drawRow(lcd.clockTextTop, s.clock);
       }
       if (formEntry && s.pending !== null) {
-        drawImage(images.cursorBlock, cursorX, cursorY + 1);
+        drawImage(images.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
         context.fillStyle = '#ffffff';
         drawCell(cursorX, cursorY, s.pending);
       }
       context.restore();
     }
-
-    // The screen reader hears the rows that changed and the highlighted row.
-    function announce() {
-      const lines = screen.text.split('\n');
-      canvas.setAttribute('aria-label', 'Terminal display: ' + lines.join(', '));
-      if (lastText === null) {
-        live.textContent = lines.join('\n');
-      } else {
-        const before = lastText.split('\n');
-        const said = [];
-        lines.forEach(function (line, i) {
-          if (line !== before[i] && line.trim() !== '') said.push(line);
-        });
-        const h = screen.highlightLine;
-        if (h >= 0 && !said.includes(lines[h])) said.push(lines[h]);
-        if (said.length) live.textContent = said.join('\n');
+    return function draw(s, pressed) {
+      context.clearRect(0, 0, canvas.width, canvas.height);
+      drawImage(images.body, 0, 0);
+      for (const key of layout.keys) {
+        if (!pressed.has(key.code)) continue;
+        drawImage(images.pressed[key.code], key.image[0], key.image[1]);
       }
-      lastText = screen.text;
-    }
+      drawLcd(s);
+    };
+  }
 
-    function refresh() {
-      const text = core.UTF8ToString(core._appgen_screen());
-      screen = JSON.parse(text);
-      draw();
-      if (screen.text !== lastText) announce();
-      if (screen.boxes.length) boxes.textContent = screen.boxes.join('\n');
-      window.appgenTerminal.screen = screen;
-    }
+  // What assistive technology reads: the display's text as the picture's label, and in the
+  // live region the words the core says of each change, as the desktop's screen reader hears.
+  function makeAnnouncer(core, canvas) {
+    const live = document.getElementById('lcd-live');
+    let shownText = null;
+    return function announce(s) {
+      if (s.text !== shownText) {
+        canvas.setAttribute('aria-label', 'Terminal display: ' + s.text.split('\n').join(', '));
+        shownText = s.text;
+      }
+      const words = core.UTF8ToString(core._appgen_spoken());
+      if (words) live.textContent = words;
+    };
+  }
 
-    function press(code) {
-      if (code === ScanKey) { openScan(); return; }
+  // The terminal the page shows: the core's screen, the keys held down, and the core fed with
+  // presses and scans, each followed by the new screen.
+  function makeTerminal(core, draw, announce) {
+    const boxes = document.getElementById('boxes');
+    const terminal = { screen: null, pressed: new Set() };
+    terminal.redraw = function () {
+      if (terminal.screen) draw(terminal.screen, terminal.pressed);
+    };
+    terminal.refresh = function () {
+      terminal.screen = JSON.parse(core.UTF8ToString(core._appgen_screen()));
+      draw(terminal.screen, terminal.pressed);
+      announce(terminal.screen);
+      if (terminal.screen.boxes.length) boxes.textContent = terminal.screen.boxes.join('\n');
+      window.appgenTerminal.screen = terminal.screen;
+    };
+    terminal.press = function (code) {
       boxes.textContent = '';
       core._appgen_press(code);
-      refresh();
-    }
+      terminal.refresh();
+    };
+    terminal.scan = function (data) {
+      withString(core, data, function (at) { core._appgen_scan(at); });
+      terminal.refresh();
+    };
+    return terminal;
+  }
 
-    // The Scan input's texts, as the desktop's: caption, labels, OK and Cancel.
-    const scanTexts = layout.scanTexts;
-    document.getElementById('scan-title').textContent = scanTexts['0'];
-    document.getElementById('scan-data-label').textContent = scanTexts['901'];
-    document.getElementById('scan-recent-label').textContent = scanTexts['902'];
-    document.getElementById('scan-ok').textContent = scanTexts['1'];
-    document.getElementById('scan-cancel').textContent = scanTexts['2'];
-    scanRecent.addEventListener('change', function () { scanInput.value = scanRecent.value; });
-
-    function openScan() {
-      scanInput.value = '';
-      scanRecent.replaceChildren(...screen.recentScans.map(function (data) {
-        const option = document.createElement('option');
-        option.value = option.textContent = data;
-        return option;
-      }));
-      scanDialog.showModal();
-      scanInput.focus();
-    }
-    // The scan goes in as the form is submitted (OK or Enter), before the dialog closes.
+  // The Scan input with the desktop's texts (caption, labels, OK and Cancel); `scan` takes the
+  // data as the form is submitted (OK or Enter), before the dialog closes.
+  function makeScanInput(texts, scan) {
+    const dialog = document.getElementById('scan-dialog');
+    const input = document.getElementById('scan-data');
+    const recent = document.getElementById('scan-recent');
+    document.getElementById('scan-title').textContent = texts['0'];
+    document.getElementById('scan-data-label').textContent = texts['901'];
+    document.getElementById('scan-recent-label').textContent = texts['902'];
+    document.getElementById('scan-ok').textContent = texts['1'];
+    document.getElementById('scan-cancel').textContent = texts['2'];
+    recent.addEventListener('change', function () { input.value = recent.value; });
     document.getElementById('scan-form').addEventListener('submit', function (event) {
       if (event.submitter && event.submitter.value === 'cancel') return;
-      withString(core, scanInput.value, function (at) { core._appgen_scan(at); });
-      refresh();
+      scan(input.value);
     });
+    return {
+      isOpen: function () { return dialog.open; },
+      show: function (recentScans) {
+        input.value = '';
+        recent.replaceChildren(...recentScans.map(function (data) {
+          const option = document.createElement('option');
+          option.value = option.textContent = data;
+          return option;
+        }));
+        dialog.showModal();
+        input.focus();
+      },
+    };
+  }
 
-    // Keys in the order a person reads the keypad: row by row, left to right.
+  // A button over a pictured key: drawn pressed while the pointer holds it, pressed on a click.
+  function keyButton(key, terminal, press) {
+    const button = document.createElement('button');
+    const [l, t, r, b] = key.hit;
+    button.type = 'button';
+    button.style.left = l + 'px';
+    button.style.top = t + 'px';
+    button.style.width = (r - l + 1) + 'px';
+    button.style.height = (b - t + 1) + 'px';
+    button.setAttribute('aria-label', key.name);
+    button.dataset.code = key.code;
+    if (key.keyboard) button.title = key.name + ' (' + key.keyboard + ')';
+    button.addEventListener('pointerdown', function () {
+      terminal.pressed.add(key.code);
+      terminal.redraw();
+    });
+    const release = function () {
+      if (terminal.pressed.delete(key.code)) terminal.redraw();
+    };
+    button.addEventListener('pointerup', release);
+    button.addEventListener('pointerleave', release);
+    button.addEventListener('click', function () { press(key.code); });
+    return button;
+  }
+
+  // The keys' buttons in the order a person reads the keypad: row by row, left to right, the
+  // scan key in its row.
+  function addKeyButtons(layout, terminal, press) {
     const ordered = layout.keys.slice().sort(function (a, b) {
       return a.hit[1] - b.hit[1] || a.hit[0] - b.hit[0];
     });
     const scanButton = { code: ScanKey, name: 'Scan', keyboard: 'F3', hit: layout.scanKey };
     ordered.splice(ordered.findIndex(function (k) { return k.hit[1] > scanButton.hit[1]; }) + 1,
                    0, scanButton);
-    for (const key of ordered) {
-      const button = document.createElement('button');
-      const [l, t, r, b] = key.hit;
-      button.type = 'button';
-      button.style.left = l + 'px';
-      button.style.top = t + 'px';
-      button.style.width = (r - l + 1) + 'px';
-      button.style.height = (b - t + 1) + 'px';
-      button.setAttribute('aria-label', key.name);
-      button.dataset.code = key.code;
-      if (key.keyboard) button.title = key.name + ' (' + key.keyboard + ')';
-      button.addEventListener('pointerdown', function () {
-        pressed.add(key.code);
-        if (screen) draw();
-      });
-      const release = function () {
-        if (pressed.delete(key.code) && screen) draw();
-      };
-      button.addEventListener('pointerup', release);
-      button.addEventListener('pointerleave', release);
-      button.addEventListener('click', function () { press(key.code); });
-      keysBox.appendChild(button);
-    }
+    const keysBox = document.getElementById('keys');
+    for (const key of ordered) keysBox.appendChild(keyButton(key, terminal, press));
+  }
 
+  function fillKeyboardHelp(rows) {
     const help = document.querySelector('#keyboard-help tbody');
-    for (const [keyboard, pictured] of layout.keyboardHelp) {
+    for (const [keyboard, pictured] of rows) {
       const row = help.insertRow();
       row.insertCell().textContent = keyboard;
       row.insertCell().textContent = pictured;
     }
+  }
 
+  // The PC keys the core maps to pictured keys, held down while they are; auto-repeat and the
+  // keys of an open Scan input press nothing.
+  function listenToKeyboard(core, terminal, scanInput, press) {
     document.addEventListener('keydown', function (event) {
-      if (scanDialog.open || event.repeat) return;
+      if (scanInput.isOpen() || event.repeat) return;
       const code = withString(core, event.key, function (at) {
         return core._appgen_keyboard_key(at, event.ctrlKey || event.altKey || event.metaKey);
       });
       if (!code) return;
       event.preventDefault();
-      if (code !== ScanKey) pressed.add(code);
+      if (code !== ScanKey) terminal.pressed.add(code);
       press(code);
     });
     document.addEventListener('keyup', function (event) {
       const code = withString(core, event.key, function (at) {
         return core._appgen_keyboard_key(at, 0);
       });
-      if (pressed.delete(code) && screen) draw();
+      if (terminal.pressed.delete(code)) terminal.redraw();
     });
+  }
 
-    setTime();
-    const bytes = decodeBase64(data.template);
+  // The page's local time, which the terminal's clock shows.
+  function setTime(core) {
+    const now = new Date();
+    core._appgen_set_time(now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(),
+                          now.getMinutes(), now.getSeconds());
+  }
+
+  // Starts the terminal on the page's template; false when the core refuses its bytes.
+  function startCore(core, template) {
+    setTime(core);
+    const bytes = decodeBase64(template);
     const at = core._malloc(bytes.length);
     core.HEAPU8.set(bytes, at);
     const started = core._appgen_start(at, bytes.length);
     core._free(at);
-    if (!started) {
-      boxes.textContent = 'This page holds a template that the terminal cannot read.';
+    return started !== 0;
+  }
+
+  async function start() {
+    const data = JSON.parse(document.getElementById('appgen-data').textContent);
+    const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
+    const canvas = document.getElementById('picture');
+    const images = await loadPictures(art);
+    const core = await createAppgenCore();
+    const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
+    const terminal = makeTerminal(core, makePainter(canvas, art, images, layout),
+                                  makeAnnouncer(core, canvas));
+    const scanInput = makeScanInput(layout.scanTexts, terminal.scan);
+    const press = function (code) {
+      if (code === ScanKey) scanInput.show(terminal.screen.recentScans);
+      else terminal.press(code);
+    };
+    addKeyButtons(layout, terminal, press);
+    fillKeyboardHelp(layout.keyboardHelp);
+    listenToKeyboard(core, terminal, scanInput, press);
+    if (!startCore(core, data.template)) {
+      document.getElementById('boxes').textContent =
+        'This page holds a template that the terminal cannot read.';
       return;
     }
-    refresh();
+    terminal.refresh();
     document.getElementById('noscript-note').hidden = true;
     document.body.dataset.ready = 'true';
     if (window.performance && performance.mark) performance.mark('appgen-first-screen');
     setInterval(function () {
-      setTime();
+      setTime(core);
       core._appgen_tick();
-      refresh();
+      terminal.refresh();
     }, 100);
   }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace appgen {
 
@@ -37,6 +38,17 @@ inline constexpr Region AboveClock{28, 42, 182, 124}; // the main menu without i
 inline constexpr int TextLeft = 29;
 inline constexpr int TextTop = 42;
 inline constexpr int CellWidth = 8;
+// A row's text: its baseline 13 pixels below the top of the row, in a medium-weight
+// fixed-pitch face of 13 pixels.
+inline constexpr int TextBaseline = 13;
+inline constexpr std::string_view FontFamily = "DejaVu Sans Mono";
+inline constexpr int FontPixelSize = 13;
+inline constexpr int FontWeight = 500; // CSS weights, as QFont::Weight has them
+// The highlight bar sits two pixels below the top of its row, the cursor block one below the
+// top of its cell; the cursor moves on a 12-pixel grid whatever the rows' pitch.
+inline constexpr int HighlightBarDrop = 2;
+inline constexpr int CursorBlockDrop = 1;
+inline constexpr int CursorRowPitch = 12;
 // The alpha indicator, drawn while alphaMode is set: a tile the size of the cursor block in the
 // bottom right corner, beyond the 16 columns that forms and menus use.
 inline constexpr Region AlphaIndicator{173, 116, 182, 129};

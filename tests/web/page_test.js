@@ -45,14 +45,15 @@ function keyScripts() {
 
 // What the page does before its own script: a clock standing at `Now` and a 100 ms timer
 // that runs only when the test says, as simulate's ticks do.
+// The test may move the clock on (window.testTime).
 function fakeTime() {
   const RealDate = Date;
-  const fixed = new RealDate(2027, 0, 3, 14, 5, 0).getTime();
+  window.testTime = new RealDate(2027, 0, 3, 14, 5, 0).getTime();
   window.Date = class extends RealDate {
     constructor(...args) {
-      if (args.length === 0) super(fixed); else super(...args);
+      if (args.length === 0) super(window.testTime); else super(...args);
     }
-    static now() { return fixed; }
+    static now() { return window.testTime; }
   };
   window.testTimers = [];
   window.setInterval = function (callback) { window.testTimers.push(callback); return 0; };
@@ -257,6 +258,26 @@ async function checkAccessibility(browser) {
   await p.page.close();
 }
 
+// The main menu's clock is shown, never said: a new minute leaves the live region as it was.
+async function checkClockUnspoken(browser) {
+  const p = await openPage(browser, path.join(work, 'inventory_count.html'));
+  const said = function () {
+    return p.page.$eval('#lcd-live', function (e) { return e.textContent; });
+  };
+  const before = await said();
+  await p.page.evaluate(function () {
+    window.testTime += 60 * 1000;
+    for (let i = 0; i < 10; ++i) window.testTimers.forEach(function (f) { f(); });
+  });
+  const shown = (await screen(p.page)).text;
+  if (!shown.includes('14:06')) fail(`clock: the display shows ${JSON.stringify(shown)}`);
+  const after = await said();
+  if (after !== before)
+    fail(`clock: the live region read ${JSON.stringify(before)}, then ${JSON.stringify(after)}`);
+  await checkQuiet('clock', p);
+  await p.page.close();
+}
+
 // The Scan input offers the last scans, the latest first, as the desktop's does.
 async function checkRecentScans(browser) {
   const p = await openPage(browser, path.join(work, 'inventory_count.html'));
@@ -294,6 +315,7 @@ async function checkRecentScans(browser) {
     await checkScripts(browser);
     await checkHostileTexts(browser);
     await checkAccessibility(browser);
+    await checkClockUnspoken(browser);
     await checkRecentScans(browser);
   } finally {
     await browser.close();

@@ -11,18 +11,18 @@ namespace appgen {
 namespace {
 constexpr QPoint ClockBarPos{lcd::TextLeft, lcd::ClockBarTop};
 constexpr QPoint ClockTextPos{lcd::TextLeft, lcd::ClockTextTop};
-constexpr int HighlightBarDrop = 2; // the bar sits two pixels below the top of its row
-constexpr int CursorBlockDrop = 1;
+static_assert(lcd::FontWeight == QFont::Medium);
 } // namespace
 
-LcdPainter::LcdPainter() : m_font(QStringLiteral("DejaVu Sans Mono")) {
+LcdPainter::LcdPainter()
+    : m_font(QString::fromLatin1(lcd::FontFamily.data(), qsizetype(lcd::FontFamily.size()))) {
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
-    m_font.setPixelSize(13);
-    m_font.setWeight(QFont::Medium);
+    m_font.setPixelSize(lcd::FontPixelSize);
+    m_font.setWeight(static_cast<QFont::Weight>(lcd::FontWeight));
     // Text rows are 15 pixels high: capitals sit centred in the 13-pixel highlight bar and
     // cursor block, descenders below them.
-    m_baseline = 13.0;
+    m_baseline = lcd::TextBaseline;
     m_advances.fill(-1.0);
 }
 
@@ -63,7 +63,7 @@ void LcdPainter::paint(QPainter& p, const Simulator& simulator, const SimulatorA
     p.setFont(m_font);
 
     const QRect cursorCell = cursorCellRect(screen.cursorRow, screen.cursorColumn);
-    const QPoint cursorBlockPos = cursorCell.topLeft() + QPoint(0, CursorBlockDrop);
+    const QPoint cursorBlockPos = cursorCell.topLeft() + QPoint(0, lcd::CursorBlockDrop);
     if (formEntry) p.drawPixmap(cursorBlockPos, artwork.cursorBlock());
     if (screen.alphaMode) p.drawPixmap(AlphaIndicatorRect.topLeft(), artwork.alphaOn());
 
@@ -77,7 +77,7 @@ void LcdPainter::paint(QPainter& p, const Simulator& simulator, const SimulatorA
         const int y = lcd::TextTop + pitch * i;
         if (!needed(y)) continue;
         if (screen.highlightRow == i + 1) {
-            p.drawPixmap(lcd::TextLeft, y + HighlightBarDrop, artwork.highlightBar());
+            p.drawPixmap(lcd::TextLeft, y + lcd::HighlightBarDrop, artwork.highlightBar());
             p.setPen(Qt::white);
         } else {
             p.setPen(Qt::black);

@@ -33,7 +33,8 @@ inline constexpr QRect AlphaIndicatorRect = toRect(lcd::AlphaIndicator);
 
 // The cursor block of cell (row, column), with room for the letter drawn in it.
 [[nodiscard]] constexpr QRect cursorCellRect(int row, int column) {
-    return {lcd::TextLeft + lcd::CellWidth * column, lcd::TextTop + 12 * row, 9, 15};
+    return {lcd::TextLeft + lcd::CellWidth * column, lcd::TextTop + lcd::CursorRowPitch * row, 9,
+            15};
 }
 
 class LcdPainter {

@@ -1,6 +1,7 @@
-# The try-it page's runtime in share/appgen/web: the page's skeleton, script and styles, the
-# terminal's pictures drawn by the desktop's own artwork, and the terminal's core built for
-# WebAssembly by a sub-build in build/web when Emscripten's em++ is there. Without it the rest
+# The try-it page's runtime in share/appgen/web, included by the top-level build: the page's
+# skeleton, script and styles, the terminal's pictures drawn by the desktop's own artwork
+# (tools/artwork_export), and the terminal's core built for WebAssembly by a sub-build of this
+# folder (CMakeLists.txt) in build/web when Emscripten's em++ is there. Without it the rest
 # builds, and `appgen-cli page` says what is missing. The sanitizers' build leaves it out.
 # The guide's pictures of the page are the browser test's screenshots kept in docs/images.
 file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/docs/images/web-page-*.png)
@@ -14,12 +15,10 @@ endif()
 set(APPGEN_WEB_DIR ${PROJECT_BINARY_DIR}/share/appgen/web)
 set(web_files)
 foreach(file page.html page.js page.css)
-    configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${APPGEN_WEB_DIR}/${file} COPYONLY)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${file} ${APPGEN_WEB_DIR}/${file} COPYONLY)
     list(APPEND web_files ${APPGEN_WEB_DIR}/${file})
 endforeach()
 
-add_executable(artwork_export ${PROJECT_SOURCE_DIR}/web/artwork_export.cpp)
-target_link_libraries(artwork_export PRIVATE appgen_simulator_ui project_warnings)
 add_custom_command(OUTPUT ${APPGEN_WEB_DIR}/artwork.json
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
         $<TARGET_FILE:artwork_export> ${APPGEN_WEB_DIR}/artwork.json
@@ -39,7 +38,7 @@ if(APPGEN_BUILD_WEB AND APPGEN_EMXX AND APPGEN_EMCMAKE)
     set(APPGEN_WEB_CORE ON)
     include(ExternalProject)
     ExternalProject_Add(web_core
-        SOURCE_DIR ${PROJECT_SOURCE_DIR}/web
+        SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}
         BINARY_DIR ${PROJECT_BINARY_DIR}/web
         CONFIGURE_COMMAND ${APPGEN_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
             -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release -DAPPGEN_WEB_OUTPUT=${APPGEN_WEB_DIR}
