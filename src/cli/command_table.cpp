@@ -108,7 +108,8 @@ constexpr UsageItem DumpArguments[] = {
 };
 
 constexpr UsageItem HelpArguments[] = {
-    {"COMMAND", "the command whose usage to print; without it, the list of commands"},
+    {"COMMAND", "the command whose usage to print; without it, the list of commands",
+     Occurs::Optional},
 };
 constexpr ExitStatus HelpExits[] = {
     {0, "success"},
@@ -159,9 +160,11 @@ constexpr Flag ReportFlags[] = {
 
 constexpr UsageItem SimulateArguments[] = {
     {"IN", "the template file to run, or - for a new template"},
-    {"KEY", "1 to 20 presses that pictured key, 51 is the editor's redraw, tick or tick:N "
-            "runs the 100 ms timer once or N times, scan:DATA reads DATA as one scan of the "
-            "scan key"},
+    {"KEY",
+     "1 to 20 presses that pictured key, 51 is the editor's redraw, tick or tick:N "
+     "runs the 100 ms timer once or N times, scan:DATA reads DATA as one scan of the "
+     "scan key",
+     Occurs::Repeated},
 };
 
 constexpr ExitStatus StringsExits[] = {

@@ -14,7 +14,7 @@ namespace appgen::cli {
 
 // Parses the arguments of `command` by its row: nothing, with the usage error shown, when a
 // flag is not among its flags or lacks its value, or the count of positional arguments is not
-// that of its arguments.
+// one its arguments allow (argumentCountProblem).
 [[nodiscard]] std::optional<Options> parseFor(const Command& command, Args args, const Streams& io);
 
 // Writes everything to `stream` or reports why not on `err`: a full disk or a closed pipe is
