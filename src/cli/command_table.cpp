@@ -21,16 +21,12 @@ int printHelp(const Streams& io, const std::string& text) {
 }
 
 int runHelp(const Command& command, Args args, const Streams& io) {
-    if (args.empty()) return printHelp(io, formatOverview(commands()));
-    if (args.size() > 1) return usageError(io.err, command.name, "takes one COMMAND");
-    if (const Command* asked = findCommand(args[0]))
-        return printHelp(io, formatCommandHelp(*asked));
-    return usageError(io.err, command.name, "no command '" + std::string(args[0]) + "'");
-}
-
-// The strings command's body stays with the label tables it prints.
-int runStringsCommand(const Command&, Args args, const Streams& io) {
-    return runStrings(args, io);
+    const auto parsed = parseFor(command, args, io);
+    if (!parsed) return ExitUsage;
+    if (parsed->positional.empty()) return printHelp(io, formatOverview(commands()));
+    const std::string_view name = parsed->positional[0];
+    if (const Command* asked = findCommand(name)) return printHelp(io, formatCommandHelp(*asked));
+    return usageError(io.err, command.name, "no command '" + std::string(name) + "'");
 }
 
 constexpr ExitStatus FileExits[] = {
@@ -232,7 +228,7 @@ constexpr Command Commands[] = {
      "run the emulated terminal on a template from its main menu and print its screen",
      SimulateArguments, SimulateFlags, FileExits},
     {"strings",
-     runStringsCommand,
+     runStrings,
      "strings",
      "print every text a language pack can set, as a language pack",
      {},

@@ -28,8 +28,8 @@ std::optional<Options> parseFor(const Command& command, Args args, const Streams
     return std::nullopt;
 }
 
-int runStrings(Args args, const Streams& io) {
-    if (!args.empty()) return usageError(io.err, "strings", "takes no arguments");
+int runStrings(const Command& command, Args args, const Streams& io) {
+    if (!parseFor(command, args, io)) return ExitUsage;
     return writeOutput(io.out, formatLanguagePack("English", everyTranslatableText()), io.err)
                ? ExitOk
                : ExitFailure;

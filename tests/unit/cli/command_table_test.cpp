@@ -159,6 +159,32 @@ TEST(command_table, a_wrong_count_of_arguments_names_what_the_command_takes) {
     }
 }
 
+// Every command's handler starts by its row: one word too many, or one too few, is the usage
+// line naming what the row takes, before anything is read or run.
+TEST(command_table, every_command_refuses_a_wrong_count_of_arguments_by_its_row) {
+    for (const Command& command : commands()) {
+        std::size_t least = 0;
+        for (const UsageItem& argument : command.arguments)
+            least += argument.occurs == Occurs::Once ? 1 : 0;
+        const bool unbounded =
+            !command.arguments.empty() && command.arguments.back().occurs == Occurs::Repeated;
+        std::vector<std::size_t> wrong;
+        if (!unbounded) wrong.push_back(command.arguments.size() + 1);
+        if (least > 0) wrong.push_back(least - 1);
+        for (const std::size_t given : wrong) {
+            SCOPED_TRACE(std::string(command.name) + " given " + std::to_string(given));
+            const Outcome r = runRow(command, given);
+            EXPECT_EQ(r.status, ExitUsage);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, usageLine(command.name, argumentCountProblem(command, given)));
+            const std::string_view problem =
+                command.arguments.empty() ? "takes no arguments" : "expects ";
+            EXPECT_EQ(r.err.find(problem), r.err.find(": ") + 2) << r.err;
+            EXPECT_EQ(r.err.find("expects ,"), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST(command_table, the_overview_lists_every_command_and_finds_it_by_name) {
     const Outcome r = runLine({"--help"});
     EXPECT_EQ(r.status, ExitOk);
