@@ -245,7 +245,8 @@ constexpr Command Commands[] = {
 
 // A row without its usage does not build, nor does a table out of order or with a name twice.
 static_assert(std::ranges::all_of(Commands, isComplete),
-              "every command needs its synopsis, summary, exit statuses and flags' usage");
+              "every command needs its synopsis, summary, exit statuses, flags' usage and "
+              "arguments as its synopsis shows them");
 static_assert(std::ranges::adjacent_find(Commands, std::ranges::greater_equal{}, &Command::name) ==
                   std::ranges::end(Commands),
               "the commands are in alphabetical order, each once");
