@@ -63,30 +63,10 @@ std::vector<int> packIdsOf(std::string_view window, int control) {
     return ids;
 }
 
-// The controls with an id whose text is no pack's: a label that keeps its built-in text in
-// every language, as the original window's does, labels that show the template's texts or
-// numbers, radio buttons named by a heading, and the character grid, which no pack relabels.
-struct Untranslated {
-    std::string_view window;
-    int first, last; // control ids
-};
-constexpr Untranslated NotFromPacks[] = {
-    {"FormPage", FormRecordLabel, FormRecordLabel}, // "Record :"
-    {"StartupPage", StartupFirstRowLabel,
-     StartupFirstRowLabel + int(StartupRows) - 1}, // the terminal's texts of a group
-    {"LookupPage", LookupFirstKeyRadio,
-     LookupFirstKeyRadio + int(FieldsPerLookup) - 1}, // key-field radio buttons: no text
-    {"SettingsPage", FirstActiveKeyRadio, FirstActiveKeyRadio + 3}, // WEP active key: no text
-    {"LinePropertiesDialog", LineFormNumberText,
-     LineLineNumberText},                                      // the form's and the line's number
-    {"CharacterGridDialog", OkButton, CancelButton},           // the grid's own texts: no
-    {"CharacterGridDialog", GridClearButton, GridClearButton}, // pack replaces them
-};
-
 // Checks that `shown` is a text `strings` gives the window's control; a fault otherwise.
 void expectText(QStringList& faults, std::string_view window, int control, const QString& shown,
                 const QString& what) {
-    for (const Untranslated& u : NotFromPacks)
+    for (const UntranslatedControls& u : untranslatedControls())
         if (u.window == window && control >= u.first && control <= u.last) return;
     const std::vector<int> ids = packIdsOf(window, control);
     const QString where = QString::fromUtf8(window.data(), qsizetype(window.size())) +
