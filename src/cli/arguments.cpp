@@ -82,16 +82,20 @@ std::optional<DownloadArguments> parseDownloadArguments(Args args, std::string& 
         problem = argumentCountProblem("IN", options->positional.size());
         return std::nullopt;
     }
-    if (!options->has("--device")) {
+    return downloadArguments(*options, problem);
+}
+
+std::optional<DownloadArguments> downloadArguments(const Options& options, std::string& problem) {
+    if (!options.has("--device")) {
         problem = "missing --device";
         return std::nullopt;
     }
     DownloadArguments parsed;
-    parsed.in = options->positional.front();
-    parsed.devices = options->values.at("--device");
-    parsed.throughCradle = options->has("--cradle");
-    if (options->has("--baud")) {
-        const auto text = singleValue(*options, "--baud", problem);
+    parsed.in = options.positional.front();
+    parsed.devices = options.values.at("--device");
+    parsed.throughCradle = options.has("--cradle");
+    if (options.has("--baud")) {
+        const auto text = singleValue(options, "--baud", problem);
         if (!text) return std::nullopt;
         const auto bps = parseNumber(*text, 1, 1'000'000);
         const auto speed =
@@ -104,8 +108,8 @@ std::optional<DownloadArguments> parseDownloadArguments(Args args, std::string& 
         }
         parsed.speedIndex = int(speed - DownloadSpeeds.begin());
     }
-    if (options->has("--retries")) {
-        const auto text = singleValue(*options, "--retries", problem);
+    if (options.has("--retries")) {
+        const auto text = singleValue(options, "--retries", problem);
         if (!text) return std::nullopt;
         const auto n = parseNumber(*text, 0, 1'000'000);
         if (!n) {
@@ -124,17 +128,21 @@ std::optional<TerminalArguments> parseTerminalArguments(Args args, std::string& 
         problem = "takes no arguments, got '" + std::string(options->positional[0]) + "'";
         return std::nullopt;
     }
+    return terminalArguments(*options, problem);
+}
+
+std::optional<TerminalArguments> terminalArguments(const Options& options, std::string& problem) {
     TerminalArguments parsed;
-    const auto link = singleValue(*options, "--link", problem);
+    const auto link = singleValue(options, "--link", problem);
     if (!link) return std::nullopt;
-    const auto save = singleValue(*options, "--save", problem);
+    const auto save = singleValue(options, "--save", problem);
     if (!save) return std::nullopt;
     parsed.link = *link;
     parsed.save = *save;
-    parsed.behindCradle = options->has("--cradle");
-    parsed.paced = !options->has("--fast");
-    if (options->has("--hang-up-after")) {
-        const auto text = singleValue(*options, "--hang-up-after", problem);
+    parsed.behindCradle = options.has("--cradle");
+    parsed.paced = !options.has("--fast");
+    if (options.has("--hang-up-after")) {
+        const auto text = singleValue(options, "--hang-up-after", problem);
         if (!text) return std::nullopt;
         parsed.hangUpAfter = parseNumber(*text, 0, long(DownloadBlockCount) - 1);
         if (!parsed.hangUpAfter) {
@@ -143,8 +151,8 @@ std::optional<TerminalArguments> parseTerminalArguments(Args args, std::string& 
             return std::nullopt;
         }
     }
-    if (options->has("--wait")) {
-        const auto text = singleValue(*options, "--wait", problem);
+    if (options.has("--wait")) {
+        const auto text = singleValue(options, "--wait", problem);
         if (!text) return std::nullopt;
         parsed.waitSeconds = parseNumber(*text, 1, MaxWaitSeconds);
         if (!parsed.waitSeconds) {

@@ -67,7 +67,11 @@ struct DownloadArguments {
     int speedIndex = 0; // into DownloadSpeeds
     long retries = 0;
 };
-// Nothing, with the problem in a few words, for bad usage.
+// The values of options parsed by DownloadFlags with IN as their one positional argument;
+// nothing, with the problem in a few words, for bad usage.
+[[nodiscard]] std::optional<DownloadArguments> downloadArguments(const Options& options,
+                                                                 std::string& problem);
+// The same from the words of a command line: their flags and count checked first.
 [[nodiscard]] std::optional<DownloadArguments> parseDownloadArguments(Args args,
                                                                       std::string& problem);
 
@@ -97,6 +101,11 @@ struct TerminalArguments {
     std::optional<long> hangUpAfter; // blocks, below the image's 120
     std::optional<long> waitSeconds; // give up after this long without a byte; else wait on
 };
+// The values of options parsed by TerminalFlags, without positional arguments.
+[[nodiscard]] std::optional<TerminalArguments> terminalArguments(const Options& options,
+                                                                 std::string& problem);
+// The same from the words of a command line: their flags checked first, and no positional
+// argument.
 [[nodiscard]] std::optional<TerminalArguments> parseTerminalArguments(Args args,
                                                                       std::string& problem);
 

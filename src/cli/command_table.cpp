@@ -21,16 +21,12 @@ int printHelp(const Streams& io, const std::string& text) {
 }
 
 int runHelp(const Command& command, Args args, const Streams& io) {
-    if (args.empty()) return printHelp(io, formatOverview(commands()));
-    if (args.size() > 1) return usageError(io.err, command.name, "takes one COMMAND");
-    if (const Command* asked = findCommand(args[0]))
-        return printHelp(io, formatCommandHelp(*asked));
-    return usageError(io.err, command.name, "no command '" + std::string(args[0]) + "'");
-}
-
-// The strings command's body stays with the label tables it prints.
-int runStringsCommand(const Command&, Args args, const Streams& io) {
-    return runStrings(args, io);
+    const auto parsed = parseFor(command, args, io);
+    if (!parsed) return ExitUsage;
+    if (parsed->positional.empty()) return printHelp(io, formatOverview(commands()));
+    const std::string_view name = parsed->positional[0];
+    if (const Command* asked = findCommand(name)) return printHelp(io, formatCommandHelp(*asked));
+    return usageError(io.err, command.name, "no command '" + std::string(name) + "'");
 }
 
 constexpr ExitStatus FileExits[] = {
@@ -108,7 +104,8 @@ constexpr UsageItem DumpArguments[] = {
 };
 
 constexpr UsageItem HelpArguments[] = {
-    {"COMMAND", "the command whose usage to print; without it, the list of commands"},
+    {"COMMAND", "the command whose usage to print; without it, the list of commands",
+     Occurs::Optional},
 };
 constexpr ExitStatus HelpExits[] = {
     {0, "success"},
@@ -159,9 +156,11 @@ constexpr Flag ReportFlags[] = {
 
 constexpr UsageItem SimulateArguments[] = {
     {"IN", "the template file to run, or - for a new template"},
-    {"KEY", "1 to 20 presses that pictured key, 51 is the editor's redraw, tick or tick:N "
-            "runs the 100 ms timer once or N times, scan:DATA reads DATA as one scan of the "
-            "scan key"},
+    {"KEY",
+     "1 to 20 presses that pictured key, 51 is the editor's redraw, tick or tick:N "
+     "runs the 100 ms timer once or N times, scan:DATA reads DATA as one scan of the "
+     "scan key",
+     Occurs::Repeated},
 };
 
 constexpr ExitStatus StringsExits[] = {
@@ -229,7 +228,7 @@ constexpr Command Commands[] = {
      "run the emulated terminal on a template from its main menu and print its screen",
      SimulateArguments, SimulateFlags, FileExits},
     {"strings",
-     runStringsCommand,
+     runStrings,
      "strings",
      "print every text a language pack can set, as a language pack",
      {},
@@ -246,7 +245,8 @@ constexpr Command Commands[] = {
 
 // A row without its usage does not build, nor does a table out of order or with a name twice.
 static_assert(std::ranges::all_of(Commands, isComplete),
-              "every command needs its synopsis, summary, exit statuses and flags' usage");
+              "every command needs its synopsis, summary, exit statuses, flags' usage and "
+              "arguments as its synopsis shows them");
 static_assert(std::ranges::adjacent_find(Commands, std::ranges::greater_equal{}, &Command::name) ==
                   std::ranges::end(Commands),
               "the commands are in alphabetical order, each once");

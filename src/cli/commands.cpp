@@ -19,33 +19,17 @@ bool writeOutput(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     return false;
 }
 
-namespace {
-
-// "IN", "IN and OUT", "A, B and C": the arguments a command expects.
-std::string argumentNames(std::span<const UsageItem> arguments) {
-    std::string names;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) names += i + 1 == arguments.size() ? " and " : ", ";
-        names += arguments[i].name;
-    }
-    return names;
-}
-
-} // namespace
-
 std::optional<Options> parseFor(const Command& command, Args args, const Streams& io) {
     std::string problem;
     auto parsed = parseOptions(args, command.flags, problem);
-    if (parsed && parsed->positional.size() != command.arguments.size())
-        problem = argumentCountProblem(argumentNames(command.arguments), parsed->positional.size());
-    else if (parsed)
-        return parsed;
+    if (parsed) problem = argumentCountProblem(command, parsed->positional.size());
+    if (problem.empty()) return parsed;
     usageError(io.err, command.name, problem);
     return std::nullopt;
 }
 
-int runStrings(Args args, const Streams& io) {
-    if (!args.empty()) return usageError(io.err, "strings", "takes no arguments");
+int runStrings(const Command& command, Args args, const Streams& io) {
+    if (!parseFor(command, args, io)) return ExitUsage;
     return writeOutput(io.out, formatLanguagePack("English", everyTranslatableText()), io.err)
                ? ExitOk
                : ExitFailure;

@@ -12,17 +12,17 @@
 
 namespace appgen::cli {
 
-// Parses the arguments of `command` by its row: nothing, with the usage error shown, when a
-// flag is not among its flags or lacks its value, or the count of positional arguments is not
-// that of its arguments.
+// Parses the arguments of `command` by its row, as every handler starts: nothing, with the
+// usage error shown, when a flag is not among its flags or lacks its value, or the count of
+// positional arguments is not one its arguments allow (argumentCountProblem).
 [[nodiscard]] std::optional<Options> parseFor(const Command& command, Args args, const Streams& io);
 
 // Writes everything to `stream` or reports why not on `err`: a full disk or a closed pipe is
 // a failure.
 [[nodiscard]] bool writeOutput(std::FILE* stream, std::string_view bytes, std::FILE* err);
 
-// Prints the texts of every label table; it checks its arguments itself.
-int runStrings(Args args, const Streams& io);
+// Prints the texts of every label table.
+int runStrings(const Command& command, Args args, const Streams& io);
 int runNew(const Command& command, Args args, const Streams& io);
 int runResave(const Command& command, Args args, const Streams& io);
 int runImage(const Command& command, Args args, const Streams& io);

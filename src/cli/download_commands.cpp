@@ -133,8 +133,10 @@ const char* describe(DownloadResult result) {
 } // namespace
 
 int runDownload(const Command& command, Args args, const Streams& io) {
+    const auto options = parseFor(command, args, io);
+    if (!options) return ExitUsage;
     std::string problem;
-    const auto parsed = parseDownloadArguments(args, problem);
+    const auto parsed = downloadArguments(*options, problem);
     if (!parsed) return usageError(io.err, command.name, problem);
     const int speedIndex = parsed->speedIndex;
     const long retries = parsed->retries;
@@ -433,8 +435,10 @@ int serveDownload(CliSession& cli, const TerminalRun& run) {
 } // namespace
 
 int runTerminal(const Command& command, Args args, const Streams& io) {
+    const auto options = parseFor(command, args, io);
+    if (!options) return ExitUsage;
     std::string problem;
-    const auto parsed = parseTerminalArguments(args, problem);
+    const auto parsed = terminalArguments(*options, problem);
     if (!parsed) return usageError(io.err, command.name, problem);
 #ifdef _WIN32
     CliSession cli(io);
@@ -466,7 +470,7 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
 }
 
 int runPorts(const Command& command, Args args, const Streams& io) {
-    if (!args.empty()) return usageError(io.err, command.name, "takes no arguments");
+    if (!parseFor(command, args, io)) return ExitUsage;
     const auto entries = listPorts(systemPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
     std::string out;

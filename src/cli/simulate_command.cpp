@@ -58,8 +58,10 @@ void printScreen(std::FILE* out, const Simulator& sim) {
 } // namespace
 
 int runSimulate(const Command& command, Args args, const Streams& io) {
+    const auto options = parseFor(command, args, io);
+    if (!options) return ExitUsage;
     std::string why;
-    const auto parsed = parseSimulateArguments(args, why);
+    const auto parsed = simulateArguments(*options, why);
     if (!parsed) return usageError(io.err, command.name, why);
 
     CliSession cli(io);

@@ -62,9 +62,7 @@ std::optional<std::tm> parseNow(std::string_view text) {
 }
 
 std::optional<SimulateArguments> parseSimulateArguments(Args args, std::string& why) {
-    std::optional<std::string_view> in;
-    std::string_view nowText = DefaultNow;
-    SimulateArguments parsed;
+    Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == SimulateFlags[0].name) {
@@ -72,29 +70,41 @@ std::optional<SimulateArguments> parseSimulateArguments(Args args, std::string& 
                 why = "--now needs a date and time";
                 return std::nullopt;
             }
-            nowText = args[++i];
+            options.values[arg].push_back(args[++i]);
         } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
             why = "unknown option " + std::string(arg);
             return std::nullopt;
-        } else if (!in) {
-            in = arg;
-        } else if (const auto step = parseStep(arg)) {
-            parsed.steps.push_back(*step);
         } else {
-            why = "not a key, tick or scan: " + std::string(arg);
-            return std::nullopt;
+            options.positional.push_back(arg);
         }
     }
-    if (!in || in->empty()) {
+    return simulateArguments(options, why);
+}
+
+std::optional<SimulateArguments> simulateArguments(const Options& options, std::string& why) {
+    const auto& words = options.positional;
+    if (words.empty() || words.front().empty()) {
         why = "no template given";
         return std::nullopt;
     }
+    SimulateArguments parsed;
+    parsed.in = words.front();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const auto step = parseStep(words[i]);
+        if (!step) {
+            why = "not a key, tick or scan: " + std::string(words[i]);
+            return std::nullopt;
+        }
+        parsed.steps.push_back(*step);
+    }
+    const auto given = options.values.find(SimulateFlags[0].name);
+    const std::string_view nowText =
+        given == options.values.end() ? DefaultNow : given->second.back();
     const auto now = parseNow(nowText);
     if (!now) {
         why = "not a date and time: " + std::string(nowText);
         return std::nullopt;
     }
-    parsed.in = *in;
     parsed.now = *now;
     return parsed;
 }

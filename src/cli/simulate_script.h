@@ -47,7 +47,11 @@ struct SimulateArguments {
     std::tm now{};
     std::vector<Step> steps;
 };
-// Nothing, with the reason in `why`, for bad usage.
+// The values of options parsed by SimulateFlags with IN and the keys as their positional
+// arguments; nothing, with the reason in `why`, for bad usage. The last --now counts.
+[[nodiscard]] std::optional<SimulateArguments> simulateArguments(const Options& options,
+                                                                 std::string& why);
+// The same from the words of a command line, their flags checked first.
 [[nodiscard]] std::optional<SimulateArguments> parseSimulateArguments(Args args, std::string& why);
 
 // A clock standing at one local time; sleeping only moves its steady time.

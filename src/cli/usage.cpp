@@ -55,6 +55,33 @@ std::string flagUsageName(const Flag& flag) {
     return name;
 }
 
+std::string argumentCountProblem(const Command& command, std::size_t given) {
+    const auto arguments = command.arguments;
+    std::size_t least = 0;
+    bool fixed = true;
+    for (const UsageItem& argument : arguments) {
+        if (argument.occurs == Occurs::Once)
+            ++least;
+        else
+            fixed = false;
+    }
+    const bool unbounded = !arguments.empty() && arguments.back().occurs == Occurs::Repeated;
+    if (given >= least && (unbounded || given <= arguments.size())) return {};
+    if (arguments.empty()) return "takes no arguments";
+    // "IN and OUT" for a fixed count, "IN [OUT]" or "IN [KEY ...]" as the synopsis has them.
+    std::string names;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const UsageItem& argument = arguments[i];
+        if (i > 0) names += !fixed ? " " : i + 1 == arguments.size() ? " and " : ", ";
+        if (argument.occurs == Occurs::Once)
+            names += argument.name;
+        else
+            names += "[" + std::string(argument.name) +
+                     (argument.occurs == Occurs::Repeated ? " ...]" : "]");
+    }
+    return argumentCountProblem(names, given);
+}
+
 std::span<const UsageItem> programOptions() {
     return ProgramOptions;
 }

@@ -22,10 +22,15 @@ struct Streams {
     std::FILE* err;
 };
 
+// How often a command's argument is given: once, perhaps (the synopsis shows "[NAME]"), or
+// any number of times (a last one, "[NAME ...]").
+enum class Occurs { Once, Optional, Repeated };
+
 // An argument or a program option and what it means.
 struct UsageItem {
     std::string_view name;
     std::string_view description;
+    Occurs occurs = Occurs::Once; // for an argument
 };
 
 struct ExitStatus {
@@ -49,18 +54,54 @@ struct Command {
     std::span<const ExitStatus> exitStatuses;
 };
 
+// Whether `synopsis` shows `name` between "[" and `close` ("]" or " ...]").
+[[nodiscard]] constexpr bool showsBracketed(std::string_view synopsis, std::string_view name,
+                                            std::string_view close) {
+    for (std::size_t at = synopsis.find(name); at != std::string_view::npos;
+         at = synopsis.find(name, at + 1))
+        if (at > 0 && synopsis[at - 1] == '[' &&
+            synopsis.substr(at + name.size(), close.size()) == close)
+            return true;
+    return false;
+}
+
 // A row the usage can be printed from: a synopsis that begins with the name, a summary, exit
-// statuses, and flags whose value names are given exactly when they take one. (The handler is
-// not compared here: GCC's sanitizers make a function's address no constant; the table test
-// runs every row's handler.)
+// statuses, and flags whose value names are given exactly when they take one. Its arguments
+// can be told apart by position: those given once come first, a repeated one is last, and the
+// synopsis brackets the optional and repeated ones as the count problem names them. (The
+// handler is not compared here: GCC's sanitizers make a function's address no constant; the
+// table test runs every row's handler.)
 [[nodiscard]] constexpr bool isComplete(const Command& c) {
     if (c.name.empty() || c.summary.empty() || c.exitStatuses.empty() ||
         c.synopsis.substr(0, c.name.size()) != c.name)
         return false;
     for (const Flag& flag : c.flags)
         if (flag.description.empty() || flag.takesValue == flag.value.empty()) return false;
+    bool optionalSeen = false;
+    for (std::size_t i = 0; i < c.arguments.size(); ++i) {
+        const UsageItem& argument = c.arguments[i];
+        switch (argument.occurs) {
+        case Occurs::Once:
+            if (optionalSeen) return false;
+            break;
+        case Occurs::Optional:
+            if (!showsBracketed(c.synopsis, argument.name, "]")) return false;
+            optionalSeen = true;
+            break;
+        case Occurs::Repeated:
+            if (i + 1 != c.arguments.size() || !showsBracketed(c.synopsis, argument.name, " ...]"))
+                return false;
+            break;
+        }
+    }
     return true;
 }
+
+// What a command says when it is given `given` positional arguments and its row takes another
+// count: "takes no arguments", "expects IN and OUT, got 3 arguments", or, with optional or
+// repeated ones, the arguments as the synopsis shows them: "expects IN [KEY ...], got 0
+// arguments". Empty when the row takes that count.
+[[nodiscard]] std::string argumentCountProblem(const Command& command, std::size_t given);
 
 // "--baud BPS": a flag as its usage names it.
 [[nodiscard]] std::string flagUsageName(const Flag& flag);

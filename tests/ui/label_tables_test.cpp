@@ -29,6 +29,7 @@
 #include "editor/ui/line_properties_dialog.h"
 #include "editor/ui/parameter_dialog.h"
 #include "editor_fixture.h"
+#include "shell/label_ids.h"
 #include "shell/label_tables.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/main_window.h"
@@ -63,30 +64,10 @@ std::vector<int> packIdsOf(std::string_view window, int control) {
     return ids;
 }
 
-// The controls with an id whose text is no pack's: a label that keeps its built-in text in
-// every language, as the original window's does, labels that show the template's texts or
-// numbers, radio buttons named by a heading, and the character grid, which no pack relabels.
-struct Untranslated {
-    std::string_view window;
-    int first, last; // control ids
-};
-constexpr Untranslated NotFromPacks[] = {
-    {"FormPage", FormRecordLabel, FormRecordLabel}, // "Record :"
-    {"StartupPage", StartupFirstRowLabel,
-     StartupFirstRowLabel + int(StartupRows) - 1}, // the terminal's texts of a group
-    {"LookupPage", LookupFirstKeyRadio,
-     LookupFirstKeyRadio + int(FieldsPerLookup) - 1}, // key-field radio buttons: no text
-    {"SettingsPage", FirstActiveKeyRadio, FirstActiveKeyRadio + 3}, // WEP active key: no text
-    {"LinePropertiesDialog", LineFormNumberText,
-     LineLineNumberText},                                      // the form's and the line's number
-    {"CharacterGridDialog", OkButton, CancelButton},           // the grid's own texts: no
-    {"CharacterGridDialog", GridClearButton, GridClearButton}, // pack replaces them
-};
-
 // Checks that `shown` is a text `strings` gives the window's control; a fault otherwise.
 void expectText(QStringList& faults, std::string_view window, int control, const QString& shown,
                 const QString& what) {
-    for (const Untranslated& u : NotFromPacks)
+    for (const UntranslatedControls& u : untranslatedControls())
         if (u.window == window && control >= u.first && control <= u.last) return;
     const std::vector<int> ids = packIdsOf(window, control);
     const QString where = QString::fromUtf8(window.data(), qsizetype(window.size())) +
@@ -105,6 +86,23 @@ void expectText(QStringList& faults, std::string_view window, int control, const
                           .arg(shown, wanted.join(QStringLiteral(" or ")));
 }
 
+// A control's id at or above the one the registry names as the next free one in its hundred
+// would be handed out again: the tables or untranslatedControls() must know it.
+void expectKnownId(QStringList& faults, std::string_view window, int control,
+                   const QWidget* widget) {
+    static const std::vector<WindowFreeIds> free =
+        nextFreeControlIds(allLabelTables(), untranslatedControls());
+    for (const WindowFreeIds& w : free)
+        for (const FreeControlId& f : w.free)
+            if (w.window == window && control / 100 * 100 == f.hundred && control >= f.next)
+                faults << QString::fromUtf8(window.data(), qsizetype(window.size())) +
+                              QStringLiteral(": %1 %2 is no id the registry knows, which names "
+                                             "%3 as free")
+                                  .arg(QString::fromLatin1(widget->metaObject()->className()))
+                                  .arg(control)
+                                  .arg(f.next);
+}
+
 // Each control of `window` marked with an id that shows a text (labels, buttons, group boxes),
 // and, when the window's tables give it one, its caption.
 QStringList faultsOf(QWidget* window, std::string_view name, bool captionOnly = false) {
@@ -115,6 +113,7 @@ QStringList faultsOf(QWidget* window, std::string_view name, bool captionOnly = 
     for (QWidget* child : window->findChildren<QWidget*>()) {
         const QVariant id = child->property("appgenControlId");
         if (!id.isValid()) continue;
+        expectKnownId(faults, name, id.toInt(), child);
         QString text;
         if (auto* button = qobject_cast<QAbstractButton*>(child))
             text = button->text();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command_table.h"
+#include "cli/commands.h"
 
 namespace appgen::cli {
 namespace {
@@ -32,6 +33,34 @@ Outcome runLine(const std::vector<std::string_view>& words) {
     const int status = dispatch(words, {out, err});
     return {status, contents(out), contents(err)};
 }
+
+// Runs a row's handler on `count` words that are no flags.
+Outcome runRow(const Command& command, std::size_t count) {
+    const std::vector<std::string_view> words(count, "word");
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = command.run(command, words, {out, err});
+    return {status, contents(out), contents(err)};
+}
+
+std::string usageLine(std::string_view command, std::string_view problem) {
+    return "appgen-cli " + std::string(command) + ": " + std::string(problem) +
+           "; see 'appgen-cli " + std::string(command) + " --help'\n";
+}
+
+// The handler of a made-up row: as every handler starts.
+int parseOnly(const Command& command, Args args, const Streams& io) {
+    return parseFor(command, args, io) ? ExitOk : ExitUsage;
+}
+
+constexpr ExitStatus MadeUpExits[] = {{0, "success"}, {2, "bad usage"}};
+constexpr UsageItem One[] = {{"IN", "in"}};
+constexpr UsageItem Three[] = {{"A", "a"}, {"B", "b"}, {"C", "c"}};
+constexpr UsageItem Perhaps[] = {{"COMMAND", "a command", Occurs::Optional}};
+constexpr UsageItem InPerhapsOut[] = {{"IN", "in"}, {"OUT", "out", Occurs::Optional}};
+constexpr UsageItem InThenKeys[] = {{"IN", "in"}, {"KEY", "a key", Occurs::Repeated}};
+constexpr UsageItem PerhapsThenOnce[] = {{"A", "a", Occurs::Optional}, {"B", "b"}};
+constexpr UsageItem KeysThenIn[] = {{"KEY", "a key", Occurs::Repeated}, {"IN", "in"}};
 
 TEST(command_table, every_command_answers_help_with_its_usage) {
     for (const Command& command : commands()) {
@@ -72,6 +101,87 @@ TEST(command_table, the_synopsis_shows_every_flag_and_argument) {
         for (const UsageItem& argument : command.arguments)
             EXPECT_NE(command.synopsis.find(argument.name), std::string_view::npos)
                 << argument.name;
+    }
+}
+
+// A row's arguments can be told apart by position, and the synopsis brackets those that may
+// be left out as the count problem names them.
+static_assert(
+    isComplete({"range", parseOnly, "range IN [OUT]", "s", InPerhapsOut, {}, MadeUpExits}));
+static_assert(
+    isComplete({"keys", parseOnly, "keys IN [KEY ...]", "s", InThenKeys, {}, MadeUpExits}));
+static_assert(
+    !isComplete({"range", parseOnly, "range IN OUT", "s", InPerhapsOut, {}, MadeUpExits}));
+static_assert(!isComplete({"keys", parseOnly, "keys IN [KEY]", "s", InThenKeys, {}, MadeUpExits}));
+static_assert(!isComplete({"gap", parseOnly, "gap [A] B", "s", PerhapsThenOnce, {}, MadeUpExits}));
+static_assert(
+    !isComplete({"keys", parseOnly, "keys [KEY ...] IN", "s", KeysThenIn, {}, MadeUpExits}));
+
+// Each shape of arguments: the counts a row takes run its handler, any other is one usage
+// line that names the command and what it takes.
+TEST(command_table, a_wrong_count_of_arguments_names_what_the_command_takes) {
+    struct Case {
+        Command row;
+        std::size_t given;
+        std::string_view problem; // empty: the count is taken
+    };
+    const Case cases[] = {
+        {{"none", parseOnly, "none", "s", {}, {}, MadeUpExits}, 0, ""},
+        {{"none", parseOnly, "none", "s", {}, {}, MadeUpExits}, 1, "takes no arguments"},
+        {{"one", parseOnly, "one IN", "s", One, {}, MadeUpExits}, 1, ""},
+        {{"one", parseOnly, "one IN", "s", One, {}, MadeUpExits}, 0, "expects IN, got 0 arguments"},
+        {{"one", parseOnly, "one IN", "s", One, {}, MadeUpExits}, 2, "expects IN, got 2 arguments"},
+        {{"three", parseOnly, "three A B C", "s", Three, {}, MadeUpExits},
+         1,
+         "expects A, B and C, got 1 argument"},
+        {{"perhaps", parseOnly, "perhaps [COMMAND]", "s", Perhaps, {}, MadeUpExits}, 0, ""},
+        {{"perhaps", parseOnly, "perhaps [COMMAND]", "s", Perhaps, {}, MadeUpExits}, 1, ""},
+        {{"perhaps", parseOnly, "perhaps [COMMAND]", "s", Perhaps, {}, MadeUpExits},
+         2,
+         "expects [COMMAND], got 2 arguments"},
+        {{"range", parseOnly, "range IN [OUT]", "s", InPerhapsOut, {}, MadeUpExits}, 2, ""},
+        {{"range", parseOnly, "range IN [OUT]", "s", InPerhapsOut, {}, MadeUpExits},
+         0,
+         "expects IN [OUT], got 0 arguments"},
+        {{"range", parseOnly, "range IN [OUT]", "s", InPerhapsOut, {}, MadeUpExits},
+         3,
+         "expects IN [OUT], got 3 arguments"},
+        {{"keys", parseOnly, "keys IN [KEY ...]", "s", InThenKeys, {}, MadeUpExits}, 7, ""},
+        {{"keys", parseOnly, "keys IN [KEY ...]", "s", InThenKeys, {}, MadeUpExits},
+         0,
+         "expects IN [KEY ...], got 0 arguments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row.name) + " given " + std::to_string(c.given));
+        const Outcome r = runRow(c.row, c.given);
+        EXPECT_EQ(r.status, c.problem.empty() ? ExitOk : ExitUsage);
+        EXPECT_EQ(r.err, c.problem.empty() ? "" : usageLine(c.row.name, c.problem));
+    }
+}
+
+// Every command's handler starts by its row: one word too many, or one too few, is the usage
+// line naming what the row takes, before anything is read or run.
+TEST(command_table, every_command_refuses_a_wrong_count_of_arguments_by_its_row) {
+    for (const Command& command : commands()) {
+        std::size_t least = 0;
+        for (const UsageItem& argument : command.arguments)
+            least += argument.occurs == Occurs::Once ? 1 : 0;
+        const bool unbounded =
+            !command.arguments.empty() && command.arguments.back().occurs == Occurs::Repeated;
+        std::vector<std::size_t> wrong;
+        if (!unbounded) wrong.push_back(command.arguments.size() + 1);
+        if (least > 0) wrong.push_back(least - 1);
+        for (const std::size_t given : wrong) {
+            SCOPED_TRACE(std::string(command.name) + " given " + std::to_string(given));
+            const Outcome r = runRow(command, given);
+            EXPECT_EQ(r.status, ExitUsage);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, usageLine(command.name, argumentCountProblem(command, given)));
+            const std::string_view problem =
+                command.arguments.empty() ? "takes no arguments" : "expects ";
+            EXPECT_EQ(r.err.find(problem), r.err.find(": ") + 2) << r.err;
+            EXPECT_EQ(r.err.find("expects ,"), std::string::npos) << r.err;
+        }
     }
 }
 
