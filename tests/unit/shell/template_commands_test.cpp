@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/string_loader.h"
 #include "shell/preferences.h"
@@ -168,6 +169,41 @@ TEST(open, starts_among_the_samples_installed_beside_the_program) {
     EXPECT_EQ(session.files(dialogs).samplesDirectory, samples);
     session.programDirectory.clear();
     EXPECT_EQ(session.samplesDirectory(), "");
+}
+
+// Two instances on one configuration folder: each save keeps the other's files on the list,
+// the newest first, and each instance's menu shows them after its own save.
+TEST(save, two_sessions_on_one_configuration_keep_both_recent_lists) {
+    test::TempDir dir;
+    Session first, second;
+    test::FakeDialogs dialogs;
+    for (Session* s : {&first, &second}) {
+        s->configDirectory = dir.path();
+        readPreferences(s->preferences, s->configDirectory);
+        startSession(*s);
+    }
+    const auto save = [&](Session& s, const char* name) {
+        s.currentFile = (dir.path() / name).string();
+        auto files = s.files(dialogs);
+        return saveTemplate(files);
+    };
+    const auto recent = [&](const Preferences& p) {
+        std::vector<std::string> names;
+        for (int i = 0; i < p.recentCount; ++i)
+            names.push_back(
+                std::filesystem::path(p.recentFiles[std::size_t(i)].view()).filename().string());
+        return names;
+    };
+    ASSERT_TRUE(save(first, "a.ATF"));
+    ASSERT_TRUE(save(second, "b.ATF"));
+    ASSERT_TRUE(save(first, "c.ATF"));
+    Preferences back;
+    ASSERT_TRUE(readPreferences(back, dir.path()));
+    EXPECT_EQ(recent(back), (std::vector<std::string>{"c.ATF", "b.ATF", "a.ATF"}));
+    EXPECT_EQ(back.lastFile.view(), (dir.path() / "c.ATF").string());
+    EXPECT_EQ(recent(first.preferences), recent(back));
+    EXPECT_EQ(recent(second.preferences), (std::vector<std::string>{"b.ATF", "a.ATF"}));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 } // namespace
