@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #if defined(_WIN32)
@@ -62,9 +64,27 @@ fs::path temporaryName(std::random_device& random, const char* prefix = ".atf-")
     return name;
 }
 
+// FNV-1a, 64 bits: enough to tell one file's versions apart, and needs no library.
+std::uint64_t contentHash(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+void stampBytes(FileStamp* stamp, std::string_view bytes) {
+    if (!stamp) return;
+    stamp->exists = true;
+    stamp->hashed = bytes.size();
+    stamp->hash = contentHash(bytes);
+}
+
 #if defined(_WIN32)
 
-bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error) {
+bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error,
+               FileStamp* stamp) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (ec) {
@@ -87,6 +107,12 @@ bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std:
         return false;
     }
     bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (stamp) {
+        stamp->size = static_cast<std::uint64_t>(fs::file_size(path, ec));
+        const auto time = fs::last_write_time(path, ec).time_since_epoch();
+        stamp->modified = std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+        stampBytes(stamp, bytes);
+    }
     return true;
 }
 
@@ -132,7 +158,8 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
 
 #else
 
-bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error) {
+bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error,
+               FileStamp* stamp) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer, for ever if none comes.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -168,6 +195,12 @@ bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std:
     ::close(fd);
     if (code != 0) return false;
     bytes.resize(got);
+    if (stamp) {
+        stamp->size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+        stamp->modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                          static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+        stampBytes(stamp, bytes);
+    }
     return true;
 }
 
@@ -293,12 +326,36 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
 
 } // namespace
 
+bool FileStamp::sameContent(const FileStamp& other) const {
+    if (exists != other.exists) return false;
+    if (!exists) return true;
+    if (size != other.size || hashed != other.hashed || hash != other.hash) return false;
+    return hashed == size || modified == other.modified;
+}
+
 bool readRegularFile(const fs::path& path, std::size_t limit, std::string& bytes,
                      std::string& error) {
     bytes.clear();
-    if (readWhole(path, limit, bytes, error)) return true;
+    if (readWhole(path, limit, bytes, error, nullptr)) return true;
     bytes.clear();
     return false;
+}
+
+bool readRegularFile(const fs::path& path, std::size_t limit, std::string& bytes,
+                     std::string& error, FileStamp& stamp) {
+    stamp = FileStamp{};
+    bytes.clear();
+    if (readWhole(path, limit, bytes, error, &stamp)) return true;
+    stamp = FileStamp{};
+    bytes.clear();
+    return false;
+}
+
+FileStamp fileStamp(const fs::path& path, std::size_t limit) {
+    std::string bytes, error;
+    FileStamp stamp;
+    (void)readRegularFile(path, limit, bytes, error, stamp);
+    return stamp;
 }
 
 std::string readFilePrefix(const fs::path& path, std::size_t limit) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -16,6 +17,30 @@ namespace appgen {
 // be read.
 [[nodiscard]] bool readRegularFile(const std::filesystem::path& path, std::size_t limit,
                                    std::string& bytes, std::string& error);
+
+// What a regular file held when it was read: its size and modification time as the system gave
+// them on the opened file, and a hash of the bytes read. Two stamps of one file, taken with the
+// same limit, tell whether it was written in between.
+struct FileStamp {
+    bool exists = false; // false: there was no regular file to read
+    std::uint64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds since the file system's epoch
+    std::uint64_t hashed = 0;  // how many bytes from the start the hash covers
+    std::uint64_t hash = 0;
+
+    // Whether both hold the same bytes: the same size and hash, and where the hash covers
+    // only the start, the same modification time too. A file written again with its own
+    // bytes, or only touched, counts as the same.
+    [[nodiscard]] bool sameContent(const FileStamp& other) const;
+};
+
+// As readRegularFile, and `stamp` describes the file as it was read (exists only on success).
+[[nodiscard]] bool readRegularFile(const std::filesystem::path& path, std::size_t limit,
+                                   std::string& bytes, std::string& error, FileStamp& stamp);
+
+// The stamp of the file at `path` now, its first `limit` bytes hashed; a file that cannot be
+// read as a regular file (missing among others) gives a stamp that does not exist.
+[[nodiscard]] FileStamp fileStamp(const std::filesystem::path& path, std::size_t limit);
 
 // As readRegularFile, for readers that treat every failure alike: such a file gives no bytes.
 [[nodiscard]] std::string readFilePrefix(const std::filesystem::path& path, std::size_t limit);

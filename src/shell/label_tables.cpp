@@ -20,6 +20,7 @@ constexpr LabelTable Tables[] = {
     {"MainWindow design check", "CheckDesignLabels", CheckDesignLabels},
     {"MainWindow web page", "WebPageLabels", WebPageLabels},
     {"MainWindow short file", "ShortFileLabels", ShortFileLabels},
+    {"MainWindow changed file", "ChangedFileLabels", ChangedFileLabels},
     {"PreferencesDialog", "PreferencesDialogLabels", PreferencesDialogLabels},
     {"PreferencesDialog port list", "PortListLabels", PortListLabels},
     {"About box", "AboutBoxLabels", AboutBoxLabels},

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "base/file_io.h"
+#include "base/file_lock.h"
+#include "base/system_clock.h"
 
 namespace appgen {
 
@@ -132,35 +134,59 @@ bool readPreferences(Preferences& prefs, const std::filesystem::path& directory)
     return !content.empty();
 }
 
-bool writePreferences(const Preferences& prefs, const std::filesystem::path& directory) {
+void mergeRecentFiles(Preferences& prefs, const Preferences& onDisk, std::string_view newest) {
+    std::array<Text<256>, MaxRecentFiles> merged{};
+    int count = 0;
+    const auto add = [&](std::string_view path) {
+        const auto end = merged.begin() + count;
+        if (count == MaxRecentFiles || path.empty() ||
+            std::any_of(merged.begin(), end, [&](const Text<256>& t) { return t.view() == path; }))
+            return;
+        merged[static_cast<std::size_t>(count++)].assign(path);
+    };
+    add(newest);
+    const Preferences* const sources[] = {&onDisk, &prefs};
+    for (const Preferences* source : sources) {
+        const int n = std::clamp(source->recentCount, 0, MaxRecentFiles);
+        for (int i = 0; i < n; ++i)
+            add(source->recentFiles[static_cast<std::size_t>(i)].view());
+    }
+    prefs.recentFiles = merged;
+    prefs.recentCount = count;
+}
+
+namespace {
+
+// Reads the file again under the lock, merges its recent files into `prefs` and writes them.
+bool writeMerged(Preferences& prefs, const std::filesystem::path& directory,
+                 std::string_view newest, Clock* clock) {
+    SystemClock systemClock;
+    // Not taking the lock (another instance stuck, or a folder that allows no lock file)
+    // must not cost the user the preferences: the write goes ahead as it would without it.
+    const FileLock lock(directory / PreferencesLockName, clock ? *clock : systemClock,
+                        PreferencesLockPatience);
+    Preferences onDisk;
+    readPreferences(onDisk, directory);
+    mergeRecentFiles(prefs, onDisk, newest);
     const std::string text = formatPreferences(prefs);
     std::string reason;
     return writeFileAtomically(directory / PreferencesFileName, text, reason);
 }
 
+} // namespace
+
+bool writePreferences(const Preferences& prefs, const std::filesystem::path& directory,
+                      Clock* clock) {
+    Preferences merged = prefs;
+    return writeMerged(merged, directory, {}, clock);
+}
+
 bool addRecentFile(Preferences& prefs, std::string_view currentFile,
-                   const std::filesystem::path& directory) {
+                   const std::filesystem::path& directory, Clock* clock) {
     prefs.lastFile.assign(currentFile);
     // Compare with the path as it is stored, so a path cut to the capacity finds itself.
-    const std::string_view path = prefs.lastFile.view();
-
-    const int oldCount = std::clamp(prefs.recentCount, 0, MaxRecentFiles);
-    const auto old = prefs.recentFiles;
-    const auto oldBegin = old.begin();
-    const auto oldEnd = oldBegin + oldCount;
-    const bool found =
-        std::any_of(oldBegin, oldEnd, [&](const Text<256>& t) { return t.view() == path; });
-    const int count = !found && oldCount < MaxRecentFiles ? oldCount + 1 : oldCount;
-
-    prefs.recentFiles[0].assign(path);
-    int filled = 1;
-    for (auto it = oldBegin; it != oldEnd && filled < count; ++it) {
-        if (it->view() != path) prefs.recentFiles[static_cast<std::size_t>(filled++)] = *it;
-    }
-    for (auto i = static_cast<std::size_t>(filled); i < prefs.recentFiles.size(); ++i)
-        prefs.recentFiles[i].clear();
-    prefs.recentCount = filled; // below `count` only when the old list repeated an entry
-    return writePreferences(prefs, directory);
+    const std::string path(prefs.lastFile.view());
+    return writeMerged(prefs, directory, path, clock);
 }
 
 std::string recentFileItemText(int number, std::string_view path) {

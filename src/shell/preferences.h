@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,7 +16,13 @@
 
 namespace appgen {
 
+class Clock;
+
 inline constexpr std::string_view PreferencesFileName = "DIZ4ezAR.ini";
+// Held beside the preferences file while one instance reads, merges and writes it.
+inline constexpr std::string_view PreferencesLockName = "DIZ4ezAR.ini.lock";
+// How long a write waits for another instance's before it goes ahead without the lock.
+inline constexpr std::chrono::milliseconds PreferencesLockPatience{2000};
 inline constexpr std::size_t PreferencesBufferSize = 1300;
 inline constexpr int MaxRecentFiles = 4;
 
@@ -60,14 +67,25 @@ void parsePreferences(Preferences& prefs, std::string_view content);
 // else false with the defaults in force.
 bool readPreferences(Preferences& prefs, const std::filesystem::path& directory);
 
-// Writes the file whole, replacing the old one; false when it cannot be written.
-bool writePreferences(const Preferences& prefs, const std::filesystem::path& directory);
+// The recent files after other instances may have written theirs: `newest` first (unless
+// empty), then the entries of `onDisk` in their order, then those of `prefs` that are left,
+// each once and at most MaxRecentFiles. Every other field of `prefs` stays.
+void mergeRecentFiles(Preferences& prefs, const Preferences& onDisk, std::string_view newest);
 
-// After a template file was saved: it becomes the last file and the most recent entry (an
-// entry equal to it moves to the front; when the list is full the oldest drops out), then the
-// preferences are written. Returns what writePreferences returned.
+// Writes the file whole, replacing the old one; false when it cannot be written. Under the
+// lock file (waiting at most PreferencesLockPatience on `clock`, the system's when null, then
+// writing anyway), the file is read again and the recent files it holds now are merged in, so
+// that no other instance's saves are lost; every other field is written as `prefs` has it.
+bool writePreferences(const Preferences& prefs, const std::filesystem::path& directory,
+                      Clock* clock = nullptr);
+
+// After a template file was saved: it becomes the last file and the most recent entry, ahead
+// of the recent files in the preferences file now and then this instance's own (an entry
+// equal to it moves to the front; when the list is full the oldest drops out); `prefs` takes
+// that list, and the preferences are written as writePreferences does. Returns whether they
+// were written.
 bool addRecentFile(Preferences& prefs, std::string_view currentFile,
-                   const std::filesystem::path& directory);
+                   const std::filesystem::path& directory, Clock* clock = nullptr);
 
 // The popup-menu text of recent entry `number` (1 to 4): "&n:  " and the path, a path of more
 // than 40 characters shown as its first 15, "..." and its last 22.

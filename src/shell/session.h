@@ -26,6 +26,7 @@ struct Session {
     DefaultMessageTables defaults{};
     ApplicationTemplate tmpl{};
     std::string currentFile;
+    FileOnDisk currentFileOnDisk; // what currentFile held when it was read or saved here
     bool modified = false;
 
     // Where language packs are looked for: the program directory, the installed data folder

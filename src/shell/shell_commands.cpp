@@ -138,6 +138,7 @@ void Shell::run(int command) {
     case CmdNew:
         if (!mayDiscard()) return;
         m_session.currentFile.clear();
+        m_session.currentFileOnDisk = {};
         m_session.modified = false;
         resetAll();
         m_host.openEditorSheet();

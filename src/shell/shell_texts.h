@@ -93,6 +93,16 @@ inline constexpr std::array<PackLabel, 2> ShortFileLabels{{
      "%1 is %2 bytes, shorter than a template (%3); the rest is the defaults."},
 }};
 
+// The question before Save writes over a file that another program changed since it was
+// opened or saved here: %1 the file.
+inline constexpr int ChangedFileCaptionText = 1;
+inline constexpr int ChangedFileText = 2;
+inline constexpr std::array<PackLabel, 2> ChangedFileLabels{{
+    {ChangedFileCaptionText, 2032, "File changed"},
+    {ChangedFileText, 2033,
+     "Another program has changed %1 since it was opened or saved here. Overwrite it?"},
+}};
+
 // `pattern` with %1, %2 ... replaced by the values in order; any other % stays as it is.
 [[nodiscard]] std::string fillPlaceholders(std::string_view pattern,
                                            std::span<const std::string> values);

@@ -1,6 +1,7 @@
 #include "shell/template_commands.h"
 
 #include <memory>
+#include <system_error>
 
 #include "base/dialogs.h"
 #include "base/file_io.h"
@@ -31,19 +32,43 @@ bool acceptPathLength(TemplateFiles& files, std::string_view path) {
     return false;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || (std::filesystem::equivalent(a, b, ec) && !ec);
+}
+
+// Whether Save may write `path`: yes, unless it is the file read or saved here and another
+// program has changed it since; then the user decides.
+bool mayOverwrite(TemplateFiles& files, const std::string& path) {
+    const FileOnDisk* known = files.onDisk;
+    if (!known || !known->stamp.exists || !sameFile(known->path, path)) return true;
+    const FileStamp now = fileStamp(path, TemplateFileSize);
+    // A file removed meanwhile holds nothing to lose; one written again with the same bytes
+    // loses nothing either.
+    if (!now.exists || now.sameContent(known->stamp)) return true;
+    const LanguageState& language = files.strings.language();
+    const std::string values[] = {path};
+    return files.dialogs.message(
+               labelText(ChangedFileLabels, ChangedFileCaptionText, language),
+               fillPlaceholders(labelText(ChangedFileLabels, ChangedFileText, language), values),
+               MessageIcon::Question, MessageButtons::YesNoDefaultNo) == Answer::Yes;
+}
+
 } // namespace
 
 bool readTemplateFile(TemplateFiles& files, const std::string& path) {
     std::string bytes;
     std::string reason;
+    FileStamp stamp;
     // A file that cannot be opened, or is no regular file, fails silently.
-    if (!readRegularFile(path, TemplateFileSize, bytes, reason)) return false;
+    if (!readRegularFile(path, TemplateFileSize, bytes, reason, stamp)) return false;
     // A file fills only the blocks it holds: the rest of a fresh template keeps the defaults.
     auto fresh = std::make_unique<ApplicationTemplate>();
     resetNewTemplate(*fresh, files.defaults);
     if (!readTemplateBytes(*fresh, bytes, files.dialogs, files.strings)) return false;
     files.tmpl = *fresh;
     files.currentFile = path;
+    if (files.onDisk) *files.onDisk = {path, stamp};
     // Older versions are short by design; a short file of the current format lost its end,
     // and what it lacks now has the defaults: the user is told, once the file is read.
     if (bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes)) {
@@ -97,7 +122,10 @@ bool openTemplate(TemplateFiles& files) {
 
 bool saveTemplate(TemplateFiles& files) {
     if (files.currentFile.empty()) return saveTemplateAs(files);
-    return writeTemplateFile(files, files.currentFile);
+    const std::string path = files.currentFile;
+    if (!mayOverwrite(files, path) || !writeTemplateFile(files, path)) return false;
+    if (files.onDisk) *files.onDisk = {path, fileStamp(path, TemplateFileSize)};
+    return true;
 }
 
 bool saveTemplateAs(TemplateFiles& files) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/file_io.h"
 #include "template/application_template.h"
 #include "template/defaults.h"
 #include "template/template_file.h"
@@ -14,6 +15,13 @@ namespace appgen {
 class Dialogs;
 class StringLoader;
 struct Preferences;
+
+// A template file as this program last read or wrote it, by which Save notices that another
+// program wrote it since.
+struct FileOnDisk {
+    std::string path; // empty: none
+    FileStamp stamp;
+};
 
 // What the file commands work on: the one template, the name of its file, the preferences
 // that learn of every saved file, the user, and the default texts a fresh template takes.
@@ -26,12 +34,14 @@ struct TemplateFiles {
     StringLoader& strings;
     const DefaultMessageTables& defaults;
     std::filesystem::path samplesDirectory; // where Open starts when it offers no file; or empty
+    FileOnDisk* onDisk = nullptr; // the current file as read or saved here; null: never looked at
 };
 
 // Reads the file at `path` into a freshly reset template. Only a file that was read replaces
 // the template and becomes `currentFile`; otherwise both stay as they were. False (without a
 // message) when the file cannot be opened, and false after the reader's message when it is
 // refused.
+// A file read is recorded in `onDisk`.
 bool readTemplateFile(TemplateFiles& files, const std::string& path);
 
 // Normalises the template and writes it to `path` without ever losing the previous file; a
@@ -41,6 +51,9 @@ bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path);
 
 // The Open, Save and Save As commands; each returns false when the user cancelled or the file
 // was refused or could not be written, and then leaves the template and its file name alone.
+// Save (and Save As onto the current file) first compares the file with `onDisk`: when another
+// program has changed it since, the user is asked whether to overwrite it (No by default); a
+// file removed meanwhile is written without a question. A saved file is recorded in `onDisk`.
 bool openTemplate(TemplateFiles& files);
 bool saveTemplate(TemplateFiles& files);
 bool saveTemplateAs(TemplateFiles& files);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +69,60 @@ TEST(read_regular_file, refuses_what_is_not_a_regular_file_with_the_reason) {
         EXPECT_EQ(bytes, "");
         EXPECT_EQ(readFilePrefix(c.path, 100), "");
     }
+}
+
+TEST(file_stamp, describes_the_file_as_it_was_read) {
+    test::TempDir dir;
+    const auto file = dir.write("a", "0123456789");
+    std::string bytes, error;
+    FileStamp stamp;
+    ASSERT_TRUE(readRegularFile(file, 4, bytes, error, stamp));
+    EXPECT_EQ(bytes, "0123");
+    EXPECT_TRUE(stamp.exists);
+    EXPECT_EQ(stamp.size, 10u);
+    EXPECT_EQ(stamp.hashed, 4u);
+    EXPECT_TRUE(stamp.sameContent(fileStamp(file, 4)));
+
+    EXPECT_FALSE(readRegularFile(dir.path(), 4, bytes, error, stamp));
+    EXPECT_FALSE(stamp.exists) << "a failed read stamps nothing";
+    EXPECT_FALSE(fileStamp(dir.path() / "missing", 4).exists);
+    EXPECT_FALSE(fileStamp(dir.path(), 4).exists) << "a folder is no file to compare";
+}
+
+// A stamp taken when a file was read, against one taken after something else happened to it.
+TEST(file_stamp, tells_another_content_from_the_same_one_written_again) {
+    struct Case {
+        std::string_view name;
+        std::string_view after; // the content written over "0123456789"
+        bool touched;           // the modification time moved on too
+        std::size_t limit;      // how much of the file the stamps hash
+        bool same;
+    };
+    const Case cases[] = {
+        {"untouched", "0123456789", false, 100, true},
+        {"written again with its own bytes", "0123456789", true, 100, true},
+        {"one byte other, same size", "0123456780", true, 100, false},
+        {"one byte other, the time put back", "0123456780", false, 100, false},
+        {"longer", "0123456789A", true, 100, false},
+        {"the end unhashed and touched", "0123456780", true, 4, false},
+        {"the end unhashed, untouched", "0123456789", false, 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto file = dir.write("a", "0123456789");
+        const auto time = fs::last_write_time(file) - std::chrono::seconds(10);
+        fs::last_write_time(file, time);
+        const FileStamp before = fileStamp(file, c.limit);
+        dir.write("a", c.after);
+        fs::last_write_time(file, c.touched ? time + std::chrono::seconds(5) : time);
+        EXPECT_EQ(fileStamp(file, c.limit).sameContent(before), c.same);
+    }
+    test::TempDir dir;
+    const auto file = dir.write("a", "x");
+    const FileStamp before = fileStamp(file, 100);
+    fs::remove(file);
+    EXPECT_FALSE(fileStamp(file, 100).sameContent(before)) << "a removed file";
 }
 
 TEST(write_file_atomically, replaces_a_regular_file_and_keeps_its_permissions) {

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_lock.h"
 #include "shell/preferences.h"
+#include "support/fake_clock.h"
 #include "support/fifo_feeder.h"
 #include "support/temp_dir.h"
 
@@ -425,6 +427,69 @@ TEST(add_recent_file, updates_the_list_even_when_it_cannot_be_written) {
     EXPECT_FALSE(addRecentFile(prefs, "new.ATF", dir.path() / "missing"));
     EXPECT_EQ(prefs.lastFile.view(), "new.ATF");
     EXPECT_EQ(valuesOf(prefs).recentFiles, (std::vector<std::string>{"new.ATF", "r1", "r2", "r3"}));
+}
+
+// What another instance wrote meanwhile is kept: this save first, then the file's entries as
+// they are, then what only this instance knew.
+TEST(merge_recent_files, puts_the_save_first_then_the_file_then_the_own_list) {
+    struct Case {
+        std::string_view name;
+        std::vector<std::string> own, onDisk;
+        std::string_view newest;
+        std::vector<std::string> merged;
+    };
+    const Case cases[] = {
+        {"another instance saved b", {"a"}, {"b", "a"}, "c", {"c", "b", "a"}},
+        {"the save was on the file's list", {"a"}, {"b", "c", "a"}, "c", {"c", "b", "a"}},
+        {"entries only this instance knows", {"x", "y"}, {"b"}, "c", {"c", "b", "x", "y"}},
+        {"cut to four", {"y", "z"}, {"1", "2", "3", "4"}, "c", {"c", "1", "2", "3"}},
+        {"no file", {"a", "b"}, {}, "c", {"c", "a", "b"}},
+        {"a write without a save", {"a", "x"}, {"b", "a"}, "", {"b", "a", "x"}},
+        {"repeats within one list", {"a", "a"}, {"b", "b"}, "", {"b", "a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences prefs = preferencesOf({"own.ATF", 1, 77, 3, 1, 1, "Deutsch", c.own});
+        const Preferences onDisk = preferencesOf({"disk.ATF", 0, 5, 0, 0, 0, "0", c.onDisk});
+        mergeRecentFiles(prefs, onDisk, c.newest);
+        EXPECT_EQ(valuesOf(prefs), (Values{"own.ATF", 1, 77, 3, 1, 1, "Deutsch", c.merged}))
+            << "only the recent files are merged";
+    }
+}
+
+TEST(write_preferences, merges_the_recent_files_another_instance_wrote_meanwhile) {
+    test::TempDir dir;
+    Preferences first, second;
+    ASSERT_TRUE(addRecentFile(first, "a.ATF", dir.path()));
+    second.comPort = 9;
+    ASSERT_TRUE(addRecentFile(second, "b.ATF", dir.path()));
+    EXPECT_EQ(valuesOf(second).recentFiles, (std::vector<std::string>{"b.ATF", "a.ATF"}));
+
+    first.comPort = 4;
+    ASSERT_TRUE(writePreferences(first, dir.path()));
+    Preferences back;
+    ASSERT_TRUE(readPreferences(back, dir.path()));
+    EXPECT_EQ(valuesOf(back), (Values{"a.ATF", 0, 4, 0, 0, 0, "0", {"b.ATF", "a.ATF"}}))
+        << "this instance's fields, both instances' files";
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{std::string(PreferencesFileName)})
+        << "the lock file is gone";
+}
+
+// An instance that holds the lock and does not let go (stopped, say) delays a write by the
+// patience at most; then the preferences are written all the same.
+TEST(write_preferences, waits_a_bounded_time_for_the_lock_then_writes_anyway) {
+    test::TempDir dir;
+    test::FakeClock clock;
+    const FileLock stuck(dir.path() / PreferencesLockName, clock, PreferencesLockPatience);
+    ASSERT_TRUE(stuck.held());
+    const auto start = clock.now();
+    Preferences prefs = preferencesOf(ExampleValues);
+    EXPECT_TRUE(addRecentFile(prefs, "/home/a/z.ATF", dir.path(), &clock));
+    EXPECT_EQ(clock.now() - start, PreferencesLockPatience);
+    Preferences back;
+    ASSERT_TRUE(readPreferences(back, dir.path()));
+    EXPECT_EQ(valuesOf(back).recentFiles,
+              (std::vector<std::string>{"/home/a/z.ATF", "/home/a/x.ATF", "/home/a/y.ATF"}));
 }
 
 TEST(recent_file_item_text, numbers_the_path_and_shortens_long_ones) {

@@ -476,6 +476,47 @@ TEST(shell_save, clears_the_flag_only_on_success) {
     EXPECT_EQ(f->session.currentFile, (f->dir.path() / "s.ATF").string());
 }
 
+// Two windows on one file, and this one is closed with unsaved work after the other saved:
+// declining to overwrite keeps both the other's file and this window open with its work.
+TEST(shell_close, declining_to_overwrite_another_save_keeps_the_work) {
+    auto f = fixture();
+    const auto path = f->dir.path() / "same.ATF";
+    f->session.currentFile = path.string();
+    f->edit();
+    f->shell.run(CmdSave);
+    ASSERT_FALSE(f->session.modified);
+
+    auto other = fixture();
+    other->dialogs.openPaths = {path};
+    other->shell.run(CmdOpen);
+    other->session.tmpl.startFrom = 3;
+    other->shell.run(CmdSave);
+    ASSERT_TRUE(other->dialogs.messages.empty());
+
+    f->edit();
+    f->dialogs.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(f->shell.mayClose());
+    EXPECT_TRUE(f->session.modified);
+    ASSERT_EQ(f->dialogs.messages.size(), 2u);
+    EXPECT_EQ(f->dialogs.messages[0], SaveQuestion);
+    EXPECT_EQ(f->dialogs.messages[1].rfind(
+                  "File changed: Another program has changed " + path.string() + " since", 0),
+              0u);
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(12);
+    EXPECT_EQ(in.get(), 3) << "the other window's save is kept";
+
+    // New forgets the file: saving the fresh template under its name asks only the Save
+    // dialog's own question.
+    f->dialogs.messages.clear();
+    f->dialogs.answers = {Answer::No};
+    f->shell.run(CmdNew);
+    f->dialogs.savePaths = {path};
+    f->shell.run(CmdSaveAs);
+    EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{SaveQuestion});
+    EXPECT_FALSE(f->session.modified);
+}
+
 TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
     LanguageState language;
     Preferences prefs;

@@ -1,10 +1,13 @@
 // The Open, Save and Save As commands over real files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/string_loader.h"
 #include "shell/preferences.h"
@@ -21,12 +24,13 @@ namespace {
 struct Fixture : test::DefaultTemplate {
     test::FakeDialogs dialogs;
     std::string currentFile;
+    FileOnDisk onDisk;
     Preferences preferences;
     test::TempDir dir;
 
     TemplateFiles files() {
-        return {tmpl,    currentFile, &preferences, dir.path(),
-                dialogs, strings,     defaults,     dir.path() / "samples"};
+        return {tmpl,    currentFile, &preferences,           dir.path(), dialogs,
+                strings, defaults,    dir.path() / "samples", &onDisk};
     }
 };
 
@@ -168,6 +172,145 @@ TEST(open, starts_among_the_samples_installed_beside_the_program) {
     EXPECT_EQ(session.files(dialogs).samplesDirectory, samples);
     session.programDirectory.clear();
     EXPECT_EQ(session.samplesDirectory(), "");
+}
+
+std::string changedQuestion(const std::filesystem::path& path) {
+    return "File changed: Another program has changed " + path.string() +
+           " since it was opened or saved here. Overwrite it?";
+}
+
+// Two windows on one file: this one opened or saved it, and then something happened to it.
+// Save asks before it writes over another program's work, and only then.
+TEST(save, asks_before_writing_over_a_file_another_program_changed) {
+    enum class Meanwhile { Nothing, SameBytesLater, OtherBytes, Removed };
+    struct Case {
+        std::string_view name;
+        Meanwhile meanwhile;
+        std::deque<Answer> answers;
+        bool asked, written;
+    };
+    const Case cases[] = {
+        {"untouched", Meanwhile::Nothing, {}, false, true},
+        {"written again with the same bytes", Meanwhile::SameBytesLater, {}, false, true},
+        {"changed, and No keeps the other's file",
+         Meanwhile::OtherBytes,
+         {Answer::No},
+         true,
+         false},
+        {"changed, and Yes writes", Meanwhile::OtherBytes, {Answer::Yes}, true, true},
+        {"removed", Meanwhile::Removed, {}, false, true},
+    };
+    for (const bool opened : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (opened ? ", opened" : ", saved"));
+            auto f = fixture();
+            auto other = fixture();
+            auto files = f->files();
+            auto otherFiles = other->files();
+            const auto path = f->dir.path() / "same.ATF";
+            other->currentFile = path.string();
+            if (opened) {
+                other->tmpl.startFrom = 3;
+                ASSERT_TRUE(saveTemplate(otherFiles));
+                ASSERT_TRUE(readTemplateFile(files, path.string()));
+            } else {
+                f->currentFile = path.string();
+                ASSERT_TRUE(saveTemplate(files));
+            }
+            f->tmpl.startFrom = 6;
+
+            const auto time = std::filesystem::last_write_time(path);
+            if (c.meanwhile == Meanwhile::SameBytesLater) {
+                const std::string bytes = readFile(path);
+                std::ofstream(path, std::ios::binary) << bytes;
+                std::filesystem::last_write_time(path, time + std::chrono::seconds(5));
+            }
+            if (c.meanwhile == Meanwhile::OtherBytes) {
+                other->tmpl.startFrom = 4;
+                ASSERT_TRUE(saveTemplate(otherFiles));
+                std::filesystem::last_write_time(path, time); // even when the time says nothing
+            }
+            if (c.meanwhile == Meanwhile::Removed) std::filesystem::remove(path);
+
+            f->dialogs.answers = c.answers;
+            EXPECT_EQ(saveTemplate(files), c.written);
+            EXPECT_EQ(f->dialogs.messages,
+                      c.asked ? std::vector{changedQuestion(path)} : std::vector<std::string>{});
+            EXPECT_EQ(f->dialogs.asked, c.asked ? std::vector{MessageButtons::YesNoDefaultNo}
+                                                : std::vector<MessageButtons>{});
+            EXPECT_EQ(readFile(path)[12], c.written ? 6 : 4);
+            EXPECT_EQ(f->currentFile, path.string());
+            if (!c.written) continue;
+            f->dialogs.messages.clear();
+            ASSERT_TRUE(saveTemplate(files));
+            EXPECT_TRUE(f->dialogs.messages.empty()) << "its own save is no other program's";
+        }
+    }
+}
+
+TEST(save_as, asks_only_onto_the_open_file_that_another_program_changed) {
+    auto f = fixture();
+    auto other = fixture();
+    auto files = f->files();
+    auto otherFiles = other->files();
+    const auto open = f->dir.path() / "open.ATF";
+    const auto elsewhere = f->dir.path() / "elsewhere.ATF";
+    f->currentFile = open.string();
+    ASSERT_TRUE(saveTemplate(files));
+    for (const auto& path : {open, elsewhere}) {
+        other->currentFile = path.string();
+        other->tmpl.startFrom = 4;
+        ASSERT_TRUE(saveTemplate(otherFiles));
+    }
+
+    f->tmpl.startFrom = 6;
+    f->dialogs.savePaths = {f->dir.path() / "open", elsewhere};
+    f->dialogs.answers = {Answer::No};
+    EXPECT_FALSE(saveTemplateAs(files)) << "onto the open file, under another spelling";
+    EXPECT_EQ(f->dialogs.messages, std::vector{changedQuestion(open)});
+    EXPECT_EQ(readFile(open)[12], 4);
+    EXPECT_EQ(f->currentFile, open.string());
+
+    f->dialogs.messages.clear();
+    EXPECT_TRUE(saveTemplateAs(files)) << "another file: the Save dialog asked already";
+    EXPECT_TRUE(f->dialogs.messages.empty());
+    EXPECT_EQ(readFile(elsewhere)[12], 6);
+    EXPECT_EQ(f->currentFile, elsewhere.string());
+}
+
+// Two instances on one configuration folder: each save keeps the other's files on the list,
+// the newest first, and each instance's menu shows them after its own save.
+TEST(save, two_sessions_on_one_configuration_keep_both_recent_lists) {
+    test::TempDir dir;
+    Session first, second;
+    test::FakeDialogs dialogs;
+    for (Session* s : {&first, &second}) {
+        s->configDirectory = dir.path();
+        readPreferences(s->preferences, s->configDirectory);
+        startSession(*s);
+    }
+    const auto save = [&](Session& s, const char* name) {
+        s.currentFile = (dir.path() / name).string();
+        auto files = s.files(dialogs);
+        return saveTemplate(files);
+    };
+    const auto recent = [&](const Preferences& p) {
+        std::vector<std::string> names;
+        for (int i = 0; i < p.recentCount; ++i)
+            names.push_back(
+                std::filesystem::path(p.recentFiles[std::size_t(i)].view()).filename().string());
+        return names;
+    };
+    ASSERT_TRUE(save(first, "a.ATF"));
+    ASSERT_TRUE(save(second, "b.ATF"));
+    ASSERT_TRUE(save(first, "c.ATF"));
+    Preferences back;
+    ASSERT_TRUE(readPreferences(back, dir.path()));
+    EXPECT_EQ(recent(back), (std::vector<std::string>{"c.ATF", "b.ATF", "a.ATF"}));
+    EXPECT_EQ(back.lastFile.view(), (dir.path() / "c.ATF").string());
+    EXPECT_EQ(recent(first.preferences), recent(back));
+    EXPECT_EQ(recent(second.preferences), (std::vector<std::string>{"b.ATF", "a.ATF"}));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 } // namespace
