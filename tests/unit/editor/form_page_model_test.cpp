@@ -10,6 +10,7 @@
 #include "editor/form_page_model.h"
 #include "support/default_template.h"
 #include "support/fake_dialogs.h"
+#include "support/same_bytes.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -25,10 +26,7 @@ std::unique_ptr<Fixture> fresh() {
     return std::make_unique<Fixture>();
 }
 
-template <class T>
-bool sameBytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using test::sameBytes;
 
 // A line with every property set away from its default.
 void setProperties(FormRecord& form, int i) {
