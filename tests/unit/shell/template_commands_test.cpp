@@ -1,8 +1,6 @@
 // The Open, Save and Save As commands over real files in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "shell/template_commands.h"
 #include "support/default_template.h"
 #include "support/fake_dialogs.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 #include "template/defaults.h"
 
@@ -34,10 +33,7 @@ std::unique_ptr<Fixture> fixture() {
     return std::make_unique<Fixture>();
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::contentOf;
 
 TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
     auto f = fixture();
@@ -50,7 +46,7 @@ TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
     ASSERT_TRUE(saveTemplateAs(files));
     const auto path = f->dir.path() / "first.ATF";
     EXPECT_EQ(f->currentFile, path.string());
-    const std::string bytes = readFile(path);
+    const std::string bytes = contentOf(path);
     ASSERT_EQ(bytes.size(), TemplateFileSize);
     EXPECT_EQ(bytes.substr(0, 10), std::string("K4xxRF132\0", 10));
     EXPECT_EQ(f->tmpl.userMenu.itemCount, 1) << "saving normalises the template";
@@ -61,7 +57,7 @@ TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
 
     f->tmpl.startFrom = 6;
     ASSERT_TRUE(saveTemplate(files)) << "Save writes to the current file without asking";
-    EXPECT_EQ(readFile(path)[12], 6);
+    EXPECT_EQ(contentOf(path)[12], 6);
 }
 
 TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
@@ -70,7 +66,7 @@ TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
     const auto good = f->dir.path() / "good.ATF";
     f->currentFile = good.string();
     ASSERT_TRUE(saveTemplate(files));
-    const std::string before = readFile(good);
+    const std::string before = contentOf(good);
 
     // A folder in the way of the file, and a folder that does not exist.
     std::filesystem::create_directory(f->dir.path() / "taken.ATF");
@@ -84,7 +80,7 @@ TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
         EXPECT_EQ(f->dialogs.messages[0].rfind("Error: Cannot save ", 0), 0u);
     }
     EXPECT_EQ(f->preferences.recentCount, 1);
-    EXPECT_EQ(readFile(good), before);
+    EXPECT_EQ(contentOf(good), before);
     for (const auto& entry : std::filesystem::directory_iterator(f->dir.path()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary left";
 }
@@ -101,7 +97,7 @@ TEST(save_as, refuses_a_name_with_a_line_break_and_keeps_the_preferences) {
         const auto good = f->dir.path() / "good.ATF";
         f->currentFile = good.string();
         ASSERT_TRUE(saveTemplate(files));
-        const std::string prefsBefore = readFile(f->dir.path() / PreferencesFileName);
+        const std::string prefsBefore = contentOf(f->dir.path() / PreferencesFileName);
 
         f->dialogs.savePaths = {f->dir.path() / name};
         EXPECT_FALSE(saveTemplateAs(files));
@@ -112,7 +108,7 @@ TEST(save_as, refuses_a_name_with_a_line_break_and_keeps_the_preferences) {
                   0u);
         EXPECT_EQ(f->currentFile, good.string());
         EXPECT_FALSE(std::filesystem::exists(f->dir.path() / (name + ".ATF")));
-        EXPECT_EQ(readFile(f->dir.path() / PreferencesFileName), prefsBefore);
+        EXPECT_EQ(contentOf(f->dir.path() / PreferencesFileName), prefsBefore);
 
         Preferences back;
         ASSERT_TRUE(readPreferences(back, f->dir.path()));
