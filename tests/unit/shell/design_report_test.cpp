@@ -104,6 +104,16 @@ TEST(design_report, agrees_with_the_check_on_the_wireless_secrets) {
          },
          "",
          {"WEP active key: key 2", "WEP key 2: set"}},
+        {"a 128-bit key with a byte only in its thirteenth",
+         [](TerminalSettingsB& b) {
+             b.setWepEnabled(true);
+             b.wepKeyLength = 1;
+             b.wepActiveKey = 1;
+             b.wepKeys[1].fill(0);
+             b.wepKeys[1][12] = 'Q';
+         },
+         "",
+         {"WEP active key: key 2", "WEP key 2: set"}},
         {"a passphrase with a zero first byte",
          [](TerminalSettingsB& b) {
              b.setEapEnabled(false);
