@@ -201,24 +201,8 @@ row 6: |$B16|
 row 7: ||
 END
 
-run "goods receiving: ESC on the items takes the next order, ESC there the main menu" \
-    goods_receiving 1 7 7 1 2 19 17 17 <<END
-state: MainMenuState
-screen: 0
-highlight: 3
-cursor: 1 6
-alpha: 0
-pitch: 17
-row 0: |IP:127.0.0.1    |
-row 1: ||
-row 2: |1.Take data |
-row 3: |2.Utilities |
-row 4: |            |
-row 5: |            |
-row 6: |            |
-row 7: |            |
-clock: |JAN03,2027 14:05 |
-END
+main_menu "goods receiving: ESC on the items takes the next order, ESC there the main menu" \
+    "1 6" simulate "$atf_dir/goods_receiving.ATF" 1 7 7 1 2 19 17 17
 
 run "asset check: a tag, then a digit where Y or N belongs" asset_check \
     1 1 1 11 1 19 10 2 tick:7 8 tick:7 10 1 2 3 4 5 6 19 2 <<END

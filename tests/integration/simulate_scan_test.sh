@@ -37,7 +37,6 @@ poke "$t/ext.ATF" "$(type_at 2)" '\001'
 poke "$t/ext.ATF" "$(prompt_at 2)" 'Q:\000'
 
 B16='                '
-B12='            '
 
 # form CURSOR ROW0 ROW1 [ROW2]: the screen of a form of the files above, filling in.
 form() {
@@ -79,23 +78,7 @@ row 7: |********************|
 END
 }
 
-expect "a scan in the main menu is ignored" simulate "$t/scan.ATF" scan:AB <<END
-state: MainMenuState
-screen: 0
-highlight: 3
-cursor: 0 0
-alpha: 0
-pitch: 17
-row 0: |IP:127.0.0.1    |
-row 1: ||
-row 2: |1.Take data |
-row 3: |2.Utilities |
-row 4: |$B12|
-row 5: |$B12|
-row 6: |$B12|
-row 7: |$B12|
-clock: |JAN03,2027 14:05 |
-END
+main_menu "a scan in the main menu is ignored" "0 0" simulate "$t/scan.ATF" scan:AB
 
 # 1. The keypad-only line.
 form "0 5" "Code:" "N:" | expect "a keypad line ignores a scan" simulate "$t/keypad.ATF" 1 scan:AB

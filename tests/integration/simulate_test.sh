@@ -60,61 +60,15 @@ poke "$t/menu.ATF" "$(prompt_at 0)" 'L:\000'
 B16='                '
 B12='            '
 
-expect "the main menu of a new template" simulate - <<END
-state: MainMenuState
-screen: 0
-highlight: 3
-cursor: 0 0
-alpha: 0
-pitch: 17
-row 0: |IP:127.0.0.1    |
-row 1: ||
-row 2: |1.Take data |
-row 3: |2.Utilities |
-row 4: |$B12|
-row 5: |$B12|
-row 6: |$B12|
-row 7: |$B12|
-clock: |JAN03,2027 14:05 |
-END
+main_menu "the main menu of a new template" "0 0" simulate -
 
-expect "Take data without a program" simulate - 1 <<END
+main_menu_after "Take data without a program" "0 0" simulate - 1 <<END
 box: Download: Please define your program!
 command: New
-state: MainMenuState
-screen: 0
-highlight: 3
-cursor: 0 0
-alpha: 0
-pitch: 17
-row 0: |IP:127.0.0.1    |
-row 1: ||
-row 2: |1.Take data |
-row 3: |2.Utilities |
-row 4: |$B12|
-row 5: |$B12|
-row 6: |$B12|
-row 7: |$B12|
-clock: |JAN03,2027 14:05 |
 END
 
-expect "the clock at --now in its second half" simulate - --now 2030-12-25T09:07:00 15 tick:5 <<END
-state: MainMenuState
-screen: 0
-highlight: 4
-cursor: 0 0
-alpha: 0
-pitch: 17
-row 0: |IP:127.0.0.1    |
-row 1: ||
-row 2: |1.Take data |
-row 3: |2.Utilities |
-row 4: |$B12|
-row 5: |$B12|
-row 6: |$B12|
-row 7: |$B12|
-clock: |DEC25,2030 09 07 |
-END
+menu_highlight=4 menu_clock='DEC25,2030 09 07 ' main_menu "the clock at --now in its second half" \
+    "0 0" simulate - --now 2030-12-25T09:07:00 15 tick:5
 
 expect "the utility menu wraps upwards" simulate - 2 14 <<END
 state: UtilityMenuState
@@ -338,23 +292,7 @@ row 6: |Press any key...|
 row 7: |********************|
 END
 
-expect "ESC from a form whose target is the main menu" simulate "$t/menu.ATF" 1 1 17 <<END
-state: MainMenuState
-screen: 0
-highlight: 3
-cursor: 0 2
-alpha: 0
-pitch: 17
-row 0: |IP:127.0.0.1    |
-row 1: ||
-row 2: |1.Take data |
-row 3: |2.Utilities |
-row 4: |$B12|
-row 5: |$B12|
-row 6: |$B12|
-row 7: |$B12|
-clock: |JAN03,2027 14:05 |
-END
+main_menu "ESC from a form whose target is the main menu" "0 2" simulate "$t/menu.ATF" 1 1 17
 
 refuse "a key number beyond the keypad" 2 - 21
 refuse "key 0" 2 - 0

@@ -6,13 +6,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
 #include "support/fifo_feeder.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace appgen {
@@ -20,18 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::contentOf;
+using test::namesIn;
 
 TEST(read_regular_file, reads_at_most_the_limit_of_a_regular_file) {
     test::TempDir dir;

@@ -12,6 +12,7 @@
 
 #include "download/posix/device_access.h"
 #include "download/posix/system_ports.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace appgen {
@@ -28,10 +29,7 @@ long endedProcess() {
     return long(child);
 }
 
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::contentOf;
 
 TEST(device_lock, is_named_after_the_device_as_serial_programs_name_it) {
     test::TempDir locks;

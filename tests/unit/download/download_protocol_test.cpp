@@ -127,6 +127,16 @@ void cradleAt(FakeLink& link, int speed, Bytes answer = {ProbeByte}) {
     };
 }
 
+// The cradle and terminal of `peer` at the far end of `link`: each write reaches the peer at
+// the line's speed, and what it replies arrives at once.
+void answerAs(TerminalPeer& peer, FakeLink& link) {
+    link.farEnd = [&peer](FakeLink& l, const FakeLink::Write& w) {
+        std::vector<std::uint8_t> replies;
+        peer.receive(w.bytes, w.settings.bitsPerSecond, replies);
+        l.arrive(replies);
+    };
+}
+
 // The speeds at which probes went out, in order.
 std::vector<int> probeSpeeds(const FakeLink& link) {
     std::vector<int> speeds;
@@ -849,11 +859,7 @@ TEST(download_application, refuses_a_link_left_by_a_virtual_terminal_that_ended)
 TEST(download_application, goes_through_the_cradle_then_transfers) {
     auto r = rig();
     TerminalPeer peer(TerminalPeer::Approach::Cradle);
-    r->link.farEnd = [&peer](FakeLink& l, const FakeLink::Write& w) {
-        std::vector<std::uint8_t> replies;
-        peer.receive(w.bytes, w.settings.bitsPerSecond, replies);
-        l.arrive(replies);
-    };
+    answerAs(peer, r->link);
     const DownloadImage expected = r->expectedImage();
     EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, {"COM1", true, 1}),
               DownloadResult::Transferred);
@@ -916,11 +922,7 @@ TEST(download_application, without_the_cradle_applies_the_speed_directly) {
 TEST(download_application, keeps_the_line_settings_for_the_next_download) {
     auto r = rig();
     TerminalPeer peer(TerminalPeer::Approach::Cradle);
-    r->link.farEnd = [&peer](FakeLink& l, const FakeLink::Write& w) {
-        std::vector<std::uint8_t> replies;
-        peer.receive(w.bytes, w.settings.bitsPerSecond, replies);
-        l.arrive(replies);
-    };
+    answerAs(peer, r->link);
     ASSERT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, {"COM1", true, 1}),
               DownloadResult::Transferred);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "download/serial_ports.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace appgen {
@@ -91,10 +92,7 @@ TEST(download_map_com_port, links_the_number_to_the_device_and_replaces_only_a_l
     EXPECT_NE(error.find("not a symbolic link"), std::string::npos) << error;
     EXPECT_FALSE(mapComPort(0, usb0, cfg, error));
     EXPECT_FALSE(mapComPort(256, usb0, cfg, error));
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(cfg))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    const auto names = test::namesIn(cfg);
     EXPECT_EQ(names, (std::vector<std::string>{"COM4", "COM7"})) << "no temporary is left";
 }
 

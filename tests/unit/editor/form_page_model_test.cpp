@@ -10,6 +10,8 @@
 #include "editor/form_page_model.h"
 #include "support/default_template.h"
 #include "support/fake_dialogs.h"
+#include "support/form_lines.h"
+#include "support/same_bytes.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -25,26 +27,9 @@ std::unique_ptr<Fixture> fresh() {
     return std::make_unique<Fixture>();
 }
 
-template <class T>
-bool sameBytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using test::sameBytes;
 
-// A line with every property set away from its default.
-void setProperties(FormRecord& form, int i) {
-    form.hasInitialValue[i] = 1;
-    form.initialValue[i].assign("ABC");
-    form.hasPrefix[i] = 1;
-    form.prefixCodes[i].assign("13 10");
-    form.hasSuffix[i] = 1;
-    form.suffixCodes[i].assign("9");
-    form.readPartial[i] = 1;
-    form.partialStart[i] = 3;
-    form.partialLength[i] = 7;
-    form.checkLeadCode[i] = 1;
-    form.leadCode[i] = {'A', 'B', 0, 0, 0, 0};
-    form.autoEnter[i] = 0;
-}
+using test::setLineProperties;
 
 TEST(form_page, lists_hold_their_items_in_code_order) {
     auto f = fresh();
@@ -252,8 +237,8 @@ TEST(form_page, changing_the_data_type_resets_the_line_properties) {
     form1.minLength[2] = 2;
     form1.maxLength[2] = 9;
     form1.lookupLink[2] = 4;
-    setProperties(form1, 2);
-    setProperties(form1, 3);
+    setLineProperties(form1, 2);
+    setLineProperties(form1, 3);
     auto page = f->page();
 
     page.chooseDataType(2, int(LineDataType::Text)); // the same type: nothing is reset
@@ -337,7 +322,7 @@ TEST(form_page, reset_asks_first_and_on_ok_restores_all_forms) {
                 r.prompt[i].assign("Price");
                 r.minLength[i] = 3;
                 r.lookupLink[i] = 2;
-                setProperties(r, i);
+                setLineProperties(r, i);
             }
             std::memset(f->tmpl.passDown[form].reserved, 0x40 + form,
                         sizeof f->tmpl.passDown[form].reserved);

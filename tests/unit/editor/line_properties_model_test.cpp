@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "base/string_loader.h"
 #include "editor/line_properties_model.h"
 #include "support/default_template.h"
+#include "support/same_bytes.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -19,9 +19,7 @@ FormRecord defaultForm(LineDataType type = LineDataType::Text) {
     return form;
 }
 
-bool sameBytes(const FormRecord& a, const FormRecord& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using test::sameBytes;
 
 TEST(read_edit_number, tells_numbers_from_text) {
     struct Case {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "editor/pass_down.h"
 #include "support/default_template.h"
 #include "support/fake_dialogs.h"
+#include "support/same_bytes.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -36,9 +36,7 @@ std::unique_ptr<Fixture> fresh() {
     return std::make_unique<Fixture>();
 }
 
-bool sameBytes(const FormWorkingCopy& a, const FormWorkingCopy& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using test::sameBytes;
 
 TEST(pass_down, refuses_pass_down_while_next_is_a_menu) {
     for (const int next : {int(TargetMainMenu), int(TargetUserMenu)}) {

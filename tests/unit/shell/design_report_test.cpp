@@ -94,6 +94,16 @@ TEST(design_report, agrees_with_the_check_on_the_wireless_secrets) {
          },
          "error: settings: WEP is on and its active key, key 2, is empty",
          {"WEP active key: key 2", "WEP key 2: not set (bytes are stored behind its end)"}},
+        {"a 64-bit key with a byte only in the sixth, just behind its five",
+         [](TerminalSettingsB& b) {
+             b.setWepEnabled(true);
+             b.wepKeyLength = 0;
+             b.wepActiveKey = 1;
+             b.wepKeys[1].fill(0);
+             b.wepKeys[1][5] = 'Q';
+         },
+         "error: settings: WEP is on and its active key, key 2, is empty",
+         {"WEP active key: key 2", "WEP key 2: not set (bytes are stored behind its end)"}},
         {"a 128-bit key",
          [](TerminalSettingsB& b) {
              b.setWepEnabled(true);
@@ -101,6 +111,16 @@ TEST(design_report, agrees_with_the_check_on_the_wireless_secrets) {
              b.wepActiveKey = 1;
              b.wepKeys[1].fill(0);
              b.wepKeys[1][9] = 'Q';
+         },
+         "",
+         {"WEP active key: key 2", "WEP key 2: set"}},
+        {"a 128-bit key with a byte only in its thirteenth",
+         [](TerminalSettingsB& b) {
+             b.setWepEnabled(true);
+             b.wepKeyLength = 1;
+             b.wepActiveKey = 1;
+             b.wepKeys[1].fill(0);
+             b.wepKeys[1][12] = 'Q';
          },
          "",
          {"WEP active key: key 2", "WEP key 2: set"}},

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "shell/preferences.h"
 #include "support/fake_clock.h"
 #include "support/fifo_feeder.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace appgen {
@@ -81,17 +80,8 @@ std::string padded(std::string text, std::size_t size) {
     return text;
 }
 
-std::string fileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
+using test::contentOf;
+using test::namesIn;
 
 // Makes a folder read-only for as long as it lives; effective() tells whether that stops
 // this user from creating files (it does not for root).
@@ -340,7 +330,7 @@ TEST(write_preferences, writes_what_reading_gives_back_and_replaces_the_old_file
         const auto file = dir.write(std::string(PreferencesFileName), std::string(2000, 'o'));
         const Preferences prefs = preferencesOf(c);
         EXPECT_TRUE(writePreferences(prefs, dir.path()));
-        EXPECT_EQ(fileBytes(file), formatPreferences(prefs));
+        EXPECT_EQ(contentOf(file), formatPreferences(prefs));
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{std::string(PreferencesFileName)})
             << "no temporary file is left behind";
         Preferences back = preferencesOf(Previous);
@@ -367,10 +357,9 @@ TEST(write_preferences, returns_false_and_leaves_the_place_as_it_was_when_it_can
         dir.write(std::string(PreferencesFileName) + "/inside", "kept");
         dir.write("plain", "kept");
         EXPECT_FALSE(writePreferences(preferencesOf(ExampleValues), dir.path() / c.subfolder));
-        EXPECT_EQ(fileBytes(target / "inside"), "kept");
-        EXPECT_EQ(fileBytes(dir.path() / "plain"), "kept");
+        EXPECT_EQ(contentOf(target / "inside"), "kept");
+        EXPECT_EQ(contentOf(dir.path() / "plain"), "kept");
         auto names = namesIn(dir.path());
-        std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{std::string(PreferencesFileName), "plain"}));
     }
 }
@@ -381,7 +370,7 @@ TEST(write_preferences, keeps_the_old_file_in_a_read_only_folder) {
     ReadOnlyFolder readOnly(dir.path());
     if (!readOnly.effective()) GTEST_SKIP() << PermissionsIgnored;
     EXPECT_FALSE(writePreferences(preferencesOf(Previous), dir.path()));
-    EXPECT_EQ(fileBytes(file), ExampleFile);
+    EXPECT_EQ(contentOf(file), ExampleFile);
 }
 
 TEST(add_recent_file, puts_the_saved_file_first_and_keeps_four) {

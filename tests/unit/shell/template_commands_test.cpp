@@ -4,7 +4,6 @@
 #include <chrono>
 #include <deque>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "shell/template_commands.h"
 #include "support/default_template.h"
 #include "support/fake_dialogs.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 #include "template/defaults.h"
 
@@ -38,10 +38,7 @@ std::unique_ptr<Fixture> fixture() {
     return std::make_unique<Fixture>();
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::contentOf;
 
 TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
     auto f = fixture();
@@ -54,7 +51,7 @@ TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
     ASSERT_TRUE(saveTemplateAs(files));
     const auto path = f->dir.path() / "first.ATF";
     EXPECT_EQ(f->currentFile, path.string());
-    const std::string bytes = readFile(path);
+    const std::string bytes = contentOf(path);
     ASSERT_EQ(bytes.size(), TemplateFileSize);
     EXPECT_EQ(bytes.substr(0, 10), std::string("K4xxRF132\0", 10));
     EXPECT_EQ(f->tmpl.userMenu.itemCount, 1) << "saving normalises the template";
@@ -65,7 +62,7 @@ TEST(save_as, writes_a_current_file_and_records_it_as_recent) {
 
     f->tmpl.startFrom = 6;
     ASSERT_TRUE(saveTemplate(files)) << "Save writes to the current file without asking";
-    EXPECT_EQ(readFile(path)[12], 6);
+    EXPECT_EQ(contentOf(path)[12], 6);
 }
 
 TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
@@ -74,7 +71,7 @@ TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
     const auto good = f->dir.path() / "good.ATF";
     f->currentFile = good.string();
     ASSERT_TRUE(saveTemplate(files));
-    const std::string before = readFile(good);
+    const std::string before = contentOf(good);
 
     // A folder in the way of the file, and a folder that does not exist.
     std::filesystem::create_directory(f->dir.path() / "taken.ATF");
@@ -88,7 +85,7 @@ TEST(save, a_failed_write_reports_it_and_keeps_the_old_file_and_name) {
         EXPECT_EQ(f->dialogs.messages[0].rfind("Error: Cannot save ", 0), 0u);
     }
     EXPECT_EQ(f->preferences.recentCount, 1);
-    EXPECT_EQ(readFile(good), before);
+    EXPECT_EQ(contentOf(good), before);
     for (const auto& entry : std::filesystem::directory_iterator(f->dir.path()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary left";
 }
@@ -105,7 +102,7 @@ TEST(save_as, refuses_a_name_with_a_line_break_and_keeps_the_preferences) {
         const auto good = f->dir.path() / "good.ATF";
         f->currentFile = good.string();
         ASSERT_TRUE(saveTemplate(files));
-        const std::string prefsBefore = readFile(f->dir.path() / PreferencesFileName);
+        const std::string prefsBefore = contentOf(f->dir.path() / PreferencesFileName);
 
         f->dialogs.savePaths = {f->dir.path() / name};
         EXPECT_FALSE(saveTemplateAs(files));
@@ -116,7 +113,7 @@ TEST(save_as, refuses_a_name_with_a_line_break_and_keeps_the_preferences) {
                   0u);
         EXPECT_EQ(f->currentFile, good.string());
         EXPECT_FALSE(std::filesystem::exists(f->dir.path() / (name + ".ATF")));
-        EXPECT_EQ(readFile(f->dir.path() / PreferencesFileName), prefsBefore);
+        EXPECT_EQ(contentOf(f->dir.path() / PreferencesFileName), prefsBefore);
 
         Preferences back;
         ASSERT_TRUE(readPreferences(back, f->dir.path()));
@@ -221,7 +218,7 @@ TEST(save, asks_before_writing_over_a_file_another_program_changed) {
 
             const auto time = std::filesystem::last_write_time(path);
             if (c.meanwhile == Meanwhile::SameBytesLater) {
-                const std::string bytes = readFile(path);
+                const std::string bytes = contentOf(path);
                 std::ofstream(path, std::ios::binary) << bytes;
                 std::filesystem::last_write_time(path, time + std::chrono::seconds(5));
             }
@@ -238,7 +235,7 @@ TEST(save, asks_before_writing_over_a_file_another_program_changed) {
                       c.asked ? std::vector{changedQuestion(path)} : std::vector<std::string>{});
             EXPECT_EQ(f->dialogs.asked, c.asked ? std::vector{MessageButtons::YesNoDefaultNo}
                                                 : std::vector<MessageButtons>{});
-            EXPECT_EQ(readFile(path)[12], c.written ? 6 : 4);
+            EXPECT_EQ(contentOf(path)[12], c.written ? 6 : 4);
             EXPECT_EQ(f->currentFile, path.string());
             if (!c.written) continue;
             f->dialogs.messages.clear();
@@ -268,13 +265,13 @@ TEST(save_as, asks_only_onto_the_open_file_that_another_program_changed) {
     f->dialogs.answers = {Answer::No};
     EXPECT_FALSE(saveTemplateAs(files)) << "onto the open file, under another spelling";
     EXPECT_EQ(f->dialogs.messages, std::vector{changedQuestion(open)});
-    EXPECT_EQ(readFile(open)[12], 4);
+    EXPECT_EQ(contentOf(open)[12], 4);
     EXPECT_EQ(f->currentFile, open.string());
 
     f->dialogs.messages.clear();
     EXPECT_TRUE(saveTemplateAs(files)) << "another file: the Save dialog asked already";
     EXPECT_TRUE(f->dialogs.messages.empty());
-    EXPECT_EQ(readFile(elsewhere)[12], 6);
+    EXPECT_EQ(contentOf(elsewhere)[12], 6);
     EXPECT_EQ(f->currentFile, elsewhere.string());
 }
 

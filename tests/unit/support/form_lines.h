@@ -17,9 +17,8 @@ struct Line {
     int link = 0;
 };
 
-// Line `line` (0 to 7) of form `form` (1 to 5).
-inline void setLine(ApplicationTemplate& tmpl, int form, int line, const Line& l) {
-    FormRecord& f = tmpl.forms[form - 1];
+// Line `line` (0 to 7) of a form.
+inline void setLine(FormRecord& f, int line, const Line& l) {
     f.dataType[line] = l.type;
     f.prompt[line].assign(l.prompt);
     f.maxLength[line] = static_cast<std::uint8_t>(l.maxLength);
@@ -27,6 +26,28 @@ inline void setLine(ApplicationTemplate& tmpl, int form, int line, const Line& l
     f.hasInitialValue[line] = l.initial.empty() ? 0 : 1;
     f.initialValue[line].assign(l.initial);
     f.lookupLink[line] = static_cast<std::uint8_t>(l.link);
+}
+
+// Line `line` (0 to 7) of form `form` (1 to 5).
+inline void setLine(ApplicationTemplate& tmpl, int form, int line, const Line& l) {
+    setLine(tmpl.forms[form - 1], line, l);
+}
+
+// Sets what the line's Properties dialog holds away from its defaults: an initial value,
+// prefix and suffix codes, a partial read, a leading code, and no auto-enter.
+inline void setLineProperties(FormRecord& f, int line) {
+    f.hasInitialValue[line] = 1;
+    f.initialValue[line].assign("ABC");
+    f.hasPrefix[line] = 1;
+    f.prefixCodes[line].assign("13 10");
+    f.hasSuffix[line] = 1;
+    f.suffixCodes[line].assign("9");
+    f.readPartial[line] = 1;
+    f.partialStart[line] = 3;
+    f.partialLength[line] = 7;
+    f.checkLeadCode[line] = 1;
+    f.leadCode[line] = {'A', 'B', 0, 0, 0, 0};
+    f.autoEnter[line] = 0;
 }
 
 // Form 1 to type into: "Qty:" text of at most 5, then "N:" integer of at least 2.

@@ -6,6 +6,7 @@
 
 #include "base/string_loader.h"
 #include "support/default_template.h"
+#include "support/form_lines.h"
 #include "template/defaults.h"
 
 namespace appgen {
@@ -125,25 +126,11 @@ TEST(default_messages, reach_the_template_only_through_a_reset) {
     EXPECT_EQ(f->tmpl.messages.mainMenu.entries[1].view(), "2.Werkzeuge");
 }
 
-void setLine(FormRecord& form, int i, LineDataType type) {
-    form.dataType[i] = type;
-    form.prompt[i].assign("Prompt");
-    form.lookupLink[i] = 3;
+// Line i of the given type with every field away from its default.
+void fillLine(FormRecord& form, int i, LineDataType type) {
+    test::setLine(form, i, {type, "Prompt", 30, 5, {}, 3});
     form.inputSource[i] = InputSource::Keypad;
-    form.minLength[i] = 5;
-    form.maxLength[i] = 30;
-    form.hasInitialValue[i] = 1;
-    form.initialValue[i].assign("init");
-    form.hasPrefix[i] = 1;
-    form.prefixCodes[i].assign("13 10");
-    form.hasSuffix[i] = 1;
-    form.suffixCodes[i].assign("9");
-    form.readPartial[i] = 1;
-    form.partialStart[i] = 2;
-    form.partialLength[i] = 7;
-    form.checkLeadCode[i] = 1;
-    form.leadCode[i] = {'A', 'B', 0, 0, 0, 0};
-    form.autoEnter[i] = 0;
+    test::setLineProperties(form, i);
 }
 
 TEST(apply_form_rules, clears_what_each_data_type_does_not_carry) {
@@ -168,7 +155,7 @@ TEST(apply_form_rules, clears_what_each_data_type_does_not_carry) {
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.type));
         FormRecord form{};
-        setLine(form, 2, c.type);
+        fillLine(form, 2, c.type);
         applyFormRules(form);
         EXPECT_EQ(form.prompt[2].empty(), !c.keepsPrompt);
         EXPECT_EQ(form.lookupLink[2], c.keepsLink ? 3 : 0);
@@ -188,12 +175,12 @@ TEST(apply_form_rules, caps_lengths_and_follows_the_lookup_file) {
     FormRecord form{};
     form.lookupFile = LookupFileChoice::Second;
     form.noMatchAction = NoMatchAction::Warn;
-    setLine(form, 0, LineDataType::Text);
+    fillLine(form, 0, LineDataType::Text);
     form.minLength[0] = 30;
     form.maxLength[0] = 20;
-    setLine(form, 1, LineDataType::Extension);
+    fillLine(form, 1, LineDataType::Extension);
     form.maxLength[1] = 70;
-    setLine(form, 2, LineDataType::Text);
+    fillLine(form, 2, LineDataType::Text);
     form.minLength[2] = 60;
     form.maxLength[2] = 200;
     applyFormRules(form);
@@ -206,7 +193,7 @@ TEST(apply_form_rules, caps_lengths_and_follows_the_lookup_file) {
     EXPECT_EQ(form.lookupLink[0], 3);
 
     form.lookupFile = LookupFileChoice::None;
-    setLine(form, 3, LineDataType::Lookup);
+    fillLine(form, 3, LineDataType::Lookup);
     applyFormRules(form);
     EXPECT_EQ(form.noMatchAction, NoMatchAction::Insert);
     EXPECT_EQ(form.lookupLink[0], 0);
