@@ -12,8 +12,13 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <utility>
+#include <vector>
 #endif
 
 namespace appgen {
@@ -36,6 +41,17 @@ std::string notRegularReason(bool directory) {
     return directory ? describe(EISDIR) : NotRegularFile;
 }
 
+// Short enough to fit beside any name the file system allows, and hidden in a listing.
+fs::path temporaryName(std::random_device& random, const char* prefix = ".atf-") {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = prefix;
+    for (int i = 0; i < 8; ++i)
+        name += Letters[random() % (sizeof Letters - 1)];
+    return name;
+}
+
+#if defined(_WIN32)
+
 // The file that `target` names once every symbolic link is followed; it need not exist.
 bool followLinks(const fs::path& target, fs::path& real, std::string& error) {
     real = target;
@@ -53,18 +69,8 @@ bool followLinks(const fs::path& target, fs::path& real, std::string& error) {
     return false;
 }
 
-// Short enough to fit beside any name the file system allows, and hidden in a listing.
-fs::path temporaryName(std::random_device& random, const char* prefix = ".atf-") {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = prefix;
-    for (int i = 0; i < 8; ++i)
-        name += Letters[random() % (sizeof Letters - 1)];
-    return name;
-}
-
-#if defined(_WIN32)
-
-bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error) {
+bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error,
+               bool /*followLast*/) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (ec) {
@@ -132,9 +138,44 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
 
 #else
 
-bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error) {
+// A descriptor that closes itself.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    [[nodiscard]] int get() const { return m_fd; }
+    [[nodiscard]] bool valid() const { return m_fd >= 0; }
+    // Closes the descriptor; false, with errno set, when closing reports an error.
+    bool close() {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+    void reset() { (void)close(); }
+
+  private:
+    int m_fd = -1;
+};
+
+#if defined(O_PATH)
+constexpr int PathOnly = O_PATH;
+#else
+constexpr int PathOnly = O_RDONLY;
+#endif
+
+bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error,
+               bool followLast) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer, for ever if none comes.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                            (followLast ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         error = describe(errno);
         return false;
@@ -171,50 +212,176 @@ bool readWhole(const fs::path& path, std::size_t limit, std::string& bytes, std:
     return true;
 }
 
+// A file as the folder that holds it and its name in there, every symbolic link on the way
+// followed: `name` is no link (or nothing yet), and the folder is held open, so a folder on
+// the way swapped for a link afterwards changes nothing.
+struct Place {
+    Fd folder;
+    std::string name;
+    fs::path shown; // the path with its links followed, for messages
+};
+
+std::string userName(uid_t uid) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return std::string("user ") + found->pw_name;
+    return "user id " + std::to_string(uid);
+}
+
+// The rule the system's protected_symlinks applies to opens: in a sticky folder, where users
+// may add names but not touch each other's, only a link of this user or of the folder's owner
+// is followed; any other may have been planted to make this program write elsewhere.
+bool mayFollow(int folder, const struct stat& link) {
+    struct stat info {};
+    if (::fstat(folder, &info) != 0) return false;
+    return (info.st_mode & S_ISVTX) == 0 || link.st_uid == ::geteuid() ||
+           link.st_uid == info.st_uid;
+}
+
+// Walks `target` one name at a time from the root or the current folder, checking every
+// symbolic link before following it.
+bool resolve(const fs::path& target, Place& place, std::string& error) {
+    std::vector<std::string> pending; // the names still to walk, the next one last
+    const auto push = [&pending](const fs::path& path) {
+        std::vector<std::string> names;
+        for (const auto& part : path.relative_path())
+            names.push_back(part.string());
+        pending.insert(pending.end(), names.rbegin(), names.rend());
+    };
+    const auto start = [&](bool absolute) {
+        place.folder = Fd(::open(absolute ? "/" : ".", PathOnly | O_DIRECTORY | O_CLOEXEC));
+        place.shown = absolute ? fs::path("/") : fs::path();
+        return place.folder.valid();
+    };
+    if (!start(target.is_absolute())) {
+        error = describe(errno);
+        return false;
+    }
+    push(target);
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name.empty() || name == ".") continue;
+        const fs::path shown = place.shown / name;
+        struct stat info {};
+        if (::fstatat(place.folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || !pending.empty()) {
+                error = describe(errno);
+                return false;
+            }
+            info.st_mode = 0; // nothing there yet: it is made
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > MaxLinkDepth) {
+                error = describe(ELOOP);
+                return false;
+            }
+            if (!mayFollow(place.folder.get(), info)) {
+                error = shown.string() + " is a symbolic link of " + userName(info.st_uid) +
+                        " in the shared folder " + place.shown.string() + "; it is not followed";
+                return false;
+            }
+            std::vector<char> text(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) +
+                                   PATH_MAX + 1);
+            const ssize_t n =
+                ::readlinkat(place.folder.get(), name.c_str(), text.data(), text.size());
+            if (n < 0 || static_cast<std::size_t>(n) >= text.size()) {
+                error = describe(n < 0 ? errno : ENAMETOOLONG);
+                return false;
+            }
+            const fs::path next(std::string(text.data(), static_cast<std::size_t>(n)));
+            if (next.is_absolute() && !start(true)) {
+                error = describe(errno);
+                return false;
+            }
+            push(next);
+            continue;
+        }
+        if (pending.empty()) {
+            place.name = name;
+            place.shown = shown;
+            return true;
+        }
+        // A folder on the way ("..": the real parent of the folder reached so far).
+        Fd next(::openat(place.folder.get(), name.c_str(),
+                         PathOnly | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid()) {
+            error = describe(errno == ELOOP ? ENOTDIR : errno);
+            return false;
+        }
+        place.folder = std::move(next);
+        place.shown = name == ".." ? place.shown.parent_path() : shown;
+    }
+    error = describe(EISDIR); // the path names a folder
+    return false;
+}
+
 // Makes the rename itself durable; a failure here loses nothing, so it is not reported.
-void syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncDirectory(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-bool writeAll(int fd, std::span<const char> bytes) {
+bool writeAll(int fd, std::span<const char> bytes, off_t at = 0) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
+// A new file in `folder` for the new bytes under a hidden name, made exclusively and never
+// through a link.
+Fd makeNewFile(int folder, mode_t mode, std::string& temporary) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = temporaryName(random).string();
+        Fd named(::openat(folder, temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (named.valid() || errno != EEXIST) return named;
+    }
+    return Fd();
+}
+
+// Puts the complete new file at `name` in `folder`, replacing what is there at once.
+bool placeNewFile(int folder, const std::string& temporary, const std::string& name) {
+    return ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+}
+
 // Overwrites the file itself, as editors do where a new file cannot take the old one's place:
 // its owner, group, mode and every hard link stay. The space is claimed first, so a full disk
 // refuses before a byte changes; the old bytes beyond the new end go last.
-bool writeInPlace(const fs::path& real, std::span<const char> bytes, std::string& error) {
-    const int fd = ::open(real.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = describe(errno);
-        return false;
-    }
+bool writeInPlace(const Place& place, std::span<const char> bytes, std::string& error) {
+    Fd fd(::openat(place.folder.get(), place.name.c_str(),
+                   O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    int code = 0;
-    if (::fstat(fd, &info) != 0)
+    int code = fd.valid() ? 0 : errno;
+    if (code == 0 && ::fstat(fd.get(), &info) != 0)
         code = errno;
-    else if (!S_ISREG(info.st_mode))
+    else if (code == ELOOP || (code == 0 && !S_ISREG(info.st_mode)))
         code = EINVAL; // swapped for something else since it was looked at
     const auto size = static_cast<off_t>(bytes.size());
     if (code == 0 && size > info.st_size) {
-        const int claimed = ::posix_fallocate(fd, 0, size);
+        const int claimed = ::posix_fallocate(fd.get(), 0, size);
         if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) code = claimed;
     }
-    if (code == 0 && (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, bytes) ||
-                      ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0))
+    if (code == 0 &&
+        (!writeAll(fd.get(), bytes) || ::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0))
         code = errno == 0 ? EIO : errno;
-    if (::close(fd) != 0 && code == 0) code = errno;
+    if (!fd.close() && code == 0) code = errno;
     if (code != 0) {
         error = code == EINVAL ? NotRegularFile : describe(code);
         return false;
@@ -222,9 +389,11 @@ bool writeInPlace(const fs::path& real, std::span<const char> bytes, std::string
     return true;
 }
 
-bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string& error) {
+bool writeBeside(const Place& place, std::span<const char> bytes, std::string& error) {
+    const int folder = place.folder.get();
+    const char* name = place.name.c_str();
     struct stat info {};
-    const bool exists = ::stat(real.c_str(), &info) == 0;
+    const bool exists = ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) {
         error = describe(errno);
         return false;
@@ -234,58 +403,48 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
         return false;
     }
     // A file without any write permission counts as read-only even for the superuser.
-    if (exists && ((info.st_mode & 0222) == 0 || ::access(real.c_str(), W_OK) != 0)) {
+    if (exists && ((info.st_mode & 0222) == 0 || ::faccessat(folder, name, W_OK, 0) != 0)) {
         error = (info.st_mode & 0222) != 0 && errno == EROFS ? describe(EROFS) : ReadOnlyFile;
         return false;
     }
     // A new file renamed over a hard link would leave the other names with the old content.
-    if (exists && info.st_nlink > 1) return writeInPlace(real, bytes, error);
+    if (exists && info.st_nlink > 1) return writeInPlace(place, bytes, error);
 
-    const fs::path dir = real.parent_path();
-    std::random_device random;
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = dir / temporaryName(random);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
+    std::string temporary;
+    Fd fd = makeNewFile(folder, 0666, temporary);
+    if (!fd.valid()) {
         const int code = errno;
         // A folder the user may not write still holds a file the user may: write that one.
-        if (exists && (code == EACCES || code == EPERM)) return writeInPlace(real, bytes, error);
+        if (exists && (code == EACCES || code == EPERM)) return writeInPlace(place, bytes, error);
         error = describe(code);
         return false;
     }
+    const auto discard = [&] {
+        fd.reset();
+        if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
+    };
     // The new file takes the old one's owner, group and mode. Where the system does not let
     // this process give them (another user's file), the old file is written in place instead.
     if (exists) {
         struct stat made {};
-        const bool sameOwner =
-            ::fstat(fd, &made) == 0 && made.st_uid == info.st_uid && made.st_gid == info.st_gid;
-        if (!sameOwner && ::fchown(fd, info.st_uid, info.st_gid) != 0) {
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return writeInPlace(real, bytes, error);
+        const bool sameOwner = ::fstat(fd.get(), &made) == 0 && made.st_uid == info.st_uid &&
+                               made.st_gid == info.st_gid;
+        if (!sameOwner && ::fchown(fd.get(), info.st_uid, info.st_gid) != 0) {
+            discard();
+            return writeInPlace(place, bytes, error);
         }
     }
-    bool ok = !exists || ::fchmod(fd, info.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int code = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        code = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), real.c_str()) != 0) {
-        ok = false;
-        code = errno;
-    }
+    const bool ok = (!exists || ::fchmod(fd.get(), info.st_mode & 07777) == 0) &&
+                    writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+                    placeNewFile(folder, temporary, place.name);
     if (!ok) {
-        ::unlink(temporary.c_str());
+        const int code = errno;
+        discard();
         error = describe(code == 0 ? EIO : code);
         return false;
     }
-    syncDirectory(dir);
+    fd.reset(); // flushed already: closing cannot lose the bytes
+    syncDirectory(folder);
     return true;
 }
 
@@ -296,7 +455,14 @@ bool writeBeside(const fs::path& real, std::span<const char> bytes, std::string&
 bool readRegularFile(const fs::path& path, std::size_t limit, std::string& bytes,
                      std::string& error) {
     bytes.clear();
-    if (readWhole(path, limit, bytes, error)) return true;
+    if (readWhole(path, limit, bytes, error, true)) return true;
+    bytes.clear();
+    return false;
+}
+
+bool readOwnFile(const fs::path& path, std::size_t limit, std::string& bytes, std::string& error) {
+    bytes.clear();
+    if (readWhole(path, limit, bytes, error, false)) return true;
     bytes.clear();
     return false;
 }
@@ -317,8 +483,33 @@ bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, st
         error = notRegularReason(fs::is_directory(status));
         return false;
     }
+#if defined(_WIN32)
     fs::path real;
     return followLinks(target, real, error) && writeBeside(real, bytes, error);
+#else
+    Place place;
+    return resolve(target, place, error) && writeBeside(place, bytes, error);
+#endif
+}
+
+bool writeOwnFile(const fs::path& path, std::span<const char> bytes, std::string& error) {
+#if defined(_WIN32)
+    return writeBeside(path, bytes, error);
+#else
+    const fs::path dir = path.parent_path();
+    const Fd folder(::open(dir.empty() ? "." : dir.c_str(), PathOnly | O_DIRECTORY | O_CLOEXEC));
+    const std::string name = path.filename().string();
+    std::string temporary;
+    Fd fd = folder.valid() ? makeNewFile(folder.get(), 0666, temporary) : Fd();
+    const bool ok = fd.valid() && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+                    placeNewFile(folder.get(), temporary, name);
+    if (!ok) {
+        const int code = errno;
+        if (!temporary.empty()) ::unlinkat(folder.get(), temporary.c_str(), 0);
+        error = describe(code == 0 ? EIO : code);
+    }
+    return ok;
+#endif
 }
 
 bool checkWritable(const fs::path& target, std::string& error) {
@@ -328,10 +519,10 @@ bool checkWritable(const fs::path& target, std::string& error) {
         error = notRegularReason(fs::is_directory(status));
         return false;
     }
+#if defined(_WIN32)
     fs::path real;
     if (!followLinks(target, real, error)) return false;
     const fs::path dir = real.parent_path().empty() ? fs::path(".") : real.parent_path();
-#if defined(_WIN32)
     if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
         error = ReadOnlyFile;
         return false;
@@ -342,15 +533,23 @@ bool checkWritable(const fs::path& target, std::string& error) {
     }
     return true;
 #else
+    Place place;
+    if (!resolve(target, place, error)) return false;
+    const int folder = place.folder.get();
+    const char* name = place.name.c_str();
     struct stat info {};
-    if (::stat(real.c_str(), &info) == 0) {
-        if ((info.st_mode & 0222) == 0 || ::access(real.c_str(), W_OK) != 0) {
+    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            error = notRegularReason(S_ISDIR(info.st_mode));
+            return false;
+        }
+        if ((info.st_mode & 0222) == 0 || ::faccessat(folder, name, W_OK, 0) != 0) {
             error = (info.st_mode & 0222) != 0 && errno == EROFS ? describe(EROFS) : ReadOnlyFile;
             return false;
         }
         return true; // written in place where the folder is not writable
     }
-    if (errno != ENOENT || ::access(dir.c_str(), W_OK | X_OK) != 0) {
+    if (errno != ENOENT || ::faccessat(folder, ".", W_OK | X_OK, 0) != 0) {
         error = describe(errno);
         return false;
     }

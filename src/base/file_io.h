@@ -1,5 +1,5 @@
 // Reading the first bytes of a file without ever waiting on one, and replacing a file or a
-// symbolic link without ever losing the previous one.
+// symbolic link without ever losing the previous one, nor writing through another user's link.
 #pragma once
 
 #include <cstddef>
@@ -20,21 +20,35 @@ namespace appgen {
 // As readRegularFile, for readers that treat every failure alike: such a file gives no bytes.
 [[nodiscard]] std::string readFilePrefix(const std::filesystem::path& path, std::size_t limit);
 
-// The bytes go to a temporary file beside the target, are flushed to the disk, and the
-// temporary file is renamed over the target with the old file's owner, group and mode; on any
-// failure the target is left as it was. Where a new file cannot take the old one's place
-// keeping all of that (the file has several hard links, its owner or group cannot be given by
-// this process, or the folder is not writable), the file is written in place instead, as
-// editors do: the space is claimed first, so a full disk changes nothing. A symbolic link is
-// followed: the file it names is written and the link stays. A target that exists and is not
-// a regular file, or that the user may not write, is refused. Returns true on success;
-// otherwise false, with the reason in `error`.
+// As readRegularFile, for a file this program made for itself (a record beside a link): a
+// symbolic link at the path is refused, never followed.
+[[nodiscard]] bool readOwnFile(const std::filesystem::path& path, std::size_t limit,
+                               std::string& bytes, std::string& error);
+
+// The bytes go to a new file beside the target, are flushed to the disk, and the new file is
+// renamed over the target with the old file's owner, group and mode; on any failure the target
+// is left as it was. Where a new file cannot take the old one's place keeping all of that (the
+// file has several hard links, its owner or group cannot be given by this process, or the
+// folder is not writable), the file is written in place instead, as editors do: the space is
+// claimed first, so a full disk changes nothing. Symbolic links are followed, the file they
+// name is written and the links stay; but not a link in a sticky folder (such as /tmp) whose
+// owner is neither this user nor the folder's owner: another user may have planted it there.
+// A target that exists and is not a regular file, or that the user may not write, is refused.
+// Returns true on success; otherwise false, with the reason in `error`.
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target,
                                        std::span<const char> bytes, std::string& error);
 
+// Writes a file this program makes for itself (a record beside a link): a new file, made
+// exclusively and never through a link, is renamed over `path`, so whatever was at that name,
+// a symbolic link included, is replaced and never written through. False, with the reason in
+// `error`, on failure; then `path` is as it was.
+[[nodiscard]] bool writeOwnFile(const std::filesystem::path& path, std::span<const char> bytes,
+                                std::string& error);
+
 // Whether writeFileAtomically could write `target` now, checked without writing anything:
 // false, with the reason it would give in `error`, when the target is no regular file, is
-// read-only, or neither it nor its folder may be written (the folder missing included).
+// read-only, is reached by a link that would not be followed, or neither it nor its folder may
+// be written (the folder missing included).
 [[nodiscard]] bool checkWritable(const std::filesystem::path& target, std::string& error);
 
 // Makes `link` a symbolic link to `target`: the new link is made beside it under a short
