@@ -11,12 +11,15 @@
 #include <fstream>
 #include <io.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
+#include <string_view>
 #include <utility>
 #include <vector>
 #endif
@@ -343,9 +346,60 @@ bool writeAll(int fd, std::span<const char> bytes, off_t at = 0) {
     return true;
 }
 
-// A new file in `folder` for the new bytes under a hidden name, made exclusively and never
-// through a link.
+// A name made by temporaryName with this prefix.
+bool hasTemporaryName(std::string_view name, std::string_view prefix) {
+    return name.size() == prefix.size() + 8 && name.starts_with(prefix) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+// A save in progress writes its temporary file within seconds; one untouched this long was
+// left by a save that was killed.
+constexpr std::time_t StaleTemporaryAge = 60 * 60;
+
+// Removes the temporary files that killed saves of this user left in the folder. Copies of
+// old content (".atf-copy-...") are never removed: they may be all that is left of a file.
+void removeStaleTemporaries(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!hasTemporaryName(entry->d_name, ".atf-")) continue;
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 &&
+            now - info.st_mtime >= StaleTemporaryAge)
+            ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// Gives the unnamed file `fd` the name `name` in `folder`; EEXIST when that is taken.
+bool linkUnnamed(int fd, int folder, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+#if defined(AT_EMPTY_PATH)
+    // Without /proc, the superuser may still name the file by its descriptor.
+    if (errno == ENOENT && ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+#endif
+    return false;
+}
+
+// A new file in `folder` for the new bytes: unnamed where the system allows it (then
+// `temporary` is empty), so that a killed save leaves nothing behind; otherwise a hidden name,
+// made exclusively and never through a link.
 Fd makeNewFile(int folder, mode_t mode, std::string& temporary) {
+    temporary.clear();
+#if defined(O_TMPFILE)
+    Fd fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    // Refused by a file system or kernel without unnamed files: a named one below.
+    if (fd.valid() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+#endif
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
         temporary = temporaryName(random).string();
@@ -356,8 +410,23 @@ Fd makeNewFile(int folder, mode_t mode, std::string& temporary) {
     return Fd();
 }
 
-// Puts the complete new file at `name` in `folder`, replacing what is there at once.
-bool placeNewFile(int folder, const std::string& temporary, const std::string& name) {
+// Puts the complete new file `fd` at `name` in `folder`, replacing what is there at once.
+bool placeNewFile(int fd, int folder, std::string& temporary, const std::string& name,
+                  bool exists) {
+    if (temporary.empty()) {
+        // Where nothing has the name yet, the unnamed file takes it directly.
+        if (!exists && linkUnnamed(fd, folder, name)) return true;
+        if (!exists && errno != EEXIST) return false;
+        std::random_device random;
+        for (int attempt = 0; attempt < 16 && temporary.empty(); ++attempt) {
+            std::string candidate = temporaryName(random).string();
+            if (linkUnnamed(fd, folder, candidate))
+                temporary = std::move(candidate);
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (temporary.empty()) return false;
+    }
     return ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
 }
 
@@ -410,6 +479,7 @@ bool writeBeside(const Place& place, std::span<const char> bytes, std::string& e
     // A new file renamed over a hard link would leave the other names with the old content.
     if (exists && info.st_nlink > 1) return writeInPlace(place, bytes, error);
 
+    removeStaleTemporaries(folder);
     std::string temporary;
     Fd fd = makeNewFile(folder, 0666, temporary);
     if (!fd.valid()) {
@@ -436,7 +506,7 @@ bool writeBeside(const Place& place, std::span<const char> bytes, std::string& e
     }
     const bool ok = (!exists || ::fchmod(fd.get(), info.st_mode & 07777) == 0) &&
                     writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                    placeNewFile(folder, temporary, place.name);
+                    placeNewFile(fd.get(), folder, temporary, place.name, exists);
     if (!ok) {
         const int code = errno;
         discard();
@@ -499,10 +569,13 @@ bool writeOwnFile(const fs::path& path, std::span<const char> bytes, std::string
     const fs::path dir = path.parent_path();
     const Fd folder(::open(dir.empty() ? "." : dir.c_str(), PathOnly | O_DIRECTORY | O_CLOEXEC));
     const std::string name = path.filename().string();
+    struct stat info {};
+    const bool exists =
+        folder.valid() && ::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
     std::string temporary;
     Fd fd = folder.valid() ? makeNewFile(folder.get(), 0666, temporary) : Fd();
     const bool ok = fd.valid() && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                    placeNewFile(folder.get(), temporary, name);
+                    placeNewFile(fd.get(), folder.get(), temporary, name, exists);
     if (!ok) {
         const int code = errno;
         if (!temporary.empty()) ::unlinkat(folder.get(), temporary.c_str(), 0);

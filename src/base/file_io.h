@@ -25,15 +25,17 @@ namespace appgen {
 [[nodiscard]] bool readOwnFile(const std::filesystem::path& path, std::size_t limit,
                                std::string& bytes, std::string& error);
 
-// The bytes go to a new file beside the target, are flushed to the disk, and the new file is
-// renamed over the target with the old file's owner, group and mode; on any failure the target
-// is left as it was. Where a new file cannot take the old one's place keeping all of that (the
-// file has several hard links, its owner or group cannot be given by this process, or the
-// folder is not writable), the file is written in place instead, as editors do: the space is
-// claimed first, so a full disk changes nothing. Symbolic links are followed, the file they
-// name is written and the links stay; but not a link in a sticky folder (such as /tmp) whose
-// owner is neither this user nor the folder's owner: another user may have planted it there.
-// A target that exists and is not a regular file, or that the user may not write, is refused.
+// The bytes go to a new file beside the target (unnamed until it is complete, where the system
+// allows), are flushed to the disk, and the new file is renamed over the target with the old
+// file's owner, group and mode; on any failure the target is left as it was. Where a new file
+// cannot take the old one's place keeping all of that (the file has several hard links, its
+// owner or group cannot be given by this process, or the folder is not writable), the file is
+// written in place instead, as editors do: the space is claimed first, so a full disk changes
+// nothing. Symbolic links are followed, the file they name is written and the links stay; but
+// not a link in a sticky folder (such as /tmp) whose owner is neither this user nor the
+// folder's owner: another user may have planted it there. A target that exists and is not a
+// regular file, or that the user may not write, is refused. Temporary files of this program
+// that a killed save left in the folder an hour ago or longer go at the next save there.
 // Returns true on success; otherwise false, with the reason in `error`.
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target,
                                        std::span<const char> bytes, std::string& error);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -255,6 +256,39 @@ TEST(write_own_file, replaces_a_link_at_its_name_and_never_writes_through_it) {
     ASSERT_TRUE(readOwnFile(record, 100, bytes, error)) << error;
     EXPECT_EQ(bytes, "again");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".COM1.terminal", "secret.conf"}));
+}
+
+// Temporary files that killed saves left go at the next save in their folder: only this
+// program's names, of this user, untouched for an hour; never a kept copy of old content.
+TEST(write_file_atomically, removes_stale_temporary_files_of_killed_saves) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+    struct Case {
+        std::string_view name;
+        std::string file;
+        uid_t owner;
+        int ageMinutes;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a stale temporary file", ".atf-k2x9a0qe", 0, 61, true},
+        {"one that a save may still be writing", ".atf-q81mz0aa", 0, 5, false},
+        {"another user's", ".atf-7hs0a1bc", Nobody, 120, false},
+        {"a kept copy of old content", ".atf-copy-a1b2c3d4", 0, 120, false},
+        {"a name of another program", ".atf-short", 0, 120, false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        const auto file = dir.write(c.file, "left over");
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
+        fs::last_write_time(file,
+                            fs::file_time_type::clock::now() - std::chrono::minutes(c.ageMinutes));
+    }
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(dir.path() / "a.ATF", std::string_view("new"), error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs::exists(dir.path() / c.file), !c.removed);
+    }
 }
 
 TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
