@@ -346,6 +346,25 @@ bool writeAll(int fd, std::span<const char> bytes, off_t at = 0) {
     return true;
 }
 
+// Copies the first `size` bytes of `from` to `to`, each from its start.
+bool copyBytes(int from, int to, off_t size) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (off_t at = 0; at < size;) {
+        const auto want =
+            static_cast<std::size_t>(std::min<off_t>(size - at, static_cast<off_t>(buffer.size())));
+        const ssize_t n = ::pread(from, buffer.data(), want, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO; // shorter than it was
+            return false;
+        }
+        if (!writeAll(to, std::span<const char>(buffer.data(), static_cast<std::size_t>(n)), at))
+            return false;
+        at += n;
+    }
+    return true;
+}
+
 // A name made by temporaryName with this prefix.
 bool hasTemporaryName(std::string_view name, std::string_view prefix) {
     return name.size() == prefix.size() + 8 && name.starts_with(prefix) &&
@@ -430,54 +449,166 @@ bool placeNewFile(int fd, int folder, std::string& temporary, const std::string&
     return ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
 }
 
+// A whole copy of a file's old bytes, kept while the file is written in place.
+struct OldCopy {
+    Fd folder;
+    Fd file;
+    std::string name;
+    fs::path shown;
+
+    void remove() {
+        file.reset();
+        if (folder.valid()) ::unlinkat(folder.get(), name.c_str(), 0);
+        folder.reset();
+    }
+};
+
+// Copies the old bytes of `fd` to a new file beside it, or where that fails in `spareFolder`
+// or else the system's temporary folder, and flushes them to the disk. The errno of the last
+// failure when none could be kept.
+bool keepCopy(int fd, off_t size, const Place& place, const fs::path& spareFolder, OldCopy& copy) {
+    std::vector<fs::path> others;
+    if (!spareFolder.empty()) others.push_back(spareFolder);
+    std::error_code ec;
+    if (auto temporaries = fs::temp_directory_path(ec); !ec) others.push_back(temporaries);
+    int code = EIO;
+    std::random_device random;
+    for (std::size_t i = 0; i <= others.size(); ++i) {
+        Fd folder(i == 0 ? ::dup(place.folder.get())
+                         : ::open(others[i - 1].c_str(), PathOnly | O_DIRECTORY | O_CLOEXEC));
+        const fs::path shown = i == 0 ? place.shown.parent_path() : others[i - 1];
+        if (!folder.valid()) {
+            code = errno;
+            continue;
+        }
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            copy.name = temporaryName(random, ".atf-copy-").string();
+            copy.file = Fd(::openat(folder.get(), copy.name.c_str(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (copy.file.valid() || errno != EEXIST) break;
+        }
+        if (!copy.file.valid()) {
+            code = errno;
+            continue;
+        }
+        copy.folder = std::move(folder);
+        copy.shown = shown / copy.name;
+        if (copyBytes(fd, copy.file.get(), size) && ::fsync(copy.file.get()) == 0) return true;
+        code = errno;
+        copy.remove();
+    }
+    errno = code;
+    return false;
+}
+
+// Whether `fd` holds exactly the first `size` bytes of `copy`, as a reader sees it now.
+bool holdsCopy(int fd, int copy, off_t size) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size != size) return false;
+    std::vector<char> ours(std::size_t{1} << 16), theirs(ours.size());
+    for (off_t at = 0; at < size;) {
+        const auto want =
+            static_cast<std::size_t>(std::min<off_t>(size - at, static_cast<off_t>(ours.size())));
+        const ssize_t n = ::pread(fd, ours.data(), want, at);
+        if (n <= 0 || ::pread(copy, theirs.data(), static_cast<std::size_t>(n), at) != n ||
+            !std::equal(ours.begin(), ours.begin() + n, theirs.begin()))
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+// Gives `fd` its old bytes back from the copy. Restored once they are back and on the disk;
+// Damaged when that is not sure: a failure that struck the save may strike this too, but
+// where the file holds them all the same (the failed write changed nothing) it counts as
+// restored.
+SaveState restoreOldBytes(int fd, const OldCopy& copy, off_t size) {
+    struct stat info {};
+    if (copyBytes(copy.file.get(), fd, size) && ::fstat(fd, &info) == 0 &&
+        (info.st_size == size || ::ftruncate(fd, size) == 0) && ::fsync(fd) == 0)
+        return SaveState::Restored;
+    if (::fstat(fd, &info) == 0 && info.st_size != size) (void)::ftruncate(fd, size);
+    return holdsCopy(fd, copy.file.get(), size) ? SaveState::Restored : SaveState::Damaged;
+}
+
 // Overwrites the file itself, as editors do where a new file cannot take the old one's place:
-// its owner, group, mode and every hard link stay. The space is claimed first, so a full disk
-// refuses before a byte changes; the old bytes beyond the new end go last.
-bool writeInPlace(const Place& place, std::span<const char> bytes, std::string& error) {
+// its owner, group, mode and every hard link stay. A whole copy of the old bytes is kept first
+// and the space is claimed, so a full disk refuses before a byte changes; any failure after
+// the first byte is written puts the old bytes back from the copy.
+bool writeInPlace(const Place& place, std::span<const char> bytes, const fs::path& spareFolder,
+                  SaveFailure& failure) {
     Fd fd(::openat(place.folder.get(), place.name.c_str(),
-                   O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+                   O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     int code = fd.valid() ? 0 : errno;
     if (code == 0 && ::fstat(fd.get(), &info) != 0)
         code = errno;
     else if (code == ELOOP || (code == 0 && !S_ISREG(info.st_mode)))
         code = EINVAL; // swapped for something else since it was looked at
+    if (code != 0) {
+        failure.reason = code == EINVAL ? NotRegularFile : describe(code);
+        return false;
+    }
+    OldCopy copy;
+    if (!keepCopy(fd.get(), info.st_size, place, spareFolder, copy)) {
+        failure.reason = "no copy of the old content could be kept (" + describe(errno) + ")";
+        return false;
+    }
     const auto size = static_cast<off_t>(bytes.size());
-    if (code == 0 && size > info.st_size) {
+    if (size > info.st_size) {
         const int claimed = ::posix_fallocate(fd.get(), 0, size);
         if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) code = claimed;
     }
-    if (code == 0 &&
-        (!writeAll(fd.get(), bytes) || ::ftruncate(fd.get(), size) != 0 || ::fsync(fd.get()) != 0))
-        code = errno == 0 ? EIO : errno;
-    if (!fd.close() && code == 0) code = errno;
-    if (code != 0) {
-        error = code == EINVAL ? NotRegularFile : describe(code);
+    struct stat now {};
+    if (code != 0 && ::fstat(fd.get(), &now) == 0 && now.st_size == info.st_size) {
+        copy.remove(); // nothing was written
+        failure.reason = describe(code);
         return false;
     }
-    return true;
+    bool written = code == 0;
+    if (written && (!writeAll(fd.get(), bytes) || ::ftruncate(fd.get(), size) != 0)) {
+        code = errno == 0 ? EIO : errno;
+        written = false;
+    }
+    if (written) {
+        if (::fsync(fd.get()) != 0 || !fd.close()) {
+            failure.reason = describe(errno == 0 ? EIO : errno);
+            failure.state = SaveState::Unconfirmed;
+        }
+        copy.remove();
+        return failure.reason.empty();
+    }
+    failure.reason = describe(code);
+    failure.state = restoreOldBytes(fd.get(), copy, info.st_size);
+    if (failure.state == SaveState::Damaged)
+        failure.copy = copy.shown;
+    else
+        copy.remove();
+    return false;
 }
 
-bool writeBeside(const Place& place, std::span<const char> bytes, std::string& error) {
+bool writeBeside(const Place& place, std::span<const char> bytes, const fs::path& spareFolder,
+                 SaveFailure& failure) {
     const int folder = place.folder.get();
     const char* name = place.name.c_str();
     struct stat info {};
     const bool exists = ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) {
-        error = describe(errno);
+        failure.reason = describe(errno);
         return false;
     }
     if (exists && !S_ISREG(info.st_mode)) {
-        error = notRegularReason(S_ISDIR(info.st_mode));
+        failure.reason = notRegularReason(S_ISDIR(info.st_mode));
         return false;
     }
     // A file without any write permission counts as read-only even for the superuser.
     if (exists && ((info.st_mode & 0222) == 0 || ::faccessat(folder, name, W_OK, 0) != 0)) {
-        error = (info.st_mode & 0222) != 0 && errno == EROFS ? describe(EROFS) : ReadOnlyFile;
+        failure.reason =
+            (info.st_mode & 0222) != 0 && errno == EROFS ? describe(EROFS) : ReadOnlyFile;
         return false;
     }
     // A new file renamed over a hard link would leave the other names with the old content.
-    if (exists && info.st_nlink > 1) return writeInPlace(place, bytes, error);
+    if (exists && info.st_nlink > 1) return writeInPlace(place, bytes, spareFolder, failure);
 
     removeStaleTemporaries(folder);
     std::string temporary;
@@ -485,8 +616,9 @@ bool writeBeside(const Place& place, std::span<const char> bytes, std::string& e
     if (!fd.valid()) {
         const int code = errno;
         // A folder the user may not write still holds a file the user may: write that one.
-        if (exists && (code == EACCES || code == EPERM)) return writeInPlace(place, bytes, error);
-        error = describe(code);
+        if (exists && (code == EACCES || code == EPERM))
+            return writeInPlace(place, bytes, spareFolder, failure);
+        failure.reason = describe(code);
         return false;
     }
     const auto discard = [&] {
@@ -501,7 +633,7 @@ bool writeBeside(const Place& place, std::span<const char> bytes, std::string& e
                                made.st_gid == info.st_gid;
         if (!sameOwner && ::fchown(fd.get(), info.st_uid, info.st_gid) != 0) {
             discard();
-            return writeInPlace(place, bytes, error);
+            return writeInPlace(place, bytes, spareFolder, failure);
         }
     }
     const bool ok = (!exists || ::fchmod(fd.get(), info.st_mode & 07777) == 0) &&
@@ -510,7 +642,7 @@ bool writeBeside(const Place& place, std::span<const char> bytes, std::string& e
     if (!ok) {
         const int code = errno;
         discard();
-        error = describe(code == 0 ? EIO : code);
+        failure.reason = describe(code == 0 ? EIO : code);
         return false;
     }
     fd.reset(); // flushed already: closing cannot lose the bytes
@@ -544,22 +676,50 @@ std::string readFilePrefix(const fs::path& path, std::size_t limit) {
     return bytes;
 }
 
-bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, std::string& error) {
+std::string describeSaveState(const SaveFailure& failure) {
+    switch (failure.state) {
+    case SaveState::Unchanged:
+        break;
+    case SaveState::Restored:
+        return "The file was written in place and has its old content again.";
+    case SaveState::Unconfirmed:
+        return "The file holds the new content, but the disk did not confirm that it is stored.";
+    case SaveState::Damaged:
+        return "The file could not surely be given its old content back; that content is kept "
+               "in " +
+               failure.copy.string() + ".";
+    }
+    return "Any file of that name is unchanged.";
+}
+
+bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, SaveFailure& failure,
+                         const fs::path& spareFolder) {
+    failure = SaveFailure{};
     // What the target finally is, as the system resolves it: a link such as /dev/stdout names
     // a pipe by a text that is no path ("pipe:[123]"), so following it by hand finds nothing.
     std::error_code ec;
     const auto status = fs::status(target, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        error = notRegularReason(fs::is_directory(status));
+        failure.reason = notRegularReason(fs::is_directory(status));
         return false;
     }
 #if defined(_WIN32)
+    (void)spareFolder; // written in place nowhere
     fs::path real;
-    return followLinks(target, real, error) && writeBeside(real, bytes, error);
+    return followLinks(target, real, failure.reason) && writeBeside(real, bytes, failure.reason);
 #else
     Place place;
-    return resolve(target, place, error) && writeBeside(place, bytes, error);
+    return resolve(target, place, failure.reason) &&
+           writeBeside(place, bytes, spareFolder, failure);
 #endif
+}
+
+bool writeFileAtomically(const fs::path& target, std::span<const char> bytes, std::string& error) {
+    SaveFailure failure;
+    if (writeFileAtomically(target, bytes, failure)) return true;
+    error = failure.reason;
+    if (failure.state != SaveState::Unchanged) error += ". " + describeSaveState(failure);
+    return false;
 }
 
 bool writeOwnFile(const fs::path& path, std::span<const char> bytes, std::string& error) {

@@ -25,18 +25,43 @@ namespace appgen {
 [[nodiscard]] bool readOwnFile(const std::filesystem::path& path, std::size_t limit,
                                std::string& bytes, std::string& error);
 
+// What a save that failed left at its target.
+enum class SaveState {
+    Unchanged,   // as it was, or still missing
+    Restored,    // written in place, then given its old bytes back
+    Unconfirmed, // holds the new bytes, but the disk did not confirm them
+    Damaged,     // its old bytes could not surely be put back; they are kept in a copy
+};
+
+struct SaveFailure {
+    std::string reason; // the system's reason, or why the save was refused
+    SaveState state = SaveState::Unchanged;
+    std::filesystem::path copy; // Damaged: the file that keeps the old bytes
+};
+
+// The sentence that tells the user what a failed save left, such as "Any file of that name is
+// unchanged."
+[[nodiscard]] std::string describeSaveState(const SaveFailure& failure);
+
 // The bytes go to a new file beside the target (unnamed until it is complete, where the system
 // allows), are flushed to the disk, and the new file is renamed over the target with the old
 // file's owner, group and mode; on any failure the target is left as it was. Where a new file
 // cannot take the old one's place keeping all of that (the file has several hard links, its
 // owner or group cannot be given by this process, or the folder is not writable), the file is
-// written in place instead, as editors do: the space is claimed first, so a full disk changes
-// nothing. Symbolic links are followed, the file they name is written and the links stay; but
-// not a link in a sticky folder (such as /tmp) whose owner is neither this user nor the
-// folder's owner: another user may have planted it there. A target that exists and is not a
-// regular file, or that the user may not write, is refused. Temporary files of this program
-// that a killed save left in the folder an hour ago or longer go at the next save there.
-// Returns true on success; otherwise false, with the reason in `error`.
+// written in place instead, as editors do: a whole copy of the old bytes is kept first (beside
+// it, or where that fails in `spareFolder` or the system's temporary folder, readable only by
+// this user) and the space is claimed, so a full disk changes
+// nothing and any later failure puts the old bytes back; the copy goes once the save is done.
+// Symbolic links are followed, the file they name is written and the links stay; but not a
+// link in a sticky folder (such as /tmp) whose owner is neither this user nor the folder's
+// owner: another user may have planted it there. A target that exists and is not a regular
+// file, or that the user may not write, is refused. Temporary files of this program that a
+// killed save left in the folder an hour ago or longer go at the next save there. Returns
+// true on success; otherwise false, with what the target holds now in `failure`.
+[[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target,
+                                       std::span<const char> bytes, SaveFailure& failure,
+                                       const std::filesystem::path& spareFolder = {});
+// As above, with the reason and, unless the target is unchanged, describeSaveState in `error`.
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target,
                                        std::span<const char> bytes, std::string& error);
 
