@@ -75,9 +75,11 @@ bool CliSession::writeTemplate(const std::filesystem::path& path) {
 }
 
 bool CliSession::writeBytes(const std::filesystem::path& path, std::span<const char> bytes) {
-    std::string reason;
-    if (writeFileAtomically(path, bytes, reason)) return true;
-    error("cannot write " + path.string() + ": " + reason);
+    SaveFailure failure;
+    if (writeFileAtomically(path, bytes, failure, session->configDirectory)) return true;
+    std::string text = "cannot write " + path.string() + ": " + failure.reason;
+    if (failure.state != SaveState::Unchanged) text += ". " + describeSaveState(failure);
+    error(text);
     return false;
 }
 

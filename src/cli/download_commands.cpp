@@ -277,7 +277,7 @@ class DeviceLink {
             record->pty = m_pty;
             record->previous = m_previous;
             const std::string text = formatTerminalRecord(*record);
-            if (!writeFileAtomically(recordPath, text, error)) {
+            if (!writeOwnFile(recordPath, text, error)) {
                 error = "cannot make the link " + m_path.string() + ": " + error;
                 return false;
             }
@@ -285,7 +285,7 @@ class DeviceLink {
         if (!replaceSymlink(m_path, m_pty, error)) {
             std::string ignored;
             if (oldRecord)
-                (void)writeFileAtomically(recordPath, *oldRecord, ignored);
+                (void)writeOwnFile(recordPath, *oldRecord, ignored);
             else if (record)
                 fs::remove(recordPath, ec);
             return false;

@@ -115,9 +115,12 @@ void Shell::saveWebPage() {
                           MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    if (!writeFileAtomically(*chosen, page, why))
-        m_dialogs.message(text(WebPageCaptionText), text(WebPageNotWrittenText) + "\n" + why,
-                          MessageIcon::Exclamation, MessageButtons::Ok);
+    SaveFailure failure;
+    if (writeFileAtomically(*chosen, page, failure, m_session.configDirectory)) return;
+    why = failure.reason;
+    if (failure.state != SaveState::Unchanged) why += ". " + describeSaveState(failure);
+    m_dialogs.message(text(WebPageCaptionText), text(WebPageNotWrittenText) + "\n" + why,
+                      MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 bool Shell::mayDownload() {

@@ -93,10 +93,10 @@ bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) 
     }
     normaliseTemplate(files.tmpl);
     const TemplateFileBytes bytes = templateFileBytes(files.tmpl);
-    std::string reason;
-    if (!writeFileAtomically(path, bytes, reason)) {
-        showError(files, "Cannot save " + path.string() + ": " + reason +
-                             ". Any file of that name is unchanged.");
+    SaveFailure failure;
+    if (!writeFileAtomically(path, bytes, failure, files.configDirectory)) {
+        showError(files, "Cannot save " + path.string() + ": " + failure.reason + ". " +
+                             describeSaveState(failure));
         return false;
     }
     if (files.preferences)

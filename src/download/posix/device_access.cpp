@@ -112,7 +112,8 @@ DeviceLock::Result DeviceLock::lock(const fs::path& device, const fs::path& lock
     // program, or another download of this one, never reads a lock without its holder.
     const fs::path own = file.string() + "." + std::to_string(::getpid()) + "." +
                          std::to_string(ownLockCounter.fetch_add(1));
-    const int ownFd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int ownFd =
+        ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (ownFd < 0) return Result::NotPossible;
     char text[16];
     const int n = std::snprintf(text, sizeof text, "%10ld\n", long(::getpid()));

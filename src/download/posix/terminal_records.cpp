@@ -81,7 +81,8 @@ std::optional<TerminalLinkRecord> parseTerminalRecord(std::string_view text) {
 std::optional<TerminalLinkRecord> readTerminalRecord(const fs::path& link) {
     std::string text;
     std::string error;
-    if (!readRegularFile(terminalRecordPath(link), MaxRecordSize, text, error)) return std::nullopt;
+    // Made by the terminal for itself: a link in its place was planted, not followed.
+    if (!readOwnFile(terminalRecordPath(link), MaxRecordSize, text, error)) return std::nullopt;
     return parseTerminalRecord(text);
 }
 

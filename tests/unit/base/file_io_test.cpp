@@ -126,6 +126,8 @@ TEST(write_file_atomically, replaces_a_regular_file_and_keeps_its_permissions) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.ATF"});
 }
 
+constexpr uid_t Nobody = 65534;
+
 // Saves `bytes` to `target` as user `uid` (and group `uid`) in a child process; true when the
 // save reported success.
 bool saveAs(uid_t uid, const fs::path& target, std::string_view bytes) {
@@ -144,7 +146,6 @@ bool saveAs(uid_t uid, const fs::path& target, std::string_view bytes) {
 // file cannot take its place with all of that, the file is written in place.
 TEST(write_file_atomically, keeps_owner_group_mode_and_hard_links) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
-    constexpr uid_t Nobody = 65534;
     struct Case {
         std::string_view name;
         uid_t saver, fileOwner, folderOwner;
@@ -212,6 +213,125 @@ TEST(write_file_atomically, follows_symbolic_links_and_keeps_them) {
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path() / "dangling")));
     EXPECT_EQ(contentOf(dir.path() / "sub/new.ATF"), "made");
     EXPECT_EQ(namesIn(dir.path() / "sub"), (std::vector<std::string>{"new.ATF", "real.ATF"}));
+}
+
+// Makes the symbolic link `link` to `target` as user `uid` in a child process, as another
+// user of the machine would plant it.
+bool plantLink(uid_t uid, const fs::path& target, const fs::path& link) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+        ::_exit(::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// In a sticky folder anyone may add a name, so a link there is followed only when this user or
+// the folder's owner made it; elsewhere only those who may write the folder could have.
+TEST(write_file_atomically, follows_a_link_in_a_sticky_folder_only_of_this_user_or_its_owner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+    struct Case {
+        std::string_view name;
+        uid_t folderOwner;
+        fs::perms folderMode;
+        uid_t linkOwner;
+        bool chain; // the link leads to a second link, of `linkOwner`; the first is root's
+        bool followed;
+    };
+    const auto sticky = fs::perms::all | fs::perms::sticky_bit;
+    const auto open = fs::perms::all;
+    const Case cases[] = {
+        {"this user's link", 0, sticky, 0, false, true},
+        {"the folder owner's link", Nobody, sticky, Nobody, false, true},
+        {"another user's link in a sticky folder", 0, sticky, Nobody, false, false},
+        {"another user's link in a folder that is not sticky", 0, open, Nobody, false, true},
+        {"a chain whose second link is another user's", 0, sticky, Nobody, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto secret = dir.write("secret.conf", "root's settings");
+        const auto shared = dir.path() / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        fs::permissions(shared, c.folderMode);
+        const auto out = shared / "out.html";
+        const auto planted = c.chain ? shared / "second" : out;
+        ASSERT_TRUE(plantLink(c.linkOwner, secret, planted));
+        if (c.chain) fs::create_symlink("second", out);
+
+        std::string checked, written;
+        const bool writable = checkWritable(out, checked);
+        const bool saved = writeFileAtomically(out, std::string_view("page"), written);
+        EXPECT_EQ(writable, c.followed) << checked;
+        EXPECT_EQ(saved, c.followed) << written;
+        EXPECT_EQ(contentOf(secret), c.followed ? "page" : "root's settings");
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(out)));
+        if (!c.followed) {
+            const std::string refusal = planted.string() +
+                                        " is a symbolic link of user nobody in the shared folder " +
+                                        shared.string() + "; it is not followed";
+            EXPECT_EQ(written, refusal);
+            EXPECT_EQ(checked, refusal);
+        }
+    }
+}
+
+// A record the program keeps for itself is never read or written through a link put in its
+// place: the link is replaced, and what it names stays as it was.
+TEST(write_own_file, replaces_a_link_at_its_name_and_never_writes_through_it) {
+    test::TempDir dir;
+    const auto secret = dir.write("secret.conf", "keep");
+    const auto record = dir.path() / ".COM1.terminal";
+    fs::create_symlink(secret, record);
+    std::string bytes, error;
+    EXPECT_FALSE(readOwnFile(record, 100, bytes, error));
+    EXPECT_EQ(error, "Too many levels of symbolic links");
+    EXPECT_EQ(bytes, "");
+
+    ASSERT_TRUE(writeOwnFile(record, std::string_view("record"), error)) << error;
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(record)));
+    EXPECT_EQ(contentOf(record), "record");
+    EXPECT_EQ(contentOf(secret), "keep");
+    ASSERT_TRUE(writeOwnFile(record, std::string_view("again"), error)) << error;
+    ASSERT_TRUE(readOwnFile(record, 100, bytes, error)) << error;
+    EXPECT_EQ(bytes, "again");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".COM1.terminal", "secret.conf"}));
+}
+
+// Temporary files that killed saves left go at the next save in their folder: only this
+// program's names, of this user, untouched for an hour; never a kept copy of old content.
+TEST(write_file_atomically, removes_stale_temporary_files_of_killed_saves) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+    struct Case {
+        std::string_view name;
+        std::string file;
+        uid_t owner;
+        int ageMinutes;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a stale temporary file", ".atf-k2x9a0qe", 0, 61, true},
+        {"one that a save may still be writing", ".atf-q81mz0aa", 0, 5, false},
+        {"another user's", ".atf-7hs0a1bc", Nobody, 120, false},
+        {"a kept copy of old content", ".atf-copy-a1b2c3d4", 0, 120, false},
+        {"a name of another program", ".atf-short", 0, 120, false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        const auto file = dir.write(c.file, "left over");
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
+        fs::last_write_time(file,
+                            fs::file_time_type::clock::now() - std::chrono::minutes(c.ageMinutes));
+    }
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(dir.path() / "a.ATF", std::string_view("new"), error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs::exists(dir.path() / c.file), !c.removed);
+    }
 }
 
 TEST(write_file_atomically, refuses_a_target_that_is_no_writable_regular_file) {
