@@ -9,6 +9,9 @@ if ! command -v strace >/dev/null || ! strace -f -o /dev/null true 2>/dev/null; 
     echo "skipped: strace is missing or may not trace here"
     exit 0
 fi
+# The leak checker of a sanitizer build refuses to run under a tracer; the save's faults are
+# what is tested here, so it is off for the traced runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Each injection case runs this often, so that a fault that shows one time in twenty shows.
 rounds=${SAVE_FAULT_ROUNDS:-3}
 
