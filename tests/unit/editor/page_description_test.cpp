@@ -72,6 +72,17 @@ TEST(page_description, faults_name_the_control_and_what_it_misses) {
               }));
 }
 
+// Messages and a dialog's own buttons are rows of the table that no described control shows.
+TEST(page_description, other_texts_count_as_shown_and_need_their_rows) {
+    static constexpr PackLabel Labels[] = {
+        {CaptionControl, 10, "Page"}, {5, 11, "Shown"}, {1001, 12, "A message"}};
+    static constexpr Control Controls[] = {{.kind = ControlKind::Label, .id = 5}};
+    static constexpr Group Groups[] = {{.controls = Controls}};
+    static constexpr int Other[] = {1001, 1002};
+    EXPECT_EQ(descriptionFaults({"TestPage", Labels, Groups, Other}),
+              (std::vector<std::string>{"TestPage: text 1002 has no row in the label table"}));
+}
+
 TEST(page_description, every_field_is_a_field_of_the_template_json) {
     test::DefaultTemplate t;
     const JsonValue tmpl = parsed(templateToJson(t.tmpl));
