@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "editor/form_page_controls.h"
+#include "editor/line_properties_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/settings_page_controls.h"
 
@@ -282,7 +283,8 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 
 std::span<const PageDescription* const> editorPageDescriptions() {
     static const PageDescription* const Pages[] = {&MenuPageDescription, &SettingsPageDescription,
-                                                   &FormPageDescription};
+                                                   &FormPageDescription,
+                                                   &LinePropertiesDescription};
     return Pages;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/json.h"
 #include "editor/form_page_controls.h"
+#include "editor/line_properties_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
 #include "editor/settings_page_controls.h"
@@ -262,6 +263,29 @@ TEST(form_page_controls, line_controls_go_to_their_line_and_the_font_limits_the_
     f->controls.click(FormResetButton);
     EXPECT_EQ(f->dialogs.messages.size(), 1u);
     EXPECT_EQ(f->controls.state(FormFirstDataTypeList + line3).selection, int(LineDataType::Nil));
+}
+
+TEST(line_properties_controls, boxes_enable_their_edits_and_edits_are_cut) {
+    FormRecord form{};
+    form.dataType[1] = LineDataType::Text;
+    form.autoEnter[1] = 1;
+    LinePropertiesModel model(form, 2, 1);
+    LinePropertiesControls controls(model);
+    EXPECT_EQ(controls.state(LineFormNumberText).text, "3");
+    EXPECT_EQ(controls.state(LineLineNumberText).text, "2");
+    EXPECT_FALSE(controls.state(LinePrefixEdit).enabled);
+    controls.click(LinePrefixCheck);
+    EXPECT_TRUE(controls.state(LinePrefixCheck).checked);
+    EXPECT_TRUE(controls.state(LinePrefixEdit).enabled);
+    EXPECT_EQ(controls.edit(LinePrefixEdit, "13 10 13 10"), "13 10 13 ");
+    controls.click(LineLeadCodeCheck);
+    EXPECT_EQ(controls.edit(LineLeadCodeEdit, "ABCDEFGH"), "ABCDEF");
+    controls.click(LineAutoEnterCheck);
+    EXPECT_FALSE(controls.state(LineAutoEnterCheck).checked);
+    model.pressOk();
+    EXPECT_EQ(int(form.hasPrefix[1]), 1);
+    EXPECT_EQ(form.leadCode[1], (LeadCode{'A', 'B', 'C', 'D', 'E', 'F'}));
+    EXPECT_EQ(int(form.autoEnter[1]), 0);
 }
 
 // Every list a page describes gets its items from the page's face: a list left out of the
