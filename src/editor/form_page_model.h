@@ -193,7 +193,7 @@ inline constexpr int FormCorrectionsText = 1001;
 inline constexpr int FormMinCorrectedText = 1002;
 
 // Control 0 is the tab title.
-inline constexpr std::array<PackLabel, 26> FormPageLabels{{
+inline constexpr auto FormPageLabels = std::to_array<PackLabel>({
     {CaptionControl, 51, "Form"},
     {FormNameLabel, 52, "Name :"},
     {FormEscLabel, 53, "Esc  :"},
@@ -220,6 +220,6 @@ inline constexpr std::array<PackLabel, 26> FormPageLabels{{
     {FormResetButton, 811, "Reset"},
     {FormCorrectionsText, 2054, "OK corrected these values:"},
     {FormMinCorrectedText, 2055, "Form %1, line %2: Min length %3 became %4, the Max length."},
-}};
+});
 
 } // namespace appgen

@@ -134,7 +134,7 @@ inline constexpr int LinePartialLengthLabel = 906;
 // The title's second part, naming the line: %1 is the form's number, %2 the line's.
 inline constexpr int LineTitleText = 907;
 
-inline constexpr std::array<PackLabel, 16> LinePropertiesLabels{{
+inline constexpr auto LinePropertiesLabels = std::to_array<PackLabel>({
     {CaptionControl, 81, "Properties"},
     {LineFormNumberLabel, 82, "Form #"},
     {LineLineNumberLabel, 83, "Line #"},
@@ -151,6 +151,6 @@ inline constexpr std::array<PackLabel, 16> LinePropertiesLabels{{
     {OkButton, 809, "OK"},
     {CancelButton, 810, "Cancel"},
     {LineTitleText, 2019, "Form %1, line %2"},
-}};
+});
 
 } // namespace appgen

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "base/json.h"
+#include "editor/form_page_controls.h"
+#include "editor/line_properties_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/settings_page_controls.h"
 
@@ -12,11 +14,13 @@ namespace appgen {
 
 namespace {
 
-constexpr std::string_view KindNames[] = {"label", "text",    "number", "list",    "check", "radio",
-                                          "grid",  "address", "button", "stretch", "gap"};
-static_assert(std::size(KindNames) == std::size_t(ControlKind::Gap) + 1);
+constexpr std::string_view KindNames[] = {"label", "text",      "number",  "list",   "check",
+                                          "radio", "grid",      "address", "button", "stretch",
+                                          "gap",   "separator", "space"};
+static_assert(std::size(KindNames) == std::size_t(ControlKind::Space) + 1);
 
-constexpr std::string_view TextFromNames[] = {"pack", "fixed", "none", "model"};
+constexpr std::string_view TextFromNames[] = {"pack", "fixed", "none", "model", "kept"};
+static_assert(std::size(TextFromNames) == std::size_t(TextFrom::Kept) + 1);
 constexpr std::string_view AlignNames[] = {"default", "left", "center", "right"};
 constexpr std::string_view NameRuleNames[] = {"label", "parts", "rowColumn"};
 constexpr std::string_view LayoutNames[] = {"grid", "form"};
@@ -61,9 +65,14 @@ void writeText(JsonWriter& json, std::span<const PackLabel> labels, int control)
 
 void writeLimits(JsonWriter& json, const Limits& l) {
     json.beginObject();
-    const std::pair<std::string_view, int> numbers[] = {
-        {"characters", l.characters},     {"digitsWide", l.digitsWide}, {"codesWide", l.codesWide},
-        {"visibleItems", l.visibleItems}, {"minimum", l.minimum},       {"maximum", l.maximum}};
+    const std::pair<std::string_view, int> numbers[] = {{"characters", l.characters},
+                                                        {"digitsWide", l.digitsWide},
+                                                        {"codesWide", l.codesWide},
+                                                        {"visibleItems", l.visibleItems},
+                                                        {"minimum", l.minimum},
+                                                        {"maximum", l.maximum},
+                                                        {"widthCharacters", l.widthCharacters},
+                                                        {"minimumContents", l.minimumContents}};
     for (const auto& [name, value] : numbers) {
         json.key(name);
         json.number(value);
@@ -74,6 +83,8 @@ void writeLimits(JsonWriter& json, const Limits& l) {
         json.key(name);
         json.boolean(value);
     }
+    json.key("widthOf");
+    json.string(std::string(1, l.widthOf));
     json.endObject();
 }
 
@@ -92,7 +103,7 @@ void writeControl(JsonWriter& json, const PageDescription& page, const PlacedCon
     json.number(c.span);
     json.key("textFrom");
     json.string(nameOf(TextFromNames, c.textFrom));
-    if (c.textFrom == TextFrom::Fixed) {
+    if (c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Kept) {
         json.key("text");
         json.string(latin1ToUtf8(fillRowNumber(c.text, p.number)));
     }
@@ -139,6 +150,10 @@ void writeControl(JsonWriter& json, const PageDescription& page, const PlacedCon
     }
     json.key("space");
     json.number(c.space);
+    json.key("autoDefault");
+    json.boolean(c.autoDefault);
+    json.key("underCheckText");
+    json.boolean(c.underCheckText);
     json.endObject();
 }
 
@@ -252,6 +267,12 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
             for (const NamePart& part : p.control->name)
                 refers(namePartControl(part, p), "in its name the control");
         }
+    for (const int other : page.otherTexts) {
+        texts.insert(other);
+        if (!findLabel(page.labels, other))
+            faults.push_back(window + ": text " + std::to_string(other) +
+                             " has no row in the label table");
+    }
     for (const PackLabel& l : page.labels)
         if (!texts.contains(l.control))
             faults.push_back(window + ": the label table's row of control " +
@@ -261,7 +282,9 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 }
 
 std::span<const PageDescription* const> editorPageDescriptions() {
-    static const PageDescription* const Pages[] = {&MenuPageDescription, &SettingsPageDescription};
+    static const PageDescription* const Pages[] = {&MenuPageDescription, &SettingsPageDescription,
+                                                   &FormPageDescription,
+                                                   &LinePropertiesDescription};
     return Pages;
 }
 

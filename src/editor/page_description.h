@@ -30,6 +30,8 @@ enum class ControlKind : std::uint8_t {
     Button,    // a push button
     Stretch,   // room that grows, beside the other controls of its cell
     Gap,       // an empty row of Control::space pixels
+    Separator, // a sunken horizontal line across its cell
+    Space,     // room of Control::space pixels, beside the other controls of its cell
 };
 
 // Where a control's own text (a label's, a check box's, a button's) comes from.
@@ -39,6 +41,8 @@ enum class TextFrom : std::uint8_t {
            // id, since the window's resources have no control of that id for a pack to relabel
     None,  // no text (a radio button named by a heading)
     Model, // the model's ControlState::text, as it changes
+    Kept,  // a label's Control::text in every language, on a label of the window's own that
+           // keeps its id: a text the original window lets no pack replace ("Record :")
 };
 
 enum class Align : std::uint8_t { Default, Left, Center, Right };
@@ -54,6 +58,9 @@ struct Limits {
     int visibleItems = 0;     // a list's items shown at once when it opens; 0: Qt's default
     int minimum = 0;          // a number's range, when maximum > minimum
     int maximum = 0;
+    int widthCharacters = 0; // an edit exactly, a list at least, this many `widthOf` wide
+    char widthOf = 'x';
+    int minimumContents = 0; // a list as wide as this many characters, whatever its items
 };
 
 // One part of an accessible name: the shown text of `control` (as a name: no '&', no closing
@@ -90,7 +97,10 @@ struct Control {
     bool secret = false;              // an edit that shows its text masked
     int packItems = 0;                // a list whose items are rows listItemControl(id, i)
     int tooltip = NoControl;          // the label table row whose text is the tooltip
-    int space = 0;                    // a Gap's height in pixels
+    int space = 0;                    // a Gap's height, a Space's width, in pixels
+    bool autoDefault = true;     // a push button that Enter presses while it has the focus; false:
+                                 // Enter keeps pressing the window's default button
+    bool underCheckText = false; // a label indented to the text of the check box above it
 };
 
 enum class GroupLayout : std::uint8_t {
@@ -118,6 +128,9 @@ struct PageDescription {
     std::string_view window;           // as the label table registry names it: "MenuPage"
     std::span<const PackLabel> labels; // the page's texts, which a language pack replaces
     std::span<const Group> groups;
+    // The label table's rows that no described control shows: messages, a title's part, the
+    // buttons of a dialog's own button box.
+    std::span<const int> otherTexts = {};
 };
 
 // The rows of a list's items in a page's label table: the page's fixed item texts, which a

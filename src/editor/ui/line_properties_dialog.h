@@ -1,20 +1,15 @@
-// The line properties dialog: binds its controls to a LinePropertiesModel working on the Form
-// page's copy of the form. OK keeps the changes, Cancel or the close box restores the form.
+// The line properties dialog: built from its description and bound to a LinePropertiesModel
+// working on the Form page's copy of the form. OK keeps the changes, Cancel or the close box
+// restores the form.
 #pragma once
-
-#include <array>
-#include <utility>
 
 #include <QDialog>
 
 #include "base/language_pack.h"
+#include "base/ui/qt_dialogs.h"
+#include "editor/line_properties_controls.h"
 #include "editor/line_properties_model.h"
-
-class QCheckBox;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
+#include "editor/ui/page_builder.h"
 
 namespace appgen {
 
@@ -28,29 +23,10 @@ class LinePropertiesDialog : public QDialog {
     void reject() override; // Cancel, Escape and the close box
 
   private:
-    QHBoxLayout* buildNumbers();
-    QGroupBox* buildFieldData();
-    QGroupBox* buildBarcodeInput();
-    [[nodiscard]] std::array<std::pair<QCheckBox*, QLineEdit*>, 3> textRows() const;
-    void refresh();
-    void edited(QLineEdit* edit, std::string (LinePropertiesModel::*handler)(std::string_view),
-                const QString& text);
-
     LinePropertiesModel m_model;
-    QLabel* m_formNumber;
-    QLabel* m_lineNumber;
-    QCheckBox* m_initialValueBox;
-    QLineEdit* m_initialValue;
-    QCheckBox* m_prefixBox;
-    QLineEdit* m_prefixCodes;
-    QCheckBox* m_suffixBox;
-    QLineEdit* m_suffixCodes;
-    QCheckBox* m_readPartialBox;
-    QLineEdit* m_partialStart;
-    QLineEdit* m_partialLength;
-    QCheckBox* m_leadCodeBox;
-    QLineEdit* m_leadCode;
-    QCheckBox* m_autoEnterBox;
+    LinePropertiesControls m_controls{m_model};
+    QtDialogs m_dialogs{this}; // the builder's, for a character grid the dialog does not have
+    PageBuilder m_builder;
 };
 
 } // namespace appgen

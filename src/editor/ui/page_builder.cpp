@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "base/ui/accessible_names.h"
@@ -46,6 +48,12 @@ Qt::Alignment textAlignment(Align align) {
     return {};
 }
 
+// As wide as the limits' widthCharacters characters `widthOf`.
+int widthOf(const QWidget* control, const Limits& limits) {
+    return control->fontMetrics().horizontalAdvance(QLatin1Char(limits.widthOf)) *
+           limits.widthCharacters;
+}
+
 QString shownText(const QWidget* w) {
     if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
@@ -61,21 +69,26 @@ struct Cell {
     Align align = Align::Default;
     std::vector<QWidget*> widgets; // nullptr: room that grows
     int gap = 0;
+    std::vector<std::pair<std::size_t, int>> spaces; // room of pixels before widget i
 };
 
 // A cell's single widget, or a row of its widgets.
 void addCell(const Cell& cell, const std::function<void(QWidget*)>& widget,
              const std::function<void(QLayout*)>& layout) {
-    if (cell.widgets.size() == 1 && cell.widgets.front()) {
+    if (cell.widgets.size() == 1 && cell.widgets.front() && cell.spaces.empty()) {
         widget(cell.widgets.front());
         return;
     }
     auto* row = new QHBoxLayout;
-    for (QWidget* w : cell.widgets)
-        if (w)
+    for (std::size_t i = 0; i <= cell.widgets.size(); ++i) {
+        for (const auto& [before, space] : cell.spaces)
+            if (before == i) row->addSpacing(space);
+        if (i == cell.widgets.size()) break;
+        if (QWidget* w = cell.widgets[i])
             row->addWidget(w);
         else
             row->addStretch(1);
+    }
     layout(row);
 }
 
@@ -149,11 +162,13 @@ QLayout* PageBuilder::layOut(const Group& group) {
             return k.row == p.row && k.column == c.column;
         });
         if (cell == cells.end()) {
-            cells.push_back({p.row, c.column, c.span, c.cellAlign, {}, 0});
+            cells.push_back({p.row, c.column, c.span, c.cellAlign, {}, 0, {}});
             cell = cells.end() - 1;
         }
         if (c.kind == ControlKind::Gap)
             cell->gap = c.space;
+        else if (c.kind == ControlKind::Space)
+            cell->spaces.emplace_back(cell->widgets.size(), c.space);
         else
             cell->widgets.push_back(makeControl(p));
     }
@@ -215,11 +230,16 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     switch (c.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel;
-        if (c.textFrom == TextFrom::Fixed)
+        if (c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Kept)
             label->setText(fromBytes(fillRowNumber(c.text, placed.number)));
-        else if (id != NoControl)
-            setControlId(label, id);
+        if (c.textFrom != TextFrom::Fixed && id != NoControl) setControlId(label, id);
         if (c.textAlign != Align::Default) label->setAlignment(textAlignment(c.textAlign));
+        if (c.underCheckText) {
+            const QStyle* style = m_page->style();
+            label->setContentsMargins(style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
+                                      0, 0, 0);
+        }
         w = label;
         break;
     }
@@ -234,6 +254,7 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
             edit->setFixedWidth(
                 edit->fontMetrics().horizontalAdvance(QString(l.digitsWide, QLatin1Char('0'))) +
                 16);
+        if (l.widthCharacters > 0) edit->setFixedWidth(widthOf(edit, l));
         if (c.secret) edit->setEchoMode(QLineEdit::Password);
         if (c.textAlign != Align::Default) edit->setAlignment(textAlignment(c.textAlign));
         w = edit;
@@ -241,7 +262,15 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     }
     case ControlKind::List: {
         QComboBox* list = m_bind.list(id, [this, id](int index) { m_model.choose(id, index); });
-        if (c.limits.visibleItems > 0) list->setMaxVisibleItems(c.limits.visibleItems);
+        const Limits& l = c.limits;
+        if (l.visibleItems > 0) list->setMaxVisibleItems(l.visibleItems);
+        if (l.widthCharacters > 0) list->setMinimumWidth(widthOf(list, l));
+        // Items that change (with another choice elsewhere) keep the width, and the column
+        // with it, from jumping.
+        if (l.minimumContents > 0) {
+            list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            list->setMinimumContentsLength(l.minimumContents);
+        }
         w = list;
         break;
     }
@@ -269,11 +298,22 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
             (void)m_model.edit(control, addressText(octets));
         });
         break;
-    case ControlKind::Button:
-        w = m_bind.button(id, click);
+    case ControlKind::Button: {
+        QPushButton* button = m_bind.button(id, click);
+        if (!c.autoDefault) button->setAutoDefault(false);
+        w = button;
         break;
+    }
+    case ControlKind::Separator: {
+        auto* line = new QFrame;
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        w = line;
+        break;
+    }
     case ControlKind::Stretch:
     case ControlKind::Gap:
+    case ControlKind::Space:
         return nullptr;
     }
     if (c.textFrom == TextFrom::Fixed && c.kind != ControlKind::Label) {
@@ -395,6 +435,8 @@ void PageBuilder::show(const Built& b, const ControlState& s) {
     case ControlKind::Button:
     case ControlKind::Stretch:
     case ControlKind::Gap:
+    case ControlKind::Separator:
+    case ControlKind::Space:
         break;
     }
     showEnabled(b.widget, s.enabled);

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "base/json.h"
+#include "editor/form_page_controls.h"
+#include "editor/line_properties_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
 #include "editor/settings_page_controls.h"
 #include "support/default_template.h"
+#include "support/fake_dialogs.h"
 #include "template/template_json.h"
 
 namespace appgen {
@@ -22,10 +25,15 @@ JsonValue parsed(const std::string& text) {
     return root;
 }
 
-// The member at a dotted path ("terminal.b.ssid") of a JSON object, or nullptr.
+// The member at a dotted path ("terminal.b.ssid") of a JSON object, or nullptr. An array on
+// the way stands for each of its elements ("forms.lines.prompt"): its first is read on.
 const JsonValue* member(const JsonValue& root, std::string_view path) {
     const JsonValue* at = &root;
     while (at && !path.empty()) {
+        if (at->kind == JsonValue::Kind::Array) {
+            at = at->items.empty() ? nullptr : &at->items.front();
+            continue;
+        }
         const std::size_t dot = path.find('.');
         at = at->find(path.substr(0, dot));
         path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
@@ -70,6 +78,17 @@ TEST(page_description, faults_name_the_control_and_what_it_misses) {
                   "TestPage: the label table's row of control 6 (\"Unused\") is shown by no "
                   "described control",
               }));
+}
+
+// Messages and a dialog's own buttons are rows of the table that no described control shows.
+TEST(page_description, other_texts_count_as_shown_and_need_their_rows) {
+    static constexpr PackLabel Labels[] = {
+        {CaptionControl, 10, "Page"}, {5, 11, "Shown"}, {1001, 12, "A message"}};
+    static constexpr Control Controls[] = {{.kind = ControlKind::Label, .id = 5}};
+    static constexpr Group Groups[] = {{.controls = Controls}};
+    static constexpr int Other[] = {1001, 1002};
+    EXPECT_EQ(descriptionFaults({"TestPage", Labels, Groups, Other}),
+              (std::vector<std::string>{"TestPage: text 1002 has no row in the label table"}));
 }
 
 TEST(page_description, every_field_is_a_field_of_the_template_json) {
@@ -214,13 +233,71 @@ TEST(settings_page_controls, show_boxes_reveal_the_codes_and_addresses_go_by_tex
     EXPECT_EQ(f->tmpl.terminal.b.wepActiveKey, 2);
 }
 
+struct FormFaces : test::DefaultTemplate {
+    test::FakeDialogs dialogs;
+    FormPageModel model{tmpl, strings};
+    FormPageControls controls{model, dialogs};
+};
+
+TEST(form_page_controls, line_controls_go_to_their_line_and_the_font_limits_the_prompts) {
+    auto f = std::make_unique<FormFaces>();
+    const int line3 = 2;
+    f->controls.choose(FormFirstDataTypeList + line3, int(LineDataType::Integer));
+    EXPECT_EQ(f->controls.state(FormFirstDataTypeList + line3).selection,
+              int(LineDataType::Integer));
+    EXPECT_EQ(f->controls.state(FormFirstLookupList + line3).items.size(), 25u);
+    EXPECT_EQ(f->controls.state(FormFirstLookupList + line3 - 1).items.size(), 9u);
+    EXPECT_TRUE(f->controls.state(FormFirstMoreButton + line3).enabled);
+    EXPECT_FALSE(f->controls.state(FormFirstMoreButton + line3 - 1).enabled);
+    EXPECT_EQ(f->controls.edit(FormFirstMaxLengthEdit + line3, "75"), "50");
+    EXPECT_EQ(f->controls.edit(FormFirstPromptEdit + line3, "ABCDEFGHIJKLMNOPQ"),
+              "ABCDEFGHIJKLMNOP");
+
+    f->controls.choose(FormFontSizeList, int(FontSize::Large));
+    EXPECT_EQ(f->controls.state(FormFirstPromptEdit + line3).limit, 12);
+    EXPECT_EQ(f->controls.state(FormFirstPromptEdit + line3).text, "ABCDEFGHIJKL");
+    EXPECT_FALSE(f->controls.state(FormFirstDataTypeList + 4).enabled);
+
+    // Reset asks first.
+    f->dialogs.answers = {Answer::Ok};
+    f->controls.click(FormResetButton);
+    EXPECT_EQ(f->dialogs.messages.size(), 1u);
+    EXPECT_EQ(f->controls.state(FormFirstDataTypeList + line3).selection, int(LineDataType::Nil));
+}
+
+TEST(line_properties_controls, boxes_enable_their_edits_and_edits_are_cut) {
+    FormRecord form{};
+    form.dataType[1] = LineDataType::Text;
+    form.autoEnter[1] = 1;
+    LinePropertiesModel model(form, 2, 1);
+    LinePropertiesControls controls(model);
+    EXPECT_EQ(controls.state(LineFormNumberText).text, "3");
+    EXPECT_EQ(controls.state(LineLineNumberText).text, "2");
+    EXPECT_FALSE(controls.state(LinePrefixEdit).enabled);
+    controls.click(LinePrefixCheck);
+    EXPECT_TRUE(controls.state(LinePrefixCheck).checked);
+    EXPECT_TRUE(controls.state(LinePrefixEdit).enabled);
+    EXPECT_EQ(controls.edit(LinePrefixEdit, "13 10 13 10"), "13 10 13 ");
+    controls.click(LineLeadCodeCheck);
+    EXPECT_EQ(controls.edit(LineLeadCodeEdit, "ABCDEFGH"), "ABCDEF");
+    controls.click(LineAutoEnterCheck);
+    EXPECT_FALSE(controls.state(LineAutoEnterCheck).checked);
+    model.pressOk();
+    EXPECT_EQ(int(form.hasPrefix[1]), 1);
+    EXPECT_EQ(form.leadCode[1], (LeadCode{'A', 'B', 'C', 'D', 'E', 'F'}));
+    EXPECT_EQ(int(form.autoEnter[1]), 0);
+}
+
 // Every list a page describes gets its items from the page's face: a list left out of the
 // face would open empty.
 TEST(page_description, every_described_list_has_items) {
     auto menu = std::make_unique<MenuFaces>();
     auto settings = std::make_unique<SettingsFaces>();
+    auto form = std::make_unique<FormFaces>();
     const std::pair<const PageDescription*, const ControlModel*> pages[] = {
-        {&MenuPageDescription, &menu->controls}, {&SettingsPageDescription, &settings->controls}};
+        {&MenuPageDescription, &menu->controls},
+        {&SettingsPageDescription, &settings->controls},
+        {&FormPageDescription, &form->controls}};
     for (const auto& [page, face] : pages)
         for (const Group& g : page->groups)
             for (const PlacedControl& p : placedControls(g)) {
