@@ -247,16 +247,17 @@ std::string describeCradleFailure(const DownloadRequest& request, CradleSetup se
 // with its message shown and the port closed.
 [[nodiscard]] std::optional<DownloadResult> setUpPort(DownloadContext& ctx, LinkState& state,
                                                       const DownloadRequest& request) {
-    // A link left by a virtual terminal that no longer runs may lead to another program's
-    // pseudo-terminal now: nothing is written to it.
-    if (const auto stale = staleTerminalLink(ctx.terminals, request.device)) {
+    // A link left by a virtual terminal that no longer runs, or any pseudo-terminal that no
+    // running one holds, may be another program's now: nothing is written to it.
+    const DeviceToOpen device = deviceToOpen(ctx.terminals, request.device);
+    if (device.refusal) {
         std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
-        text += "\n" + *stale;
+        text += "\n" + *device.refusal;
         const std::string caption(ctx.strings.loadString(StringId::Error, 1));
         (void)ctx.dialogs.message(caption, text, MessageIcon::Exclamation, MessageButtons::Ok);
         return DownloadResult::PortNotOpened;
     }
-    if (!ctx.link.open(request.device)) {
+    if (!ctx.link.open(device.device)) {
         // The message's first line is the one the user knows; the second says what is wrong.
         std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
         if (const auto failure = ctx.link.openFailure())

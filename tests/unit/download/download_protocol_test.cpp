@@ -794,16 +794,23 @@ TEST(download_application, says_why_the_port_does_not_open) {
 // The virtual terminals the set-up asks about the device: a made-up answer for one name.
 class OneTerminal final : public VirtualTerminals {
   public:
-    explicit OneTerminal(std::optional<TerminalLink> terminal) : m_terminal(std::move(terminal)) {}
+    explicit OneTerminal(std::optional<TerminalLink> terminal,
+                         std::optional<PseudoTerminalPath> path = std::nullopt)
+        : m_terminal(std::move(terminal)), m_path(std::move(path)) {}
     [[nodiscard]] std::optional<TerminalLink>
     terminalBehind(const std::filesystem::path& device) const override {
         asked.push_back(device.string());
         return m_terminal;
     }
+    [[nodiscard]] std::optional<PseudoTerminalPath>
+    pseudoTerminalAt(const std::filesystem::path&) const override {
+        return m_path;
+    }
     mutable std::vector<std::string> asked;
 
   private:
     std::optional<TerminalLink> m_terminal;
+    std::optional<PseudoTerminalPath> m_path;
 };
 
 // Only a link left by a virtual terminal that no longer runs is refused, before it is opened:
@@ -842,6 +849,55 @@ TEST(download_application, refuses_a_link_left_by_a_virtual_terminal_that_ended)
             EXPECT_EQ(r->link.trace, std::vector<std::string>{"t=0 open " + device});
             EXPECT_EQ(r->dialogs.messages,
                       std::vector<std::string>{"Error: Can't open the COM port!"});
+        }
+    }
+}
+
+// A pseudo-terminal at the end of the links is opened by its own name when a running terminal
+// holds it, and not at all when none can be shown to.
+TEST(download_application, opens_a_pseudo_terminal_only_when_a_running_terminal_holds_it) {
+    const std::string device = "/tmp/second";
+    const TerminalLink left{"/tmp/link", "/dev/pts/9", 4242, false};
+    struct Case {
+        const char* name;
+        PseudoTerminalPath path;
+        const char* refusal; // after "Error: Can't open the COM port!\n"; null: opened
+    };
+    const Case cases[] = {
+        {"held by a running terminal",
+         {{device, "/tmp/link"}, "/dev/pts/9", true, std::nullopt},
+         nullptr},
+        {"held by none",
+         {{device, "/tmp/link"}, "/dev/pts/9", false, std::nullopt},
+         "/tmp/second leads to the pseudo-terminal /dev/pts/9, which no running virtual "
+         "terminal holds; it may belong to another program, so nothing is written to it. Start "
+         "the terminal again and download to its link."},
+        {"left by a terminal that ended",
+         {{device, "/tmp/link"}, "/dev/pts/9", false, left},
+         "/tmp/second leads to the pseudo-terminal /dev/pts/9 through /tmp/link, left by a "
+         "virtual terminal (process 4242) that no longer runs; it may belong to another program, "
+         "so nothing is written to it. Start the terminal again and download to its link."},
+        {"named directly",
+         {{}, "/dev/pts/9", false, std::nullopt},
+         "/tmp/second is the pseudo-terminal /dev/pts/9, which no running virtual terminal "
+         "holds; it may belong to another program, so nothing is written to it. Start the "
+         "terminal again and download to its link."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = rig();
+        r->link.opens = false;
+        const OneTerminal terminals(std::nullopt, c.path);
+        DownloadContext ctx{r->link, r->clock, r->dialogs, r->strings, r->progress, terminals};
+        EXPECT_EQ(downloadApplication(ctx, r->state, r->tmpl, {device, false, 0}),
+                  DownloadResult::PortNotOpened);
+        if (c.refusal) {
+            EXPECT_TRUE(r->link.trace.empty()) << "nothing opened";
+            EXPECT_EQ(r->dialogs.messages,
+                      std::vector<std::string>{"Error: Can't open the COM port!\n" +
+                                               std::string(c.refusal)});
+        } else {
+            EXPECT_EQ(r->link.trace, std::vector<std::string>{"t=0 open /dev/pts/9"});
         }
     }
 }
