@@ -715,7 +715,53 @@ TEST(download_run_transfer, a_device_lost_mid_transfer_fails_without_waiting) {
     };
     EXPECT_EQ(runTransfer(r->ctx, r->tmpl), TransferResult::BlockRefused);
     EXPECT_EQ(r->link.elapsedMs(), 0);
-    EXPECT_EQ(r->dialogs.messages, (std::vector<std::string>{"Error: Error on downloading!"}));
+    EXPECT_EQ(r->dialogs.messages,
+              (std::vector<std::string>{"Error: Error on downloading!\n"
+                                        "The device went away after block 50 of 120."}));
+}
+
+// A device gone after some blocks (unplugged, the line hung up) is named with the blocks it
+// took, under the message's first line; a block the terminal refuses keeps the one line.
+TEST(download_application, names_a_device_that_went_away_and_the_blocks_it_took) {
+    struct Case {
+        const char* name;
+        std::size_t lostAt; // the block whose first send finds the device gone
+        bool lost;          // else the terminal refuses that block
+        std::string portName;
+        std::string second; // the message's second line; empty: none
+    };
+    const Case cases[] = {
+        {"gone after block 30", 30, true, "",
+         "The device /dev/ttyUSB0 went away after block 30 of 120."},
+        {"gone at once, named by its COM number", 0, true, "COM3",
+         "The device COM3 (/dev/ttyUSB0) went away before block 1 of 120."},
+        {"gone before the last block", 119, true, "",
+         "The device /dev/ttyUSB0 went away after block 119 of 120."},
+        {"a block refused", 30, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = rig();
+        ScriptedTerminal terminal;
+        terminal.frameReply = [&](std::size_t k, int) -> std::string {
+            return k == c.lostAt ? "NAK\r" : "ACK\r";
+        };
+        terminal.attach(r->link);
+        auto inner = r->link.farEnd;
+        r->link.farEnd = [&, inner](FakeLink& l, const FakeLink::Write& w) {
+            if (c.lost && isFrame(w) && blockOf(w) == c.lostAt) l.hangUp();
+            inner(l, w);
+        };
+        r->dialogs.answers = {Answer::Ok, Answer::No};
+        const DownloadRequest request{"/dev/ttyUSB0", false, 0, c.portName};
+        EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, request),
+                  DownloadResult::NotTransferred);
+        const std::string first = "Error: Error on downloading!";
+        EXPECT_EQ(r->dialogs.messages, (std::vector<std::string>{
+                                           c.second.empty() ? first : first + "\n" + c.second,
+                                           "Error: Failed to download, would you like to retry?"}));
+        EXPECT_EQ(framesOf(r->link, c.lostAt).size(), c.lost ? 1u : std::size_t(FrameSends));
+    }
 }
 
 TEST(download_run_transfer, a_cancel_ends_the_attempt_while_it_waits) {
