@@ -174,7 +174,16 @@ CradleSetup negotiateCradle(DownloadContext& ctx, LinkState& state, int speedInd
     return CradleSetup::Ready;
 }
 
-TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
+std::string describeLostDevice(std::string_view device, std::size_t blocksTaken) {
+    std::string text = "The device ";
+    if (!device.empty()) text += std::string(device) + ' ';
+    text += "went away ";
+    text += blocksTaken == 0 ? "before block 1" : "after block " + std::to_string(blocksTaken);
+    return text + " of " + std::to_string(DownloadBlockCount) + ".";
+}
+
+TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl,
+                           std::string_view device) {
     // The progress shows from the start, so that a silent terminal is seen to be waited for.
     ctx.progress.open();
     bool ready = false;
@@ -208,7 +217,17 @@ TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
         }
         if (!taken) {
             ctx.progress.close();
-            show(ctx, StringId::Error, StringId::DownloadFailed, MessageIcon::Exclamation);
+            if (ctx.link.lost()) {
+                // Unplugged or hung up: the message says so, not only that the block failed.
+                const std::string text =
+                    std::string(ctx.strings.loadString(StringId::DownloadFailed, 2)) + "\n" +
+                    describeLostDevice(device, k);
+                const std::string caption(ctx.strings.loadString(StringId::Error, 1));
+                (void)ctx.dialogs.message(caption, text, MessageIcon::Exclamation,
+                                          MessageButtons::Ok);
+            } else {
+                show(ctx, StringId::Error, StringId::DownloadFailed, MessageIcon::Exclamation);
+            }
             return TransferResult::BlockRefused;
         }
         ctx.progress.setValue(int(k * 100 / DownloadBlockCount));
@@ -221,10 +240,15 @@ TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl) {
 
 namespace {
 
+// The device as the messages name it: "COM3 (/dev/ttyS2)", or the device alone.
+std::string whereOf(const DownloadRequest& request) {
+    if (request.portName.empty()) return request.device;
+    return request.portName + " (" + request.device + ")";
+}
+
 // The second line of "Failed to configure IR device!": the device, and what went wrong.
 std::string describeCradleFailure(const DownloadRequest& request, CradleSetup setup, bool lost) {
-    std::string where = request.device;
-    if (!request.portName.empty()) where = request.portName + " (" + where + ")";
+    const std::string where = whereOf(request);
     switch (setup) {
     case CradleSetup::CommandNotSent:
         return where + ": the cradle answered, but its speed command could not be sent.";
@@ -247,16 +271,17 @@ std::string describeCradleFailure(const DownloadRequest& request, CradleSetup se
 // with its message shown and the port closed.
 [[nodiscard]] std::optional<DownloadResult> setUpPort(DownloadContext& ctx, LinkState& state,
                                                       const DownloadRequest& request) {
-    // A link left by a virtual terminal that no longer runs may lead to another program's
-    // pseudo-terminal now: nothing is written to it.
-    if (const auto stale = staleTerminalLink(ctx.terminals, request.device)) {
+    // A link left by a virtual terminal that no longer runs, or any pseudo-terminal that no
+    // running one holds, may be another program's now: nothing is written to it.
+    const DeviceToOpen device = deviceToOpen(ctx.terminals, request.device);
+    if (device.refusal) {
         std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
-        text += "\n" + *stale;
+        text += "\n" + *device.refusal;
         const std::string caption(ctx.strings.loadString(StringId::Error, 1));
         (void)ctx.dialogs.message(caption, text, MessageIcon::Exclamation, MessageButtons::Ok);
         return DownloadResult::PortNotOpened;
     }
-    if (!ctx.link.open(request.device)) {
+    if (!ctx.link.open(device.device)) {
         // The message's first line is the one the user knows; the second says what is wrong.
         std::string text(ctx.strings.loadString(StringId::CannotOpenComPort, 2));
         if (const auto failure = ctx.link.openFailure())
@@ -307,7 +332,8 @@ DownloadResult downloadApplication(DownloadContext& ctx, LinkState& state,
                                    ApplicationTemplate& tmpl, const DownloadRequest& request) {
     if (const auto failed = setUpPort(ctx, state, request)) return *failed;
 
-    bool transferred = runTransfer(ctx, tmpl) == TransferResult::Transferred;
+    const std::string where = whereOf(request);
+    bool transferred = runTransfer(ctx, tmpl, where) == TransferResult::Transferred;
     while (!transferred &&
            ctx.dialogs.message(ctx.strings, StringId::Error, StringId::RetryDownload,
                                MessageIcon::Question, MessageButtons::YesNo) == Answer::Yes) {
@@ -317,7 +343,7 @@ DownloadResult downloadApplication(DownloadContext& ctx, LinkState& state,
         ctx.link.close();
         ctx.clock.sleepUntil(ctx.clock.now() + request.retryPause);
         transferred = !setUpPort(ctx, state, request) &&
-                      runTransfer(ctx, tmpl) == TransferResult::Transferred;
+                      runTransfer(ctx, tmpl, where) == TransferResult::Transferred;
     }
 
     ctx.link.purge();

@@ -149,7 +149,14 @@ enum class TransferResult {
                                                         std::span<const std::uint8_t> bytes);
 
 // One transfer attempt on the open, set-up port: handshake, then the 120 frames of the
-// image made from `tmpl` with its progress shown. Shows its own messages.
-[[nodiscard]] TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl);
+// image made from `tmpl` with its progress shown. Shows its own messages; a device that went
+// away during the frames is named by `device` ("COM3 (/dev/ttyUSB0)"), when given, with the
+// blocks it took.
+[[nodiscard]] TransferResult runTransfer(DownloadContext& ctx, ApplicationTemplate& tmpl,
+                                         std::string_view device = {});
+
+// The second line of "Error on downloading!" when the device went away after `blocksTaken`
+// blocks.
+[[nodiscard]] std::string describeLostDevice(std::string_view device, std::size_t blocksTaken);
 
 } // namespace appgen

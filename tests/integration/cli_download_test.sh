@@ -61,16 +61,18 @@ terminal rel
 check "a relative device path is downloaded to" "[ $? -eq 0 ]"
 ended rel
 
-# A terminal that drops the line after 50 blocks: a clear failure; the retry, a second later,
-# opens the device again and finds it gone; no waiting for the reply deadlines.
+# A terminal that drops the line after 50 blocks: a clear failure that names the device gone
+# and the blocks it took; the retry, a second later, opens the device again and finds it gone;
+# no waiting for the reply deadlines.
 terminal drop --hang-up-after 50
 start=$(date +%s%N)
 download "$t/a.ATF" --device "$t/drop" --retries 1 2>"$t/err"
 rc=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "a hang-up mid-transfer exits 1" "[ $rc -eq 1 ]"
-check "with the messages of the failed transfer and of the failed retry" \
-    "[ \"\$(head -n 5 '$t/err')\" = \"\$(printf '%s\n' 'Error: Error on downloading!' \
+check "with the messages of the failed transfer, naming the device gone, and of the failed retry" \
+    "[ \"\$(head -n 6 '$t/err')\" = \"\$(printf '%s\n' 'Error: Error on downloading!' \
+        'The device $t/drop went away after block 50 of 120.' \
         'Error: Failed to download, would you like to retry?' \
         \"Error: Can't open the COM port!\" '$t/drop does not exist.' \
         'Error: Failed to download, would you like to retry?')\" ]"

@@ -98,6 +98,47 @@ check "a killed terminal leaves its link" "[ '${left#/dev/pts/}' != '$left' ]"
 timeout 20 "$cli" download "$t/a.ATF" --device COM1 2>"$t/err"
 check "a download refuses the link left behind" "[ $? -eq 1 ] && grep -qxF \"Error: Can't open the COM port!\" '$t/err' && \
     grep -qF '$cfg/COM1 links to $left, left by a virtual terminal (process $killed) that no longer runs' '$t/err'"
+# The system gives the killed terminal's number to a stranger (nobody, when this runs as the
+# superuser), whose shell shows every byte written to it: no name that leads there is written
+# to, whether the killed terminal's link, a second link to it, a COM link or the link without
+# its record, and each refusal names the device.
+if command -v script >/dev/null; then
+    as_stranger=()
+    if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+        as_stranger=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    fi
+    "${as_stranger[@]}" script -q -c 'tty; exec sleep 60' /dev/null </dev/null >"$t/stranger.out" 2>&1 &
+    stranger=$!
+    pids+=($stranger)
+    for _ in $(seq 250); do grep -q '^/dev/pts/' "$t/stranger.out" && break; sleep 0.02; done
+    spty=$(grep -o '^/dev/pts/[0-9]*' "$t/stranger.out")
+    cp "$cfg/.COM1.terminal" "$t/left.terminal"
+    ln -sfn "$spty" "$cfg/COM1"
+    sed -i "s|^pty=.*|pty=$spty|" "$cfg/.COM1.terminal"
+    ln -sfn "$cfg/COM1" "$t/second"
+    ln -sfn "$spty" "$cfg/COM2"
+    refused() { # refused DEVICE TEXT: the download is refused with TEXT on its second line
+        timeout 20 "$cli" download "$t/a.ATF" --device "$1" 2>"$t/err"
+        [ $? -eq 1 ] && [ "$(sed -n 2p "$t/err")" = "$2" ]
+    }
+    ending="; it may belong to another program, so nothing is written to it. Start the terminal again and download to its link."
+    check "the killed terminal's link to the stranger is refused" \
+        "refused COM1 '$cfg/COM1 links to $spty, left by a virtual terminal (process $killed) that no longer runs; that pseudo-terminal may now belong to another program. Start the terminal again, or remove the link.'"
+    check "a second link to it is refused" \
+        "refused '$t/second' '$t/second leads to the pseudo-terminal $spty through $cfg/COM1, left by a virtual terminal (process $killed) that no longer runs$ending'"
+    check "a COM link straight to the stranger is refused" \
+        "refused COM2 '$cfg/COM2 leads to the pseudo-terminal $spty, which no running virtual terminal holds$ending'"
+    rm "$cfg/.COM1.terminal"
+    check "the link without its record is refused" \
+        "refused COM1 '$cfg/COM1 leads to the pseudo-terminal $spty, which no running virtual terminal holds$ending'"
+    check "the pseudo-terminal named itself is refused" \
+        "refused '$spty' '$spty is the pseudo-terminal $spty, which no running virtual terminal holds$ending'"
+    check "the stranger saw no byte" "[ \"\$(tr -d '\r' <'$t/stranger.out')\" = '$spty' ]"
+    kill "$stranger"
+    rm "$cfg/COM2" "$t/second"
+    ln -sfn "$left" "$cfg/COM1"
+    cp "$t/left.terminal" "$cfg/.COM1.terminal"
+fi
 start_terminal "$cfg/COM1" "$t/received.bin"
 kill -s INT "$term"
 wait "$term"

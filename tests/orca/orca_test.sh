@@ -2,7 +2,7 @@
 # Orca itself listening to appgen: an X server of the test's own, a private session bus with
 # the AT-SPI bus launcher and a window manager, private HOME and XDG folders, Orca with its own settings folder and
 # its speech written to a file. Then the walks of walks.py.
-#     orca_test.sh APPGEN SPEECH-CHECK-WINDOW SAMPLE.ATF
+#     orca_test.sh APPGEN SPEECH-CHECK-WINDOW SAMPLE.ATF APPGEN-CLI
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 t=$(mktemp -d)
@@ -26,6 +26,7 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=
 export GTK_A11Y=atspi NO_AT_BRIDGE=0 LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORMTHEME QT_ACCESSIBILITY SESSION_MANAGER
 export APPGEN_TEST_DIR="$t" APPGEN_BIN="$1" APPGEN_SPEECH_CHECK="$2" APPGEN_SAMPLE="$3"
+export APPGEN_CLI="$4"
 launcher=$(atspi_bus_launcher)
 export APPGEN_ATSPI_LAUNCHER=$launcher
 dbus-run-session -- bash -c '

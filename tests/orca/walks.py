@@ -302,12 +302,26 @@ CHARACTER_GRID = [
 
 
 def silent_port():
-    """COM 1 names a pseudo-terminal that nobody answers on: a download through it fails."""
+    """COM 1 names a pseudo-terminal that nobody answers on: a download through it fails.
+    A download writes only to a pseudo-terminal that a running appgen-cli holds, so an idle
+    virtual terminal of its own holds this one's master too, and the record beside COM 1
+    names that process as a virtual terminal's record does."""
     master, slave = os.openpty()
+    holder = subprocess.Popen([os.environ["APPGEN_CLI"], "terminal", "--link",
+                               os.path.join(T, "idle"), "--save", os.path.join(T, "idle.bin")],
+                              pass_fds=[master], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    with open("/proc/%d/stat" % holder.pid) as f:
+        stat = f.read()
+    started = stat[stat.rindex(")") + 1:].split()[19]  # field 22: the start time
+    pty = os.ttyname(slave)
     config = os.path.join(os.environ["XDG_CONFIG_HOME"], "appgen")
     os.makedirs(config, exist_ok=True)
-    os.symlink(os.ttyname(slave), os.path.join(config, "COM1"))
-    return master, slave
+    with open(os.path.join(config, ".COM1.terminal"), "w") as record:
+        record.write("appgen-cli terminal\npid=%d\nstarted=%s\npty=%s\nprevious=\n"
+                     % (holder.pid, started, pty))
+    os.symlink(pty, os.path.join(config, "COM1"))
+    return master, slave, holder
 
 
 def main():
@@ -353,6 +367,8 @@ def main():
             app.stop()
             return
     finally:
+        port[2].terminate()
+        port[2].wait()
         orca.terminate()
         try:
             orca.wait(5)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -363,6 +364,52 @@ class DownloadWindowTest : public QObject {
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY2(!top->isVisible() || !top->findChild<QLabel*>(QStringLiteral("phase")),
                      "the progress window is gone before the message");
+    }
+
+    // A terminal that hangs up after some blocks: the message box names the device and the
+    // blocks it took under "Error on downloading!".
+    void a_device_that_goes_away_is_named_with_the_blocks_it_took() {
+        QTemporaryDir dir;
+        auto session = std::make_unique<Session>();
+        startSession(*session, dir);
+        SlowTerminal terminal(20ms);
+        const std::string device = terminal.device();
+        QVERIFY(!device.empty());
+        QWidget owner;
+        owner.resize(210, 464);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        RecordingQtDialogs dialogs(&owner);
+        QStringList shown; // the texts of the message boxes, as they showed
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (QMessageBox* box = shownMessageBox()) {
+                shown << box->text();
+                QTest::mouseClick(
+                    box->button(box->buttons().size() > 1 ? QMessageBox::No : QMessageBox::Ok),
+                    Qt::LeftButton);
+                return;
+            }
+            if (terminal.blocks() >= 3) terminal.hangUp();
+        });
+        driver.start();
+        LinkState state;
+        const DownloadResult result = runDownload(session->tmpl, session->language,
+                                                  {device, false, 0}, state, dialogs, &owner);
+        driver.stop();
+
+        QCOMPARE(int(result), int(DownloadResult::NotTransferred));
+        QCOMPARE(shown.size(), 2);
+        const QRegularExpression lost(
+            QStringLiteral("^Error on downloading!\\nThe device %1 went away after block (\\d+) "
+                           "of 120\\.$")
+                .arg(QRegularExpression::escape(QString::fromStdString(device))));
+        const auto match = lost.match(shown.front());
+        QVERIFY2(match.hasMatch(), qPrintable(shown.front()));
+        const int taken = match.captured(1).toInt();
+        QVERIFY2(taken >= 2 && std::size_t(taken) <= terminal.blocks(), qPrintable(shown.front()));
+        QCOMPARE(shown.back(), QStringLiteral("Failed to download, would you like to retry?"));
     }
 };
 

@@ -39,11 +39,21 @@ readTerminalRecord(const std::filesystem::path& link);
 [[nodiscard]] bool recordedProcessRuns(const TerminalLinkRecord& record);
 
 // The programs' VirtualTerminals on POSIX: a symbolic link is a virtual terminal's while the
-// record beside it names the link's target.
+// record beside it names the link's target. A pseudo-terminal counts as held when this process
+// holds its master, or when a record beside one of the links that lead to it names a process
+// that runs, runs `program`, and holds its master (/proc tells each; a process the system
+// does not show, such as another user's, cannot be shown to hold it).
 class RecordedTerminals final : public VirtualTerminals {
   public:
+    explicit RecordedTerminals(std::string program = "appgen-cli");
+
     [[nodiscard]] std::optional<TerminalLink>
     terminalBehind(const std::filesystem::path& device) const override;
+    [[nodiscard]] std::optional<PseudoTerminalPath>
+    pseudoTerminalAt(const std::filesystem::path& device) const override;
+
+  private:
+    std::string m_program; // the file name of the program whose processes are the terminals
 };
 
 } // namespace appgen

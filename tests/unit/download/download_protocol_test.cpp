@@ -725,7 +725,53 @@ TEST(download_run_transfer, a_device_lost_mid_transfer_fails_without_waiting) {
     };
     EXPECT_EQ(runTransfer(r->ctx, r->tmpl), TransferResult::BlockRefused);
     EXPECT_EQ(r->link.elapsedMs(), 0);
-    EXPECT_EQ(r->dialogs.messages, (std::vector<std::string>{"Error: Error on downloading!"}));
+    EXPECT_EQ(r->dialogs.messages,
+              (std::vector<std::string>{"Error: Error on downloading!\n"
+                                        "The device went away after block 50 of 120."}));
+}
+
+// A device gone after some blocks (unplugged, the line hung up) is named with the blocks it
+// took, under the message's first line; a block the terminal refuses keeps the one line.
+TEST(download_application, names_a_device_that_went_away_and_the_blocks_it_took) {
+    struct Case {
+        const char* name;
+        std::size_t lostAt; // the block whose first send finds the device gone
+        bool lost;          // else the terminal refuses that block
+        std::string portName;
+        std::string second; // the message's second line; empty: none
+    };
+    const Case cases[] = {
+        {"gone after block 30", 30, true, "",
+         "The device /dev/ttyUSB0 went away after block 30 of 120."},
+        {"gone at once, named by its COM number", 0, true, "COM3",
+         "The device COM3 (/dev/ttyUSB0) went away before block 1 of 120."},
+        {"gone before the last block", 119, true, "",
+         "The device /dev/ttyUSB0 went away after block 119 of 120."},
+        {"a block refused", 30, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = rig();
+        ScriptedTerminal terminal;
+        terminal.frameReply = [&](std::size_t k, int) -> std::string {
+            return k == c.lostAt ? "NAK\r" : "ACK\r";
+        };
+        terminal.attach(r->link);
+        auto inner = r->link.farEnd;
+        r->link.farEnd = [&, inner](FakeLink& l, const FakeLink::Write& w) {
+            if (c.lost && isFrame(w) && blockOf(w) == c.lostAt) l.hangUp();
+            inner(l, w);
+        };
+        r->dialogs.answers = {Answer::Ok, Answer::No};
+        const DownloadRequest request{"/dev/ttyUSB0", false, 0, c.portName};
+        EXPECT_EQ(downloadApplication(r->ctx, r->state, r->tmpl, request),
+                  DownloadResult::NotTransferred);
+        const std::string first = "Error: Error on downloading!";
+        EXPECT_EQ(r->dialogs.messages, (std::vector<std::string>{
+                                           c.second.empty() ? first : first + "\n" + c.second,
+                                           "Error: Failed to download, would you like to retry?"}));
+        EXPECT_EQ(framesOf(r->link, c.lostAt).size(), c.lost ? 1u : std::size_t(FrameSends));
+    }
 }
 
 TEST(download_run_transfer, a_cancel_ends_the_attempt_while_it_waits) {
@@ -804,16 +850,23 @@ TEST(download_application, says_why_the_port_does_not_open) {
 // The virtual terminals the set-up asks about the device: a made-up answer for one name.
 class OneTerminal final : public VirtualTerminals {
   public:
-    explicit OneTerminal(std::optional<TerminalLink> terminal) : m_terminal(std::move(terminal)) {}
+    explicit OneTerminal(std::optional<TerminalLink> terminal,
+                         std::optional<PseudoTerminalPath> path = std::nullopt)
+        : m_terminal(std::move(terminal)), m_path(std::move(path)) {}
     [[nodiscard]] std::optional<TerminalLink>
     terminalBehind(const std::filesystem::path& device) const override {
         asked.push_back(device.string());
         return m_terminal;
     }
+    [[nodiscard]] std::optional<PseudoTerminalPath>
+    pseudoTerminalAt(const std::filesystem::path&) const override {
+        return m_path;
+    }
     mutable std::vector<std::string> asked;
 
   private:
     std::optional<TerminalLink> m_terminal;
+    std::optional<PseudoTerminalPath> m_path;
 };
 
 // Only a link left by a virtual terminal that no longer runs is refused, before it is opened:
@@ -852,6 +905,55 @@ TEST(download_application, refuses_a_link_left_by_a_virtual_terminal_that_ended)
             EXPECT_EQ(r->link.trace, std::vector<std::string>{"t=0 open " + device});
             EXPECT_EQ(r->dialogs.messages,
                       std::vector<std::string>{"Error: Can't open the COM port!"});
+        }
+    }
+}
+
+// A pseudo-terminal at the end of the links is opened by its own name when a running terminal
+// holds it, and not at all when none can be shown to.
+TEST(download_application, opens_a_pseudo_terminal_only_when_a_running_terminal_holds_it) {
+    const std::string device = "/tmp/second";
+    const TerminalLink left{"/tmp/link", "/dev/pts/9", 4242, false};
+    struct Case {
+        const char* name;
+        PseudoTerminalPath path;
+        const char* refusal; // after "Error: Can't open the COM port!\n"; null: opened
+    };
+    const Case cases[] = {
+        {"held by a running terminal",
+         {{device, "/tmp/link"}, "/dev/pts/9", true, std::nullopt},
+         nullptr},
+        {"held by none",
+         {{device, "/tmp/link"}, "/dev/pts/9", false, std::nullopt},
+         "/tmp/second leads to the pseudo-terminal /dev/pts/9, which no running virtual "
+         "terminal holds; it may belong to another program, so nothing is written to it. Start "
+         "the terminal again and download to its link."},
+        {"left by a terminal that ended",
+         {{device, "/tmp/link"}, "/dev/pts/9", false, left},
+         "/tmp/second leads to the pseudo-terminal /dev/pts/9 through /tmp/link, left by a "
+         "virtual terminal (process 4242) that no longer runs; it may belong to another program, "
+         "so nothing is written to it. Start the terminal again and download to its link."},
+        {"named directly",
+         {{}, "/dev/pts/9", false, std::nullopt},
+         "/tmp/second is the pseudo-terminal /dev/pts/9, which no running virtual terminal "
+         "holds; it may belong to another program, so nothing is written to it. Start the "
+         "terminal again and download to its link."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = rig();
+        r->link.opens = false;
+        const OneTerminal terminals(std::nullopt, c.path);
+        DownloadContext ctx{r->link, r->clock, r->dialogs, r->strings, r->progress, terminals};
+        EXPECT_EQ(downloadApplication(ctx, r->state, r->tmpl, {device, false, 0}),
+                  DownloadResult::PortNotOpened);
+        if (c.refusal) {
+            EXPECT_TRUE(r->link.trace.empty()) << "nothing opened";
+            EXPECT_EQ(r->dialogs.messages,
+                      std::vector<std::string>{"Error: Can't open the COM port!\n" +
+                                               std::string(c.refusal)});
+        } else {
+            EXPECT_EQ(r->link.trace, std::vector<std::string>{"t=0 open /dev/pts/9"});
         }
     }
 }
