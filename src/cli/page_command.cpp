@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/shown_text.h"
 #include "shell/web_page.h"
 #include "version.h"
 
@@ -39,7 +40,7 @@ int runPage(const Command& command, Args args, const Streams& io) {
         return ExitFailure;
     }
     if (!cli.writeBytes(target, page)) return ExitFailure;
-    return writeOutput(io.out, target.string() + "\n", io.err) ? ExitOk : ExitFailure;
+    return writeOutput(io.out, shownText(target.string()) + "\n", io.err) ? ExitOk : ExitFailure;
 }
 
 } // namespace appgen::cli

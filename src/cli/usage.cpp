@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/shown_text.h"
+
 namespace appgen::cli {
 
 namespace {
@@ -124,7 +126,9 @@ std::string formatOverview(std::span<const Command> commands) {
     return out;
 }
 
-int usageError(std::FILE* err, std::string_view command, std::string_view problem) {
+int usageError(std::FILE* err, std::string_view command, std::string_view what) {
+    // The problem quotes the words given.
+    const std::string problem = shownText(what);
     if (command.empty())
         std::fprintf(err, "appgen-cli: %.*s; see 'appgen-cli --help'\n", int(problem.size()),
                      problem.data());

@@ -113,8 +113,9 @@ struct Command {
 [[nodiscard]] std::string formatCommandHelp(const Command& command);
 [[nodiscard]] std::string formatOverview(std::span<const Command> commands);
 
-// A usage error: one line naming the problem and where the usage is, on `err`. Returns the
-// exit status of bad usage. `command` is empty for a problem before any command.
+// A usage error: one line naming the problem (its control characters shown as \xNN) and where
+// the usage is, on `err`. Returns the exit status of bad usage. `command` is empty for a
+// problem before any command.
 int usageError(std::FILE* err, std::string_view command, std::string_view problem);
 
 } // namespace appgen::cli
