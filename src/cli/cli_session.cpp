@@ -40,14 +40,6 @@ void CliSession::error(const std::string& text) const {
     std::fprintf(io.err, "appgen-cli: %s\n", shownText(text).c_str());
 }
 
-bool CliSession::refuseSameFile(const std::filesystem::path& in,
-                                const std::filesystem::path& out) const {
-    std::error_code ec;
-    if (!std::filesystem::equivalent(in, out, ec) || ec) return true;
-    error(out.string() + " is the input file " + in.string() + "; nothing was written");
-    return false;
-}
-
 TemplateFiles CliSession::files() {
     // Scripts leave the desktop program's recent-file list alone.
     TemplateFiles f = session->files(dialogs);

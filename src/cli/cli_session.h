@@ -54,9 +54,6 @@ struct CliSession {
     // "appgen-cli: TEXT" on standard error, one line: its control characters (of the names
     // and the bytes of files it quotes) shown as \xNN.
     void error(const std::string& text) const;
-    // False, with a message naming both, when `out` is the file `in` (by any name, a link
-    // included): a command that writes something else than a template must not replace it.
-    bool refuseSameFile(const std::filesystem::path& in, const std::filesystem::path& out) const;
     // At most `limit` bytes of a file the command reads, opened once and never waited on:
     // false, with a one-line message giving the system's reason, when it is missing, not a
     // regular file or cannot be read.

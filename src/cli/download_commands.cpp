@@ -135,7 +135,7 @@ const char* describe(DownloadResult result) {
 
 int runDownload(const Command& command, Args args, const Streams& io) {
     const auto options = parseFor(command, args, io);
-    if (!options) return ExitUsage;
+    if (!options) return options.status();
     std::string problem;
     const auto parsed = downloadArguments(*options, problem);
     if (!parsed) return usageError(io.err, command.name, problem);
@@ -438,7 +438,7 @@ int serveDownload(CliSession& cli, const TerminalRun& run) {
 
 int runTerminal(const Command& command, Args args, const Streams& io) {
     const auto options = parseFor(command, args, io);
-    if (!options) return ExitUsage;
+    if (!options) return options.status();
     std::string problem;
     const auto parsed = terminalArguments(*options, problem);
     if (!parsed) return usageError(io.err, command.name, problem);
@@ -472,7 +472,7 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
 }
 
 int runPorts(const Command& command, Args args, const Streams& io) {
-    if (!parseFor(command, args, io)) return ExitUsage;
+    if (const auto parsed = parseFor(command, args, io); !parsed) return parsed.status();
     const auto entries = listPorts(systemPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
     std::string out;

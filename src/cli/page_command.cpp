@@ -19,18 +19,21 @@ std::filesystem::path programDirectory() {
 
 } // namespace
 
+std::filesystem::path pageOutput(const Options& options) {
+    if (const auto named = options.single("-o")) return std::filesystem::path(*named);
+    return std::filesystem::path(options.positional.at(0)).stem().string() + ".html";
+}
+
 int runPage(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     std::string problem;
     if (parsed->has("-o") && !singleValue(*parsed, "-o", problem))
         return usageError(io.err, command.name, problem);
     const std::filesystem::path file(parsed->positional[0]);
     CliSession cli(io);
     if (!cli.readTemplate(file)) return ExitFailure;
-    const std::filesystem::path target =
-        parsed->has("-o") ? std::filesystem::path(*parsed->single("-o"))
-                          : std::filesystem::path(file.stem().string() + ".html");
+    const std::filesystem::path target = pageOutput(*parsed);
     Session& s = *cli.session;
     const WebPageFacts facts{file.filename().string(), todayText(), std::string(ProgramVersion)};
     std::string page, why;
