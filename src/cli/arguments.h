@@ -17,6 +17,16 @@ using Args = std::span<const std::string_view>;
 // "expects NAMES, got N arguments": the problem when the count of positional arguments is wrong.
 [[nodiscard]] std::string argumentCountProblem(std::string_view names, std::size_t given);
 
+// What a command does with the file that an argument or a flag's value names. The rule that no
+// command writes over its own input (sameFileProblem in usage.h) reads it from the row.
+enum class FileUse {
+    None,
+    Read,                    // an input
+    Written,                 // an output, which may not be an input
+    WrittenOrStandardOutput, // the same, or "-" for standard output
+    Resaved,                 // an output that may be an input: a template saved over itself
+};
+
 // Flags ("--legacy"), flags with values ("--baud 9600"), repeatable ones collected in order,
 // and positional arguments. A word of one dash ("-o") is a flag where the command has it, else
 // positional ("-" names a new template). A command's flags are its row of the command table:
@@ -26,6 +36,7 @@ struct Flag {
     bool takesValue;
     std::string_view value = {};       // what the usage calls the value: "BPS"
     std::string_view description = {}; // what the flag does, for the usage
+    FileUse file = FileUse::None;      // what the command does with the file its value names
 };
 struct Options {
     std::vector<std::string_view> positional;
@@ -81,7 +92,7 @@ inline constexpr Flag TerminalFlags[] = {
     {"--link", true, "PATH",
      "the symbolic link to make to the pseudo-terminal: the device to download to (a COMn link "
      "in the configuration folder serves the desktop program)"},
-    {"--save", true, "OUT", "where to save the 12000 bytes the download sent"},
+    {"--save", true, "OUT", "where to save the 12000 bytes the download sent", FileUse::Written},
     {"--cradle",
      false,
      {},

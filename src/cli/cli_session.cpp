@@ -1,14 +1,23 @@
 #include "cli/cli_session.h"
 
 #include "base/file_io.h"
+#include "base/shown_text.h"
 #include "template/template_file.h"
 
 namespace appgen::cli {
 
 Answer CliDialogs::message(std::string_view caption, std::string_view text, MessageIcon,
                            MessageButtons buttons) {
-    std::fprintf(m_err, "%.*s: %.*s\n", int(caption.size()), caption.data(), int(text.size()),
-                 text.data());
+    // The message's own lines stay lines; what they show of names and files is escaped.
+    std::string shown = shownText(caption) + ": ";
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        shown += shownText(text.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        shown += '\n';
+        start = end + 1;
+    }
+    std::fprintf(m_err, "%s\n", shown.c_str());
     switch (buttons) {
     case MessageButtons::Ok:
         return Answer::Ok;
@@ -28,15 +37,7 @@ CliSession::CliSession(const Streams& streams)
 }
 
 void CliSession::error(const std::string& text) const {
-    std::fprintf(io.err, "appgen-cli: %s\n", text.c_str());
-}
-
-bool CliSession::refuseSameFile(const std::filesystem::path& in,
-                                const std::filesystem::path& out) const {
-    std::error_code ec;
-    if (!std::filesystem::equivalent(in, out, ec) || ec) return true;
-    error(out.string() + " is the input file " + in.string() + "; nothing was written");
-    return false;
+    std::fprintf(io.err, "appgen-cli: %s\n", shownText(text).c_str());
 }
 
 TemplateFiles CliSession::files() {
@@ -65,7 +66,7 @@ bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode) 
         std::fprintf(io.err,
                      "appgen-cli: warning: %s is %zu bytes, shorter than a template (%zu); "
                      "the rest is the defaults\n",
-                     path.string().c_str(), bytes.size(), TemplateFileSize);
+                     shownText(path.string()).c_str(), bytes.size(), TemplateFileSize);
     return true;
 }
 

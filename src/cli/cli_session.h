@@ -18,8 +18,9 @@
 
 namespace appgen::cli {
 
-// Every message box becomes one line "CAPTION: TEXT" on standard error. Questions get the
-// answers the command's flags give; file-name questions are never asked.
+// Every message box becomes one line "CAPTION: TEXT" on standard error (a line for each of
+// its lines), its control characters shown as \xNN. Questions get the answers the command's
+// flags give; file-name questions are never asked.
 class CliDialogs : public Dialogs {
   public:
     explicit CliDialogs(std::FILE* err) : m_err(err) {}
@@ -50,10 +51,9 @@ struct CliSession {
     bool writeTemplate(const std::filesystem::path& path);
     // Writes bytes to a file without losing an older one; false with a message on failure.
     bool writeBytes(const std::filesystem::path& path, std::span<const char> bytes);
+    // "appgen-cli: TEXT" on standard error, one line: its control characters (of the names
+    // and the bytes of files it quotes) shown as \xNN.
     void error(const std::string& text) const;
-    // False, with a message naming both, when `out` is the file `in` (by any name, a link
-    // included): a command that writes something else than a template must not replace it.
-    bool refuseSameFile(const std::filesystem::path& in, const std::filesystem::path& out) const;
     // At most `limit` bytes of a file the command reads, opened once and never waited on:
     // false, with a one-line message giving the system's reason, when it is missing, not a
     // regular file or cannot be read.

@@ -22,7 +22,7 @@ int printHelp(const Streams& io, const std::string& text) {
 
 int runHelp(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     if (parsed->positional.empty()) return printHelp(io, formatOverview(commands()));
     const std::string_view name = parsed->positional[0];
     if (const Command* asked = findCommand(name)) return printHelp(io, formatCommandHelp(*asked));
@@ -41,12 +41,12 @@ constexpr Flag LegacyFlags[] = {
 };
 
 constexpr UsageItem BuildArguments[] = {
-    {"IN.json", "a template as dump prints it"},
-    {"OUT", "the template file to write"},
+    {"IN.json", "a template as dump prints it", Occurs::Once, FileUse::Read},
+    {"OUT", "the template file to write, not IN.json", Occurs::Once, FileUse::Written},
 };
 
 constexpr UsageItem CheckArguments[] = {
-    {"FILE", "the template file to check, as Open reads it"},
+    {"FILE", "the template file to check, as Open reads it", Occurs::Once, FileUse::Read},
 };
 constexpr Flag CheckFlags[] = {
     {"--json",
@@ -62,8 +62,8 @@ constexpr ExitStatus CheckExits[] = {
 };
 
 constexpr UsageItem DiffArguments[] = {
-    {"A", "the template file to compare from"},
-    {"B", "the template file to compare to"},
+    {"A", "the template file to compare from", Occurs::Once, FileUse::Read},
+    {"B", "the template file to compare to", Occurs::Once, FileUse::Read},
 };
 constexpr Flag DiffFlags[] = {
     {"--all",
@@ -81,7 +81,7 @@ constexpr ExitStatus DiffExits[] = {
 };
 
 constexpr UsageItem DownloadArguments[] = {
-    {"IN", "the template file to download"},
+    {"IN", "the template file to download", Occurs::Once, FileUse::Read},
 };
 constexpr ExitStatus DownloadExits[] = {
     {0, "every device took the template"},
@@ -100,7 +100,7 @@ constexpr Flag DumpFlags[] = {
      "this form"},
 };
 constexpr UsageItem DumpArguments[] = {
-    {"IN", "the template file to print"},
+    {"IN", "the template file to print", Occurs::Once, FileUse::Read},
 };
 
 constexpr UsageItem HelpArguments[] = {
@@ -112,26 +112,29 @@ constexpr ExitStatus HelpExits[] = {
     {2, "no such command"},
 };
 
-constexpr UsageItem InOutArguments[] = {
-    {"IN", "the template file to read, as Open reads it"},
-    {"OUT", "the file to write"},
+constexpr UsageItem ResaveArguments[] = {
+    {"IN", "the template file to read, as Open reads it", Occurs::Once, FileUse::Read},
+    {"OUT", "the file to write", Occurs::Once, FileUse::Resaved},
 };
 
 constexpr UsageItem ImageArguments[] = {
-    {"IN", "the template file to read, as Open reads it"},
-    {"OUT", "the file to write, not IN; - for standard output"},
+    {"IN", "the template file to read, as Open reads it", Occurs::Once, FileUse::Read},
+    {"OUT", "the file to write, not IN; - for standard output", Occurs::Once,
+     FileUse::WrittenOrStandardOutput},
 };
 
 constexpr UsageItem NewArguments[] = {
-    {"OUT", "the template file to write"},
+    {"OUT", "the template file to write", Occurs::Once, FileUse::Written},
 };
 
 constexpr UsageItem PageArguments[] = {
-    {"FILE", "the template file to try, as Open reads it"},
+    {"FILE", "the template file to try, as Open reads it", Occurs::Once, FileUse::Read},
 };
 constexpr Flag PageFlags[] = {
     {"-o", true, "OUT.html",
-     "write the page to OUT.html instead of FILE's name with .html, in the current folder"},
+     "write the page to OUT.html instead of FILE's name with .html, in the current folder; "
+     "neither may be FILE",
+     FileUse::Written},
 };
 constexpr ExitStatus PageExits[] = {
     {0, "success; the page's file name on standard output"},
@@ -146,16 +149,17 @@ constexpr ExitStatus PortsExits[] = {
 };
 
 constexpr UsageItem ReportArguments[] = {
-    {"FILE", "the template file to describe, as Open reads it"},
+    {"FILE", "the template file to describe, as Open reads it", Occurs::Once, FileUse::Read},
 };
 constexpr Flag ReportFlags[] = {
     {"--html", true, "OUT",
      "write one self-contained HTML page to OUT (not FILE; - for standard output) instead of "
-     "Markdown to standard output"},
+     "Markdown to standard output",
+     FileUse::WrittenOrStandardOutput},
 };
 
 constexpr UsageItem SimulateArguments[] = {
-    {"IN", "the template file to run, or - for a new template"},
+    {"IN", "the template file to run, or - for a new template", Occurs::Once, FileUse::Read},
     {"KEY",
      "1 to 20 presses that pictured key, 51 is the editor's redraw, tick or tick:N "
      "runs the 100 ms timer once or N times, scan:DATA reads DATA as one scan of the "
@@ -210,7 +214,7 @@ constexpr Command Commands[] = {
     {"new", runNew, "new OUT", "write a new template file", NewArguments, {}, FileExits},
     {"page", runPage, "page FILE [-o OUT.html]",
      "write one self-contained web page that runs the design on the pictured terminal",
-     PageArguments, PageFlags, PageExits},
+     PageArguments, PageFlags, PageExits, pageOutput},
     {"ports",
      runPorts,
      "ports",
@@ -222,7 +226,7 @@ constexpr Command Commands[] = {
      "describe a designed application in Markdown, or as one HTML page", ReportArguments,
      ReportFlags, FileExits},
     {"resave", runResave, "resave [--legacy] IN OUT",
-     "read a template file as Open does and save it in the current format", InOutArguments,
+     "read a template file as Open does and save it in the current format", ResaveArguments,
      LegacyFlags, FileExits},
     {"simulate", runSimulate, "simulate IN [--now YYYY-MM-DDTHH:MM:SS] [KEY ...]",
      "run the emulated terminal on a template from its main menu and print its screen",

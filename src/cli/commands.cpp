@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/shown_text.h"
 #include "base/translatable_texts.h"
 #include "cli/usage.h"
 #include "download/download_image.h"
@@ -19,17 +20,19 @@ bool writeOutput(std::FILE* stream, std::string_view bytes, std::FILE* err) {
     return false;
 }
 
-std::optional<Options> parseFor(const Command& command, Args args, const Streams& io) {
+Parsed parseFor(const Command& command, Args args, const Streams& io) {
     std::string problem;
     auto parsed = parseOptions(args, command.flags, problem);
     if (parsed) problem = argumentCountProblem(command, parsed->positional.size());
-    if (problem.empty()) return parsed;
-    usageError(io.err, command.name, problem);
-    return std::nullopt;
+    if (!problem.empty()) return Parsed(usageError(io.err, command.name, problem));
+    problem = sameFileProblem(command, *parsed);
+    if (problem.empty()) return std::move(*parsed);
+    std::fprintf(io.err, "appgen-cli: %s\n", shownText(problem).c_str());
+    return Parsed(ExitFailure);
 }
 
 int runStrings(const Command& command, Args args, const Streams& io) {
-    if (!parseFor(command, args, io)) return ExitUsage;
+    if (const auto parsed = parseFor(command, args, io); !parsed) return parsed.status();
     return writeOutput(io.out, formatLanguagePack("English", everyTranslatableText()), io.err)
                ? ExitOk
                : ExitFailure;
@@ -37,23 +40,21 @@ int runStrings(const Command& command, Args args, const Streams& io) {
 
 int runNew(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     CliSession cli(io);
     return cli.writeTemplate(parsed->positional[0]) ? ExitOk : ExitFailure;
 }
 
 namespace {
 
-// The commands that read IN as resave does, then write OUT from the template. Unless OUT is a
-// template too, it may not be IN.
-int readThenWrite(const Command& command, Args args, const Streams& io, bool outIsTemplate,
+// The commands that read IN as resave does, then write OUT from the template.
+int readThenWrite(const Command& command, Args args, const Streams& io,
                   bool (*write)(CliSession&, const std::filesystem::path&)) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     const std::filesystem::path in(parsed->positional[0]), out(parsed->positional[1]);
-    if (!outIsTemplate && !cli.refuseSameFile(in, out)) return ExitFailure;
     if (!cli.readTemplate(in)) return ExitFailure;
     return write(cli, out) ? ExitOk : ExitFailure;
 }
@@ -61,23 +62,22 @@ int readThenWrite(const Command& command, Args args, const Streams& io, bool out
 } // namespace
 
 int runResave(const Command& command, Args args, const Streams& io) {
-    return readThenWrite(
-        command, args, io, true,
-        [](CliSession& cli, const std::filesystem::path& out) { return cli.writeTemplate(out); });
+    return readThenWrite(command, args, io, [](CliSession& cli, const std::filesystem::path& out) {
+        return cli.writeTemplate(out);
+    });
 }
 
 int runImage(const Command& command, Args args, const Streams& io) {
-    return readThenWrite(
-        command, args, io, false, [](CliSession& cli, const std::filesystem::path& out) {
-            const DownloadImage image = makeDownloadImage(cli.session->tmpl);
-            const std::span<const char> bytes(reinterpret_cast<const char*>(image.bytes.data()),
-                                              image.bytes.size());
-            // "-" is standard output, a pipe included.
-            if (out == "-")
-                return writeOutput(cli.io.out, std::string_view(bytes.data(), bytes.size()),
-                                   cli.io.err);
-            return cli.writeBytes(out, bytes);
-        });
+    return readThenWrite(command, args, io, [](CliSession& cli, const std::filesystem::path& out) {
+        const DownloadImage image = makeDownloadImage(cli.session->tmpl);
+        const std::span<const char> bytes(reinterpret_cast<const char*>(image.bytes.data()),
+                                          image.bytes.size());
+        // "-" is standard output, a pipe included.
+        if (out == "-")
+            return writeOutput(cli.io.out, std::string_view(bytes.data(), bytes.size()),
+                               cli.io.err);
+        return cli.writeBytes(out, bytes);
+    });
 }
 
 } // namespace appgen::cli
@@ -86,7 +86,7 @@ namespace appgen::cli {
 
 int runDump(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
@@ -99,7 +99,7 @@ int runDump(const Command& command, Args args, const Streams& io) {
 
 int runBuild(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     const std::filesystem::path in(parsed->positional[0]);
     CliSession cli(io);
     std::string json;

@@ -13,7 +13,7 @@ namespace appgen::cli {
 
 int runCheck(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     CliSession cli(io);
     if (!cli.readTemplate(parsed->positional[0])) return ExitFailure;
     const auto findings = checkDesign(cli.session->tmpl);
@@ -30,7 +30,7 @@ int runCheck(const Command& command, Args args, const Streams& io) {
 
 int runReport(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     const std::string_view in = parsed->positional[0];
     CliSession cli(io);
     // The last --html given counts.
@@ -38,7 +38,6 @@ int runReport(const Command& command, Args args, const Streams& io) {
         parsed->has("--html")
             ? std::optional(std::filesystem::path(parsed->values.at("--html").back()))
             : std::nullopt;
-    if (html && !cli.refuseSameFile(in, *html)) return ExitFailure;
     if (!cli.readTemplate(in)) return ExitFailure;
     const std::string title = std::filesystem::path(in).filename().string();
     Session& s = *cli.session;
@@ -56,7 +55,7 @@ int runReport(const Command& command, Args args, const Streams& io) {
 // so it is listed apart and, without --all, does not make the files differ.
 int runDiff(const Command& command, Args args, const Streams& io) {
     const auto parsed = parseFor(command, args, io);
-    if (!parsed) return ExitUsage;
+    if (!parsed) return parsed.status();
     CliSession cli(io);
     // The files' own bytes, as dump shows them.
     if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitUsage;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/shown_text.h"
 #include "base/system_clock.h"
 #include "cli/arguments.h"
 #include "cli/usage.h"
@@ -134,7 +135,7 @@ const char* describe(DownloadResult result) {
 
 int runDownload(const Command& command, Args args, const Streams& io) {
     const auto options = parseFor(command, args, io);
-    if (!options) return ExitUsage;
+    if (!options) return options.status();
     std::string problem;
     const auto parsed = downloadArguments(*options, problem);
     if (!parsed) return usageError(io.err, command.name, problem);
@@ -191,9 +192,10 @@ int runDownload(const Command& command, Args args, const Streams& io) {
         if (taken && runs.size() == 1) continue;
         std::string where = run.name;
         if (run.device != run.name) where += " (" + run.device + ")";
+        where = shownText(where);
         if (!run.openError.empty())
             std::fprintf(io.err, "appgen-cli: %s %s: %s\n", where.c_str(), describe(run.result),
-                         run.openError.c_str());
+                         shownText(run.openError).c_str());
         else
             std::fprintf(io.err, "appgen-cli: %s: %s\n", where.c_str(), describe(run.result));
     }
@@ -357,8 +359,8 @@ int serveDownload(CliSession& cli, const TerminalRun& run) {
         cli.error(error);
         return ExitFailure;
     }
-    std::fprintf(io.err, "appgen-cli: terminal waiting on %s (%s)\n", run.linkPath.string().c_str(),
-                 pty->slavePath().c_str());
+    std::fprintf(io.err, "appgen-cli: terminal waiting on %s (%s)\n",
+                 shownText(run.linkPath.string()).c_str(), pty->slavePath().c_str());
     std::fflush(io.err);
 
     TerminalPeer peer(run.behindCradle ? TerminalPeer::Approach::Cradle
@@ -423,7 +425,7 @@ int serveDownload(CliSession& cli, const TerminalRun& run) {
     // Every frame's checksum was checked as it came: a frame whose sum did not hold ends the
     // download with its reason instead.
     std::fprintf(io.out, "received %zu bytes in %zu blocks, every checksum held; saved to %s\n",
-                 bytes.size(), peer.blocksTaken(), run.out.string().c_str());
+                 bytes.size(), peer.blocksTaken(), shownText(run.out.string()).c_str());
     std::fflush(io.out);
     const auto waitEnd = std::chrono::steady_clock::now() + CloseWaitTime;
     while (!stopped() && readUntil(*pty, buffer, waitEnd).status == PseudoTerminal::Status::Data) {
@@ -436,7 +438,7 @@ int serveDownload(CliSession& cli, const TerminalRun& run) {
 
 int runTerminal(const Command& command, Args args, const Streams& io) {
     const auto options = parseFor(command, args, io);
-    if (!options) return ExitUsage;
+    if (!options) return options.status();
     std::string problem;
     const auto parsed = terminalArguments(*options, problem);
     if (!parsed) return usageError(io.err, command.name, problem);
@@ -460,7 +462,7 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
     const int status = serveDownload(cli, run);
     if (const int signal = StopSignals::requested()) {
         std::fprintf(io.err, "appgen-cli: terminal stopped; %s is as it was before\n",
-                     run.linkPath.string().c_str());
+                     shownText(run.linkPath.string()).c_str());
         std::fflush(io.err);
         std::signal(signal, SIG_DFL);
         std::raise(signal);
@@ -470,7 +472,7 @@ int runTerminal(const Command& command, Args args, const Streams& io) {
 }
 
 int runPorts(const Command& command, Args args, const Streams& io) {
-    if (!parseFor(command, args, io)) return ExitUsage;
+    if (const auto parsed = parseFor(command, args, io); !parsed) return parsed.status();
     const auto entries = listPorts(systemPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
     std::string out;

@@ -59,7 +59,7 @@ void printScreen(std::FILE* out, const Simulator& sim) {
 
 int runSimulate(const Command& command, Args args, const Streams& io) {
     const auto options = parseFor(command, args, io);
-    if (!options) return ExitUsage;
+    if (!options) return options.status();
     std::string why;
     const auto parsed = simulateArguments(*options, why);
     if (!parsed) return usageError(io.err, command.name, why);

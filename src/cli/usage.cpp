@@ -1,6 +1,10 @@
 #include "cli/usage.h"
 
 #include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "base/shown_text.h"
 
 namespace appgen::cli {
 
@@ -82,6 +86,48 @@ std::string argumentCountProblem(const Command& command, std::size_t given) {
     return argumentCountProblem(names, given);
 }
 
+std::string sameFileProblem(const Command& command, const Options& options) {
+    std::vector<std::string_view> inputs;
+    std::vector<std::filesystem::path> outputs;
+    bool outputNamed = false;
+    const auto add = [&](FileUse use, std::string_view name) {
+        switch (use) {
+        case FileUse::None:
+            break;
+        case FileUse::Read:
+            inputs.push_back(name);
+            break;
+        case FileUse::Written:
+        case FileUse::WrittenOrStandardOutput:
+            outputNamed = true;
+            if (use == FileUse::Written || name != "-") outputs.emplace_back(name);
+            break;
+        case FileUse::Resaved:
+            outputNamed = true;
+            break;
+        }
+    };
+    const auto arguments = command.arguments;
+    for (std::size_t i = 0; i < options.positional.size() && !arguments.empty(); ++i) {
+        const UsageItem& argument = arguments[std::min(i, arguments.size() - 1)];
+        if (i >= arguments.size() && argument.occurs != Occurs::Repeated) break;
+        add(argument.file, options.positional[i]);
+    }
+    for (const Flag& flag : command.flags)
+        if (const auto given = options.values.find(flag.name); given != options.values.end())
+            for (const std::string_view value : given->second)
+                add(flag.file, value);
+    if (!outputNamed && command.impliedOutput) outputs.push_back(command.impliedOutput(options));
+    for (const std::filesystem::path& out : outputs)
+        for (const std::string_view in : inputs) {
+            std::error_code ec;
+            if (std::filesystem::equivalent(std::filesystem::path(in), out, ec) && !ec)
+                return out.string() + " is the input file " + std::string(in) +
+                       "; nothing was written";
+        }
+    return {};
+}
+
 std::span<const UsageItem> programOptions() {
     return ProgramOptions;
 }
@@ -124,7 +170,9 @@ std::string formatOverview(std::span<const Command> commands) {
     return out;
 }
 
-int usageError(std::FILE* err, std::string_view command, std::string_view problem) {
+int usageError(std::FILE* err, std::string_view command, std::string_view what) {
+    // The problem quotes the words given.
+    const std::string problem = shownText(what);
     if (command.empty())
         std::fprintf(err, "appgen-cli: %.*s; see 'appgen-cli --help'\n", int(problem.size()),
                      problem.data());

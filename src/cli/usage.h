@@ -1,10 +1,12 @@
 // What an appgen-cli command is: one row of the command table with its name, the function
 // that runs it, its synopsis, a one-line summary, its arguments, its flags with their
-// descriptions and its exit statuses. Dispatch, --help, help COMMAND, the usage errors, the
-// argument parser and the manual page all read that row.
+// descriptions, its exit statuses and which files it reads and writes. Dispatch, --help, help
+// COMMAND, the usage errors, the argument parser, the same-file rule and the manual page all
+// read that row.
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +33,7 @@ struct UsageItem {
     std::string_view name;
     std::string_view description;
     Occurs occurs = Occurs::Once; // for an argument
+    FileUse file = FileUse::None; // what the command does with the file the argument names
 };
 
 struct ExitStatus {
@@ -43,6 +46,8 @@ struct Command;
 // It gets its own row, so that it parses by the row's flags and arguments and names itself
 // in its usage errors.
 using Handler = int (*)(const Command& command, Args args, const Streams& io);
+// The file a command writes when none of its arguments or flags names one.
+using ImpliedOutput = std::filesystem::path (*)(const Options& options);
 
 struct Command {
     std::string_view name;
@@ -52,6 +57,7 @@ struct Command {
     std::span<const UsageItem> arguments;
     std::span<const Flag> flags; // --help, which every command takes, is not listed
     std::span<const ExitStatus> exitStatuses;
+    ImpliedOutput impliedOutput = nullptr;
 };
 
 // Whether `synopsis` shows `name` between "[" and `close` ("]" or " ...]").
@@ -103,6 +109,14 @@ struct Command {
 // arguments". Empty when the row takes that count.
 [[nodiscard]] std::string argumentCountProblem(const Command& command, std::size_t given);
 
+// One rule for every command that writes: none writes over one of its inputs. The problem, in
+// the words "OUT is the input file IN; nothing was written", when a file that the row of
+// `command` says it writes (an argument, a flag's value, its implied output; not a Resaved one,
+// nor "-" where that is standard output) is the file of an argument it reads: the same by
+// device and inode, after following links, so a symbolic or hard link to it counts and a file
+// that does not exist yet never does. Empty when there is none.
+[[nodiscard]] std::string sameFileProblem(const Command& command, const Options& options);
+
 // "--baud BPS": a flag as its usage names it.
 [[nodiscard]] std::string flagUsageName(const Flag& flag);
 
@@ -113,8 +127,9 @@ struct Command {
 [[nodiscard]] std::string formatCommandHelp(const Command& command);
 [[nodiscard]] std::string formatOverview(std::span<const Command> commands);
 
-// A usage error: one line naming the problem and where the usage is, on `err`. Returns the
-// exit status of bad usage. `command` is empty for a problem before any command.
+// A usage error: one line naming the problem (its control characters shown as \xNN) and where
+// the usage is, on `err`. Returns the exit status of bad usage. `command` is empty for a
+// problem before any command.
 int usageError(std::FILE* err, std::string_view command, std::string_view problem);
 
 } // namespace appgen::cli

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <vector>
 
 #include "base/json.h"
+#include "base/shown_text.h"
 #include "base/string_loader.h"
 #include "simulator/line_rules.h"
 #include "template/defaults.h"
@@ -15,8 +15,9 @@ namespace appgen {
 
 namespace {
 
-// A piece of text: plain report wording, or a text from the template, which is shown as it
-// is stored (blanks included) and escaped for the output.
+// A piece of text: the report's wording (with the file's name and the language's labels, whose
+// controls are shown as \xNN), or a text from the template, which is shown as it is stored
+// (blanks included) and escaped for the output.
 struct Span {
     std::string text;
     bool fromTemplate = false;
@@ -32,56 +33,6 @@ struct Block {
     std::vector<Cell> header; // tables
     std::vector<std::vector<Cell>> rows;
 };
-
-// The length of the well-formed UTF-8 sequence at the start of `text` (no over-long forms, no
-// surrogates, nothing above U+10FFFF), or 0.
-std::size_t utf8SequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    }
-    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    return length;
-}
-
-// A file name as UTF-8 text: UTF-8 where it is, each other byte its Latin-1 character, and
-// controls as \xNN, so a name can neither break the page's encoding nor add lines to it.
-std::string nameToUtf8(std::string_view name) {
-    std::string out;
-    for (std::size_t i = 0; i < name.size();) {
-        std::size_t length = utf8SequenceLength(name.substr(i));
-        char32_t cp = 0;
-        if (length == 0) {
-            cp = static_cast<unsigned char>(name[i]);
-            length = 1;
-        } else {
-            std::size_t at = i;
-            cp = nextCodePoint(name, at);
-        }
-        i += length;
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(cp));
-            out += hex;
-        } else {
-            appendUtf8(out, cp);
-        }
-    }
-    return out;
-}
 
 Cell plain(std::string text) {
     return {Span{std::move(text), false}};
@@ -152,7 +103,7 @@ class ReportBuilder {
         : m_tmpl(tmpl), m_defaults(defaults), m_strings(strings) {}
 
     std::vector<Block> build(std::string_view title) {
-        heading(1, plain("Application " + nameToUtf8(title)));
+        heading(1, plain("Application " + std::string(title)));
         startup();
         userMenu();
         for (int f = 0; f < FormCount; ++f)
@@ -455,22 +406,6 @@ class ReportBuilder {
     std::vector<Block> m_blocks;
 };
 
-// Template bytes are single-byte characters: Latin-1 to UTF-8, controls as \xNN.
-std::string storedToUtf8(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else {
-            appendUtf8(out, u);
-        }
-    }
-    return out;
-}
-
 // ---- Markdown
 
 void appendMarkdownEscaped(std::string& out, std::string_view text) {
@@ -501,7 +436,7 @@ void appendMarkdownStored(std::string& out, std::string_view text, bool inTable)
         out += "*(empty)*";
         return;
     }
-    std::string body = storedToUtf8(text);
+    std::string body = shownText(text, TextBytes::Latin1);
     std::size_t run = 0, longest = 0;
     for (const char c : body) {
         run = c == '`' ? run + 1 : 0;
@@ -523,7 +458,7 @@ void appendMarkdownCell(std::string& out, const Cell& cell, bool inTable) {
         if (s.fromTemplate)
             appendMarkdownStored(out, s.text, inTable);
         else
-            appendMarkdownEscaped(out, s.text);
+            appendMarkdownEscaped(out, shownText(s.text));
     }
 }
 
@@ -588,11 +523,11 @@ std::string htmlCell(const Cell& cell) {
     std::string out;
     for (const Span& s : cell) {
         if (!s.fromTemplate)
-            out += htmlEscape(s.text);
+            out += htmlEscape(shownText(s.text));
         else if (s.text.empty())
             out += "<em>(empty)</em>";
         else
-            out += "<code>" + htmlEscape(storedToUtf8(s.text)) + "</code>";
+            out += "<code>" + htmlEscape(shownText(s.text, TextBytes::Latin1)) + "</code>";
     }
     return out;
 }
@@ -600,7 +535,7 @@ std::string htmlCell(const Cell& cell) {
 std::string renderHtml(const std::vector<Block>& blocks, std::string_view title) {
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-        htmlEscape("Application " + nameToUtf8(title)) +
+        htmlEscape("Application " + shownText(title)) +
         "</title>\n<style>\n"
         "body { font-family: sans-serif; margin: 2em; }\n"
         "table { border-collapse: collapse; margin-bottom: 1em; }\n"

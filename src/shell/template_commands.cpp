@@ -5,6 +5,7 @@
 
 #include "base/dialogs.h"
 #include "base/file_io.h"
+#include "base/shown_text.h"
 #include "base/string_loader.h"
 #include "base/string_table.h"
 #include "shell/preferences.h"
@@ -73,7 +74,7 @@ bool readTemplateFile(TemplateFiles& files, const std::string& path) {
     // and what it lacks now has the defaults: the user is told, once the file is read.
     if (bytes.size() < TemplateFileSize && readsAsCurrentFormat(bytes)) {
         const LanguageState& language = files.strings.language();
-        const std::string values[] = {path, std::to_string(bytes.size()),
+        const std::string values[] = {shownText(path), std::to_string(bytes.size()),
                                       std::to_string(TemplateFileSize)};
         files.dialogs.message(
             labelText(ShortFileLabels, ShortFileCaptionText, language),
@@ -95,8 +96,8 @@ bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) 
     const TemplateFileBytes bytes = templateFileBytes(files.tmpl);
     SaveFailure failure;
     if (!writeFileAtomically(path, bytes, failure, files.configDirectory)) {
-        showError(files, "Cannot save " + path.string() + ": " + failure.reason + ". " +
-                             describeSaveState(failure));
+        showError(files, "Cannot save " + shownText(path.string()) + ": " + failure.reason +
+                             ". " + describeSaveState(failure));
         return false;
     }
     if (files.preferences)

@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "base/json.h"
+#include "base/shown_text.h"
 #include "shell/design_report.h"
 #include "template/template_file.h"
 
@@ -92,10 +93,10 @@ std::string applicationName(const ApplicationTemplate& tmpl, std::string_view fi
         if (first != std::string::npos) {
             caption.erase(0, first);
             caption.erase(caption.find_last_not_of(' ') + 1);
-            return latin1ToUtf8(caption);
+            return shownText(caption, TextBytes::Latin1);
         }
     }
-    return std::filesystem::path(std::string(fileName)).stem().string();
+    return shownText(std::filesystem::path(std::string(fileName)).stem().string());
 }
 
 std::string base64(std::string_view bytes) {
@@ -223,7 +224,7 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
         {"POLICY", policy},
         {"VERSION", htmlEscape(facts.version)},
         {"TITLE", htmlEscape("Application " + name)},
-        {"FILE", htmlEscape(facts.fileName)},
+        {"FILE", htmlEscape(shownText(facts.fileName))},
         {"DATE", htmlEscape(facts.date)},
         {"STYLE", files.at("page.css")},
         {"REPORT", htmlEscape(report)},

@@ -42,7 +42,7 @@ struct WebPageFacts {
 [[nodiscard]] std::string todayText();
 
 // The name the page shows for the application: the user menu's caption when it has one,
-// else the file's name without its extension.
+// else the file's name without its extension; as UTF-8, its controls as \xNN (shownText).
 [[nodiscard]] std::string applicationName(const ApplicationTemplate& tmpl,
                                           std::string_view fileName);
 

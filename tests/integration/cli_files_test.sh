@@ -58,6 +58,52 @@ for out in same.ATF same-link.ATF same-hard.ATF; do
             "grep -qxF 'appgen-cli: $t/$out is the input file $t/same.ATF; nothing was written' '$t/err'"
     done
 done
+# One rule for every command that reads a file and writes one: an output that is its input,
+# by its path, a symbolic link or a hard link to it, is refused, and the input stays as it was.
+"$cli" dump "$t/new.ATF" >"$t/in.json"
+mkdir "$t/over"
+for row in "image IN OUT" "report IN --html OUT" "page IN -o OUT" "build IN.json OUT"; do
+    for kind in path symbolic hard; do
+        rm -f "$t/over/"*
+        in=$t/over/in.ATF
+        [[ $row == *IN.json* ]] && in=$t/over/in.json
+        cp "$t/$([[ $row == *IN.json* ]] && echo in.json || echo new.ATF)" "$in"
+        cp "$in" "$t/over.before"
+        out=$t/over/out
+        case $kind in
+        path) out=$in ;;
+        symbolic) ln -s "$(basename "$in")" "$out" ;;
+        hard) ln "$in" "$out" ;;
+        esac
+        words=()
+        for word in $row; do
+            case $word in IN | IN.json) word=$in ;; OUT) word=$out ;; esac
+            words+=("$word")
+        done
+        "$cli" "${words[@]}" >"$t/out" 2>"$t/err"
+        rc=$?
+        check "${row%% *} onto its input by its $kind name is refused, the input unchanged" \
+            "[ $rc -eq 1 ] && cmp -s '$t/over.before' '$in' && [ ! -s '$t/out' ] && [ '$kind' != symbolic -o -L '$out' ]"
+        check "${row%% *} names both files ($kind)" \
+            "[ \"\$(cat '$t/err')\" = 'appgen-cli: $out is the input file $in; nothing was written' ]"
+    done
+done
+# page without -o writes FILE's name with .html in the current folder: not over FILE either.
+mkdir "$t/here" "$t/there"
+for kind in path symbolic hard; do
+    rm -f "$t/here/"* "$t/there/"*
+    in=../there/page.html
+    case $kind in
+    path) in=page.html ;;
+    symbolic) ln -s ../there/page.html "$t/here/page.html" ;;
+    hard) cp "$t/new.ATF" "$t/there/page.html" && ln "$t/there/page.html" "$t/here/page.html" ;;
+    esac
+    [ -e "$t/here/$in" ] || cp "$t/new.ATF" "$t/here/$in"
+    (cd "$t/here" && "$cli" page "$in" >"$t/out" 2>"$t/err")
+    rc=$?
+    check "page FILE.html is refused when its page is FILE ($kind)" \
+        "[ $rc -eq 1 ] && cmp -s '$t/new.ATF' '$t/here/$in' && [ \"\$(cat '$t/err')\" = 'appgen-cli: page.html is the input file $in; nothing was written' ]"
+done
 "$cli" resave "$t/same.ATF" "$t/same.ATF"
 check "resave may rewrite its input" "[ $? -eq 0 ] && cmp -s '$t/new.ATF' '$t/same.ATF'"
 

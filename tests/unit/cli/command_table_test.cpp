@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/command_table.h"
 #include "cli/commands.h"
+#include "support/temp_dir.h"
 
 namespace appgen::cli {
 namespace {
@@ -183,6 +188,49 @@ TEST(command_table, every_command_refuses_a_wrong_count_of_arguments_by_its_row)
             EXPECT_EQ(r.err.find("expects ,"), std::string::npos) << r.err;
         }
     }
+}
+
+bool isWritten(FileUse use) {
+    return use == FileUse::Written || use == FileUse::WrittenOrStandardOutput;
+}
+
+// Every command that reads a file and writes one, by the files its row names: an output that
+// is the input, by its path, a symbolic link or a hard link, is refused before anything is
+// read or written.
+TEST(command_table, no_command_writes_over_its_input) {
+    const test::TempDir dir;
+    const std::filesystem::path in = dir.write("in.ATF", "the input");
+    std::filesystem::create_symlink("in.ATF", dir.path() / "symbolic");
+    std::filesystem::create_hard_link(in, dir.path() / "hard");
+    bool anyWrites = false;
+    for (const Command& command : commands()) {
+        const bool reads = std::ranges::any_of(
+            command.arguments, [](const UsageItem& a) { return a.file == FileUse::Read; });
+        const bool writes =
+            std::ranges::any_of(command.arguments,
+                                [](const UsageItem& a) { return isWritten(a.file); }) ||
+            std::ranges::any_of(command.flags, [](const Flag& f) { return isWritten(f.file); });
+        if (!reads || !writes) continue;
+        anyWrites = true;
+        for (const std::string_view name : {"in.ATF", "symbolic", "hard"}) {
+            SCOPED_TRACE(std::string(command.name) + " onto " + std::string(name));
+            const std::string out = (dir.path() / name).string();
+            std::vector<std::string_view> words{command.name};
+            for (const UsageItem& argument : command.arguments)
+                if (argument.occurs == Occurs::Once)
+                    words.push_back(argument.file == FileUse::Read ? in.native() : out);
+            for (const Flag& flag : command.flags)
+                if (isWritten(flag.file)) words.insert(words.end(), {flag.name, out});
+            const Outcome r = runLine(words);
+            EXPECT_EQ(r.status, ExitFailure);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "appgen-cli: " + out + " is the input file " + in.string() +
+                                 "; nothing was written\n");
+            std::ifstream file(in, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "the input");
+        }
+    }
+    EXPECT_TRUE(anyWrites) << "the rows name the files their commands read and write";
 }
 
 TEST(command_table, the_overview_lists_every_command_and_finds_it_by_name) {

@@ -205,6 +205,38 @@ TEST(design_report, escapes_the_template_texts) {
     EXPECT_NE(md.find("| 1 | text | `` <b>&\\|` `` |"), std::string::npos) << md;
 }
 
+// A template's text is shown, never passed on: no control of it reaches a terminal that
+// shows the Markdown, nor the page.
+TEST(design_report, shows_the_controls_of_template_texts_as_hex) {
+    struct Case {
+        std::string_view prompt, shown;
+    };
+    const Case cases[] = {
+        {"\x1b[2J", "\\x1B[2J"},    {"\x1b]0;t\x07", "\\x1B]0;t\\x07"},
+        {"a\x9Bm", "a\\x9Bm"}, // C1 CSI
+        {"del\x7F", "del\\x7F"},    {"a\nb", "a\\x0Ab"},
+        {"caf\xE9", "caf\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown));
+        Design d;
+        d.tmpl.forms[0].prompt[0].assign(c.prompt);
+        const std::string md = designReportMarkdown(d.tmpl, d.defaults, d.strings, "x.ATF");
+        EXPECT_NE(md.find("| 1 | text | `" + std::string(c.shown) + "` |"), std::string::npos)
+            << md;
+        const std::string html = designReportHtml(d.tmpl, d.defaults, d.strings, "x.ATF");
+        EXPECT_NE(html.find("<code>" + std::string(c.shown) + "</code>"), std::string::npos);
+        for (const std::string* out : {&md, &html})
+            for (std::size_t i = 0; i < out->size(); ++i) {
+                const auto u = static_cast<unsigned char>((*out)[i]);
+                EXPECT_TRUE(u == '\n' || (u >= 0x20 && u != 0x7F)) << i;
+                if (u == 0xC2) {
+                    EXPECT_GE(static_cast<unsigned char>((*out)[i + 1]), 0xA0) << i;
+                }
+            }
+    }
+}
+
 // The title is the file's name: its bytes are UTF-8 in the page, and a control character in
 // it is shown, never passed on to add a line or a list item.
 TEST(design_report, shows_the_file_name_as_utf8_with_controls_escaped) {

@@ -106,6 +106,40 @@ TEST(web_page, fills_the_skeleton_once_with_every_text_escaped) {
     EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
 }
 
+// The page names the application and its file as a person reads them: a control character
+// of the caption or of the file's name is shown, and the page stays UTF-8.
+TEST(web_page, shows_the_controls_of_the_caption_and_the_file_name) {
+    Runtime runtime;
+    test::DefaultTemplate t;
+    struct Case {
+        int hasCaption;
+        std::string_view caption, file, title, shownFile;
+    };
+    const Case cases[] = {
+        {1, "OSC\x1b]0;t\x07", "a.ATF", "OSC\\x1B]0;t\\x07", "a.ATF"},
+        {1, "CSI\x9Bm", "a.ATF", "CSI\\x9Bm", "a.ATF"},
+        {0, "", "e\x1b[2J\n\x7F.ATF", "e\\x1B[2J\\x0A\\x7F", "e\\x1B[2J\\x0A\\x7F.ATF"},
+        {0, "", "caf\xC3\xA9.ATF", "caf\xC3\xA9", "caf\xC3\xA9.ATF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title));
+        t.tmpl.userMenu.hasCaption = std::uint8_t(c.hasCaption);
+        t.tmpl.userMenu.caption.assign(c.caption);
+        std::string page, why;
+        ASSERT_TRUE(buildWebPage(t.tmpl, t.defaults, t.strings,
+                                 {std::string(c.file), "2027-01-03", "1.32"}, runtime.web, page,
+                                 why))
+            << why;
+        EXPECT_NE(page.find("<title>Application " + std::string(c.title) + "</title>"),
+                  std::string::npos);
+        EXPECT_NE(page.find("|1.32|" + std::string(c.shownFile) + "|"), std::string::npos);
+        const std::string head = page.substr(0, page.find("|{}|"));
+        for (const char byte : head.substr(0, head.find("\"template\"")))
+            EXPECT_TRUE(byte == '\n' || (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F))
+                << int(byte);
+    }
+}
+
 TEST(web_page, says_which_runtime_files_are_missing) {
     Runtime runtime;
     test::DefaultTemplate t;
