@@ -12,13 +12,14 @@ namespace appgen {
 
 namespace {
 
-constexpr std::string_view KindNames[] = {"label", "text",    "number", "list",    "check", "radio",
-                                          "grid",  "address", "button", "stretch", "gap"};
-static_assert(std::size(KindNames) == std::size_t(ControlKind::Gap) + 1);
+constexpr std::string_view KindNames[] = {"label", "text",     "number",  "list",   "check",
+                                          "radio", "grid",     "address", "button", "stretch",
+                                          "gap",   "stepEdit", "upDown",  "space"};
+static_assert(std::size(KindNames) == std::size_t(ControlKind::Space) + 1);
 
 constexpr std::string_view TextFromNames[] = {"pack", "fixed", "none", "model"};
 constexpr std::string_view AlignNames[] = {"default", "left", "center", "right"};
-constexpr std::string_view NameRuleNames[] = {"label", "parts", "rowColumn"};
+constexpr std::string_view NameRuleNames[] = {"label", "parts", "rowColumn", "model"};
 constexpr std::string_view LayoutNames[] = {"grid", "form"};
 
 template <std::size_t N, class E>
@@ -61,9 +62,14 @@ void writeText(JsonWriter& json, std::span<const PackLabel> labels, int control)
 
 void writeLimits(JsonWriter& json, const Limits& l) {
     json.beginObject();
-    const std::pair<std::string_view, int> numbers[] = {
-        {"characters", l.characters},     {"digitsWide", l.digitsWide}, {"codesWide", l.codesWide},
-        {"visibleItems", l.visibleItems}, {"minimum", l.minimum},       {"maximum", l.maximum}};
+    const std::pair<std::string_view, int> numbers[] = {{"characters", l.characters},
+                                                        {"digitsWide", l.digitsWide},
+                                                        {"codesWide", l.codesWide},
+                                                        {"visibleItems", l.visibleItems},
+                                                        {"minimum", l.minimum},
+                                                        {"maximum", l.maximum},
+                                                        {"mostDigitsWide", l.mostDigitsWide},
+                                                        {"leastLettersWide", l.leastLettersWide}};
     for (const auto& [name, value] : numbers) {
         json.key(name);
         json.number(value);
@@ -139,6 +145,12 @@ void writeControl(JsonWriter& json, const PageDescription& page, const PlacedCon
     }
     json.key("space");
     json.number(c.space);
+    json.key("checkedByModel");
+    json.boolean(c.checkedByModel);
+    json.key("terminalFont");
+    json.boolean(c.terminalFont);
+    json.key("cellSpacing");
+    json.number(c.cellSpacing);
     json.endObject();
 }
 
@@ -186,6 +198,12 @@ std::string pageDescriptionJson(const PageDescription& page) {
         json.number(g.pageColumn);
         json.key("atBottom");
         json.boolean(g.atBottom);
+        json.key("beside");
+        json.boolean(g.beside);
+        json.key("atRowEnd");
+        json.boolean(g.atRowEnd);
+        json.key("frame");
+        json.boolean(g.frame);
         json.key("layout");
         json.string(nameOf(LayoutNames, g.layout));
         json.key("stretchColumns");
@@ -238,6 +256,8 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
                                      std::to_string(p.id) + " has no row in the label table");
             }
             if (c.tooltip != NoControl) texts.insert(c.tooltip);
+            // The model picks such a label's text, among its rows when the table has some.
+            if (c.kind == ControlKind::Label && c.textFrom == TextFrom::Model) texts.insert(p.id);
         }
     }
     for (const Group& g : page.groups)
