@@ -4,10 +4,12 @@
 #include <string>
 
 #include "base/json.h"
+#include "editor/lookup_page_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
 #include "editor/settings_page_controls.h"
 #include "support/default_template.h"
+#include "support/fake_dialogs.h"
 #include "template/template_json.h"
 
 namespace appgen {
@@ -22,11 +24,16 @@ JsonValue parsed(const std::string& text) {
     return root;
 }
 
-// The member at a dotted path ("terminal.b.ssid") of a JSON object, or nullptr.
+// The member at a dotted path ("terminal.b.ssid") of a JSON object, or nullptr; a path goes
+// on in an array's first element ("lookups.fields.fieldName").
 const JsonValue* member(const JsonValue& root, std::string_view path) {
     const JsonValue* at = &root;
     while (at && !path.empty()) {
         const std::size_t dot = path.find('.');
+        if (at->kind == JsonValue::Kind::Array) {
+            if (at->items.empty()) return nullptr;
+            at = &at->items.front();
+        }
         at = at->find(path.substr(0, dot));
         path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
     }
@@ -214,13 +221,56 @@ TEST(settings_page_controls, show_boxes_reveal_the_codes_and_addresses_go_by_tex
     EXPECT_EQ(f->tmpl.terminal.b.wepActiveKey, 2);
 }
 
+struct LookupFaces : test::DefaultTemplate {
+    test::FakeDialogs dialogs;
+    LookupPageModel model{tmpl, strings, language};
+    LookupPageControls controls{model, dialogs, strings};
+};
+
+TEST(lookup_page_controls, each_field_row_goes_by_its_ids_and_the_mode_renames_a_column) {
+    auto f = std::make_unique<LookupFaces>();
+    f->controls.click(LookupFixedLengthRadio);
+    EXPECT_EQ(f->controls.state(LengthHeadingControl).text, "   Length");
+    EXPECT_FALSE(f->controls.state(LookupDelimiterEdit).enabled);
+    f->controls.click(LookupDelimiterRadio);
+    EXPECT_TRUE(f->controls.state(LookupDelimiterRadio).checked);
+    EXPECT_FALSE(f->controls.state(LookupFixedLengthRadio).checked);
+    EXPECT_TRUE(f->controls.state(LookupDelimiterEdit).enabled);
+    EXPECT_EQ(f->controls.state(LengthHeadingControl).text, "Max Length");
+    EXPECT_EQ(f->controls.edit(LookupDelimiterEdit, "59"), "59");
+
+    f->controls.choose(LookupFieldCountList, 3);
+    f->controls.choose(LookupFirstTypeList + 1, 4); // boolean: no length, no key
+    EXPECT_TRUE(f->controls.state(LookupFirstNameEdit + 1).enabled);
+    EXPECT_FALSE(f->controls.state(LookupFirstLengthEdit + 1).enabled);
+    EXPECT_FALSE(f->controls.state(LookupFirstKeyRadio + 1).enabled);
+    EXPECT_FALSE(f->controls.state(LookupFirstTypeList + 3).enabled);
+    EXPECT_EQ(f->controls.edit(LookupFirstNameEdit + 2, "ABCDEFGHIJKLMNOPQ"), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(f->controls.edit(LookupFirstLengthEdit + 2, "300"), "255");
+    f->controls.click(LookupFirstKeyRadio + 2);
+    EXPECT_TRUE(f->controls.state(LookupFirstKeyRadio + 2).checked);
+    EXPECT_FALSE(f->controls.state(LookupFirstKeyRadio).checked);
+
+    f->model.applyLookupPage(f->tmpl);
+    const LookupRecord& lookup = f->tmpl.lookups[0];
+    EXPECT_EQ(lookup.delimiter, 59);
+    EXPECT_EQ(lookup.fieldCount, 3);
+    EXPECT_EQ(lookup.keyField, 2);
+    EXPECT_EQ(lookup.fieldType[1], LookupFieldType::Boolean);
+    EXPECT_EQ(std::string(lookup.fieldName[2].view()), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(lookup.fieldLength[2], 255);
+}
+
 // Every list a page describes gets its items from the page's face: a list left out of the
 // face would open empty.
 TEST(page_description, every_described_list_has_items) {
     auto menu = std::make_unique<MenuFaces>();
     auto settings = std::make_unique<SettingsFaces>();
+    auto lookup = std::make_unique<LookupFaces>();
     const std::pair<const PageDescription*, const ControlModel*> pages[] = {
-        {&MenuPageDescription, &menu->controls}, {&SettingsPageDescription, &settings->controls}};
+        {&MenuPageDescription, &menu->controls},
+        {&SettingsPageDescription, &settings->controls},
+        {&LookupPageDescription, &lookup->controls}};
     for (const auto& [page, face] : pages)
         for (const Group& g : page->groups)
             for (const PlacedControl& p : placedControls(g)) {
