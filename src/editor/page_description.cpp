@@ -8,6 +8,7 @@
 #include "editor/lookup_page_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/settings_page_controls.h"
+#include "editor/startup_page_controls.h"
 
 namespace appgen {
 
@@ -283,7 +284,8 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 
 std::span<const PageDescription* const> editorPageDescriptions() {
     static const PageDescription* const Pages[] = {&MenuPageDescription, &LookupPageDescription,
-                                                   &SettingsPageDescription};
+                                                   &SettingsPageDescription,
+                                                   &StartupPageDescription};
     return Pages;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
 #include "editor/settings_page_controls.h"
+#include "editor/startup_page_controls.h"
 #include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "template/template_json.h"
@@ -261,16 +262,48 @@ TEST(lookup_page_controls, each_field_row_goes_by_its_ids_and_the_mode_renames_a
     EXPECT_EQ(lookup.fieldLength[2], 255);
 }
 
+struct StartupFaces : test::DefaultTemplate {
+    test::FakeDialogs dialogs;
+    StartupPageModel model{tmpl, defaults, strings};
+    StartupPageControls controls{model, dialogs, strings};
+};
+
+TEST(startup_page_controls, the_arrows_and_keys_step_the_timeout_and_unused_rows_are_named) {
+    auto f = std::make_unique<StartupFaces>();
+    EXPECT_EQ(f->controls.edit(StartupTimeoutEdit, "98"), "98");
+    f->controls.step(StartupUpDownControl, 1);
+    f->controls.step(StartupTimeoutEdit, 1); // 99 is the most
+    EXPECT_EQ(f->controls.state(StartupTimeoutEdit).text, "99");
+    f->controls.step(StartupTimeoutEdit, -1);
+    EXPECT_EQ(f->controls.state(StartupTimeoutEdit).text, "98");
+
+    // The Main menu shows two rows of 12 characters; the others are blank and greyed.
+    EXPECT_EQ(f->controls.state(StartupFirstRowEdit).limit, 12);
+    EXPECT_EQ(f->controls.state(StartupFirstRowEdit).name, "");
+    EXPECT_FALSE(f->controls.state(StartupFirstRowLabel + 2).enabled);
+    EXPECT_FALSE(f->controls.state(StartupFirstRowEdit + 2).enabled);
+    EXPECT_EQ(f->controls.state(StartupFirstRowEdit + 2).name, "Row 3, not used");
+    EXPECT_EQ(f->controls.edit(StartupFirstRowEdit + 1, "UTILITIES AND X"), "UTILITIES AN");
+    f->controls.choose(StartupGroupList, 1);
+    EXPECT_TRUE(f->controls.state(StartupFirstRowEdit + 2).enabled);
+    EXPECT_EQ(f->controls.state(StartupFirstRowEdit + 2).name, "");
+
+    f->model.commitStartupPage(f->tmpl);
+    EXPECT_EQ(f->tmpl.userMenu.commTimeout, 98);
+}
+
 // Every list a page describes gets its items from the page's face: a list left out of the
 // face would open empty.
 TEST(page_description, every_described_list_has_items) {
     auto menu = std::make_unique<MenuFaces>();
     auto settings = std::make_unique<SettingsFaces>();
     auto lookup = std::make_unique<LookupFaces>();
+    auto startup = std::make_unique<StartupFaces>();
     const std::pair<const PageDescription*, const ControlModel*> pages[] = {
         {&MenuPageDescription, &menu->controls},
         {&SettingsPageDescription, &settings->controls},
-        {&LookupPageDescription, &lookup->controls}};
+        {&LookupPageDescription, &lookup->controls},
+        {&StartupPageDescription, &startup->controls}};
     for (const auto& [page, face] : pages)
         for (const Group& g : page->groups)
             for (const PlacedControl& p : placedControls(g)) {
