@@ -20,7 +20,8 @@ struct ControlState {
     int selection = -1;             // a list's chosen item; -1: none
     bool checked = false;           // a check box or radio button
     bool enabled = true;
-    int limit = 0; // the characters an edit takes now, for a limit that comes from the model
+    int limit = 0;    // the characters an edit takes now, for a limit that comes from the model
+    std::string name; // with NameRule::Model: the accessible name; empty: the label's
 };
 
 class ControlModel {
@@ -34,6 +35,11 @@ class ControlModel {
     virtual void click(int id) = 0;
     // The user typed `text`; returns what the edit must show, the model's correction of it.
     virtual std::string edit(int id, std::string_view text) = 0;
+    // An up-down control, or the Up or Down key in a step edit, moved by `steps`.
+    virtual void step(int id, int steps) {
+        (void)id;
+        (void)steps;
+    }
     // The grid a grid field opens with, and what it composed once accepted.
     [[nodiscard]] virtual std::optional<CharacterGridModel> openGrid(int id) const {
         (void)id;

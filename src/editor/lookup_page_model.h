@@ -42,7 +42,7 @@ inline constexpr int LengthHeadingControl = 501;
 
 // The page's tab title (control 0) and the texts a language pack replaces. The length-column
 // heading (501) has two texts, one per mode; the view holds the one that applies.
-inline constexpr std::array<PackLabel, 16> LookupPageLabels{{
+inline constexpr auto LookupPageLabels = std::to_array<PackLabel>({
     {CaptionControl, 251, "Lookup"},
     {LookupNameLabel, 252, "Name :"},
     {LookupFieldCountLabel, 253, "Number of fields :"},
@@ -59,7 +59,7 @@ inline constexpr std::array<PackLabel, 16> LookupPageLabels{{
     {LengthHeadingControl, 264, "Max Length"},
     {LookupKeyHeading, 265, "Key field"},
     {LookupResetButton, 811, "Reset"},
-}};
+});
 
 // Message boxes of this page are captioned with its built-in title.
 inline constexpr std::string_view LookupPageCaption = "Lookup";

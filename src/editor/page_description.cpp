@@ -7,22 +7,24 @@
 #include "base/json.h"
 #include "editor/form_page_controls.h"
 #include "editor/line_properties_controls.h"
+#include "editor/lookup_page_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/settings_page_controls.h"
+#include "editor/startup_page_controls.h"
 
 namespace appgen {
 
 namespace {
 
-constexpr std::string_view KindNames[] = {"label", "text",      "number",  "list",   "check",
-                                          "radio", "grid",      "address", "button", "stretch",
-                                          "gap",   "separator", "space"};
+constexpr std::string_view KindNames[] = {"label", "text",      "number",   "list",   "check",
+                                          "radio", "grid",      "address",  "button", "stretch",
+                                          "gap",   "separator", "stepEdit", "upDown", "space"};
 static_assert(std::size(KindNames) == std::size_t(ControlKind::Space) + 1);
 
 constexpr std::string_view TextFromNames[] = {"pack", "fixed", "none", "model", "kept"};
 static_assert(std::size(TextFromNames) == std::size_t(TextFrom::Kept) + 1);
 constexpr std::string_view AlignNames[] = {"default", "left", "center", "right"};
-constexpr std::string_view NameRuleNames[] = {"label", "parts", "rowColumn"};
+constexpr std::string_view NameRuleNames[] = {"label", "parts", "rowColumn", "model"};
 constexpr std::string_view LayoutNames[] = {"grid", "form"};
 
 template <std::size_t N, class E>
@@ -72,7 +74,9 @@ void writeLimits(JsonWriter& json, const Limits& l) {
                                                         {"minimum", l.minimum},
                                                         {"maximum", l.maximum},
                                                         {"widthCharacters", l.widthCharacters},
-                                                        {"minimumContents", l.minimumContents}};
+                                                        {"minimumContents", l.minimumContents},
+                                                        {"mostDigitsWide", l.mostDigitsWide},
+                                                        {"leastLettersWide", l.leastLettersWide}};
     for (const auto& [name, value] : numbers) {
         json.key(name);
         json.number(value);
@@ -154,6 +158,12 @@ void writeControl(JsonWriter& json, const PageDescription& page, const PlacedCon
     json.boolean(c.autoDefault);
     json.key("underCheckText");
     json.boolean(c.underCheckText);
+    json.key("checkedByModel");
+    json.boolean(c.checkedByModel);
+    json.key("terminalFont");
+    json.boolean(c.terminalFont);
+    json.key("cellSpacing");
+    json.number(c.cellSpacing);
     json.endObject();
 }
 
@@ -201,6 +211,12 @@ std::string pageDescriptionJson(const PageDescription& page) {
         json.number(g.pageColumn);
         json.key("atBottom");
         json.boolean(g.atBottom);
+        json.key("beside");
+        json.boolean(g.beside);
+        json.key("atRowEnd");
+        json.boolean(g.atRowEnd);
+        json.key("frame");
+        json.boolean(g.frame);
         json.key("layout");
         json.string(nameOf(LayoutNames, g.layout));
         json.key("stretchColumns");
@@ -253,6 +269,8 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
                                      std::to_string(p.id) + " has no row in the label table");
             }
             if (c.tooltip != NoControl) texts.insert(c.tooltip);
+            // The model picks such a label's text, among its rows when the table has some.
+            if (c.kind == ControlKind::Label && c.textFrom == TextFrom::Model) texts.insert(p.id);
         }
     }
     for (const Group& g : page.groups)
@@ -282,9 +300,9 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 }
 
 std::span<const PageDescription* const> editorPageDescriptions() {
-    static const PageDescription* const Pages[] = {&MenuPageDescription, &SettingsPageDescription,
-                                                   &FormPageDescription,
-                                                   &LinePropertiesDescription};
+    static const PageDescription* const Pages[] = {
+        &FormPageDescription,   &LinePropertiesDescription, &MenuPageDescription,
+        &LookupPageDescription, &SettingsPageDescription,   &StartupPageDescription};
     return Pages;
 }
 

@@ -31,7 +31,9 @@ enum class ControlKind : std::uint8_t {
     Stretch,   // room that grows, beside the other controls of its cell
     Gap,       // an empty row of Control::space pixels
     Separator, // a sunken horizontal line across its cell
-    Space,     // room of Control::space pixels, beside the other controls of its cell
+    StepEdit,  // a number edit whose Up and Down keys step it (ControlModel::step)
+    UpDown,    // a pair of arrow buttons, as tall as the edit before it, that step it
+    Space,     // Control::space pixels of room beside the other controls of its cell
 };
 
 // Where a control's own text (a label's, a check box's, a button's) comes from.
@@ -60,7 +62,9 @@ struct Limits {
     int maximum = 0;
     int widthCharacters = 0; // an edit exactly, a list at least, this many `widthOf` wide
     char widthOf = 'x';
-    int minimumContents = 0; // a list as wide as this many characters, whatever its items
+    int minimumContents = 0;  // a list as wide as this many characters, whatever its items
+    int mostDigitsWide = 0;   // an edit no wider than this many digits and its margins
+    int leastLettersWide = 0; // a label at least as wide as this many capital Ws
 };
 
 // One part of an accessible name: the shown text of `control` (as a name: no '&', no closing
@@ -75,6 +79,7 @@ enum class NameRule : std::uint8_t {
     Label,     // named by its label (Control::label) or its own text, as Qt names it
     Parts,     // the parts joined by blanks: "#3 Item Name", "Key 1 Active"
     RowColumn, // part 0 the row heading, part 1 the column heading: "Line 3 Prompt"
+    Model,     // the model's ControlState::name; when it gives none, as Label
 };
 
 struct Control {
@@ -101,6 +106,12 @@ struct Control {
     bool autoDefault = true;     // a push button that Enter presses while it has the focus; false:
                                  // Enter keeps pressing the window's default button
     bool underCheckText = false; // a label indented to the text of the check box above it
+    // A radio button the model checks on its own (ControlState::checked): its group is not
+    // exclusive, so no button unchecks another and the arrow keys move without choosing.
+    bool checkedByModel = false;
+    bool terminalFont = false; // in a fixed-pitch font, as wide as the terminal shows the text
+    int cellSpacing = -1;      // the room between the controls of its cell (the cell's first
+                               // control's); -1: the style's
 };
 
 enum class GroupLayout : std::uint8_t {
@@ -122,6 +133,11 @@ struct Group {
     int indentColumn = -1;                        // a column kept at least `indentWidth` wide
     int indentWidth = 0;
     std::span<const Control> controls = {};
+    // To the right of the group before it, in one row, instead of below it; the row's groups
+    // stand spaceBefore pixels apart (0: the style's spacing).
+    bool beside = false;
+    bool atRowEnd = false; // beside: at the row's right end and top, the room left before it
+    bool frame = false;    // a frame without a title, for a group without an id
 };
 
 struct PageDescription {

@@ -36,7 +36,7 @@ inline constexpr int StartupTimeoutRangeLabel = 904;
 inline constexpr int StartupGroupLabel = 905;
 
 // The page's tab title (control 0) and the texts a language pack replaces.
-inline constexpr std::array<PackLabel, 8> StartupPageLabels{{
+inline constexpr auto StartupPageLabels = std::to_array<PackLabel>({
     {CaptionControl, 601, "Startup"},
     {StartupStartFromLabel, 602, "Program start from :"},
     {StartupDelimiterLabel, 603, "Data field delimier :"},
@@ -45,7 +45,7 @@ inline constexpr std::array<PackLabel, 8> StartupPageLabels{{
     {StartupImportButton, 606, "Import menus and messages ..."},
     {StartupGroupLabel, 607, "Redefine menus and messages :"},
     {StartupResetButton, 811, "Reset"},
-}};
+});
 
 inline constexpr int TimeoutMin = 1;
 inline constexpr int TimeoutMax = 99;

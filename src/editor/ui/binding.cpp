@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
@@ -36,6 +38,33 @@ class TypedDigitsFilter : public QObject {
         return QObject::eventFilter(watched, event);
     }
 };
+
+// A line edit whose Up and Down keys step its number, as its up-down control's arrows do.
+// A spin box is not used because it would judge the typed text itself.
+class StepEdit : public QLineEdit {
+  public:
+    explicit StepEdit(std::function<void(int)> step) : m_step(std::move(step)) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+            m_step(event->key() == Qt::Key_Up ? 1 : -1);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+  private:
+    std::function<void(int)> m_step;
+};
+
+QToolButton* arrowButton(Qt::ArrowType arrow) {
+    auto* button = new QToolButton;
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
 
 } // namespace
 
@@ -154,7 +183,39 @@ QComboBox* Binder::list(int id, std::function<void(int)> chosen) const {
 }
 
 QLineEdit* Binder::edit(int id, std::function<std::string(std::string_view)> edited) const {
-    auto* e = marked(new QLineEdit, id);
+    return bindEdit(marked(new QLineEdit, id), std::move(edited));
+}
+
+QLineEdit* Binder::stepEdit(int id, std::function<std::string(std::string_view)> edited,
+                            std::function<void(int, int)> stepped) const {
+    auto* e = new StepEdit([refresh = m_refresh, stepped = std::move(stepped), id](int steps) {
+        stepped(id, steps);
+        refresh();
+    });
+    return bindEdit(marked(e, id), std::move(edited));
+}
+
+QWidget* Binder::upDown(int id, int height, std::function<void(int, int)> stepped) const {
+    auto* upDown = marked(new QWidget, id);
+    auto* arrows = new QVBoxLayout(upDown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    const int half = height / 2;
+    for (const int steps : {1, -1}) {
+        QToolButton* arrow = arrowButton(steps > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setFixedSize(half + 4, steps > 0 ? half : height - half);
+        arrows->addWidget(arrow);
+        QObject::connect(arrow, &QToolButton::clicked, m_owner,
+                         [refresh = m_refresh, stepped, id, steps] {
+                             stepped(id, steps);
+                             refresh();
+                         });
+    }
+    return upDown;
+}
+
+QLineEdit* Binder::bindEdit(QLineEdit* e,
+                            std::function<std::string(std::string_view)> edited) const {
     QObject::connect(e, &QLineEdit::textEdited, m_owner,
                      [refresh = m_refresh, edited = std::move(edited), e](const QString& text) {
                          showText(e, edited(toBytes(text)));

@@ -75,8 +75,17 @@ class Binder {
     // `changed` gets the address's id and octets after each edit of an octet by the user.
     AddressEdit*
     address(int id, std::function<void(int, const std::array<std::uint8_t, 4>&)> changed) const;
+    // An edit as edit() makes, whose Up and Down keys step it: `stepped` gets its id and 1 or -1.
+    QLineEdit* stepEdit(int id, std::function<std::string(std::string_view)> edited,
+                        std::function<void(int, int)> stepped) const;
+    // Up and down arrow buttons, one above the other and `height` pixels tall together, as the
+    // up-down control beside an edit; they take no focus, the edit's arrow keys step instead.
+    // `stepped` gets the control's id and 1 or -1.
+    QWidget* upDown(int id, int height, std::function<void(int, int)> stepped) const;
 
   private:
+    QLineEdit* bindEdit(QLineEdit* e, std::function<std::string(std::string_view)> edited) const;
+
     QWidget* m_owner;
     std::function<void()> m_refresh;
 };

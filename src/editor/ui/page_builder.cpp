@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -67,29 +68,52 @@ struct Cell {
     int column = 0;
     int span = 1;
     Align align = Align::Default;
-    std::vector<QWidget*> widgets; // nullptr: room that grows
+    std::vector<QWidget*> widgets; // nullptr: room, `room` pixels of it (0: room that grows)
     int gap = 0;
-    std::vector<std::pair<std::size_t, int>> spaces; // room of pixels before widget i
+    std::vector<int> room; // one per widget
+    int spacing = -1;      // between the widgets; -1: the style's
 };
 
 // A cell's single widget, or a row of its widgets.
 void addCell(const Cell& cell, const std::function<void(QWidget*)>& widget,
              const std::function<void(QLayout*)>& layout) {
-    if (cell.widgets.size() == 1 && cell.widgets.front() && cell.spaces.empty()) {
+    if (cell.widgets.size() == 1 && cell.widgets.front()) {
         widget(cell.widgets.front());
         return;
     }
     auto* row = new QHBoxLayout;
-    for (std::size_t i = 0; i <= cell.widgets.size(); ++i) {
-        for (const auto& [before, space] : cell.spaces)
-            if (before == i) row->addSpacing(space);
-        if (i == cell.widgets.size()) break;
+    if (cell.spacing >= 0) row->setSpacing(cell.spacing);
+    for (std::size_t i = 0; i < cell.widgets.size(); ++i)
         if (QWidget* w = cell.widgets[i])
             row->addWidget(w);
+        else if (cell.room[i] > 0)
+            row->addSpacing(cell.room[i]);
         else
             row->addStretch(1);
-    }
     layout(row);
+}
+
+// Adds a group's frame or layout to a column of groups.
+void addGroup(QVBoxLayout* stack, QObject* item) {
+    if (auto* w = qobject_cast<QWidget*>(item))
+        stack->addWidget(w);
+    else
+        stack->addLayout(static_cast<QLayout*>(item));
+}
+
+// Adds a group's frame or layout at `column` of a row of groups side by side.
+void addGroup(QGridLayout* row, QObject* item, int column, Qt::Alignment align) {
+    if (auto* w = qobject_cast<QWidget*>(item))
+        row->addWidget(w, 0, column, align);
+    else
+        row->addLayout(static_cast<QLayout*>(item), 0, column, align);
+}
+
+// The fixed-pitch font of the terminal's texts, at the size of the page's own.
+QFont terminalFont(const QWidget* page) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(page->font().pointSizeF());
+    return font;
 }
 
 } // namespace
@@ -110,25 +134,43 @@ void PageBuilder::build(const PageDescription& description) {
     // Groups are built in order, so the focus moves through them as they are described.
     std::vector<std::pair<const Group*, QObject*>> built;
     for (const Group& g : description.groups) {
-        if (g.id != NoControl)
+        if (g.id != NoControl || g.frame)
             built.emplace_back(&g, makeGroup(g));
         else
             built.emplace_back(&g, layOut(g));
     }
-    const auto add = [](QVBoxLayout* stack, QObject* item) {
-        if (auto* w = qobject_cast<QWidget*>(item))
-            stack->addWidget(w);
-        else
-            stack->addLayout(static_cast<QLayout*>(item));
-    };
     for (const bool bottom : {false, true}) {
         for (int c = 0; c < columns; ++c) {
             QVBoxLayout* stack = stacks[std::size_t(c)];
             if (bottom) stack->addStretch(1);
-            for (const auto& [g, item] : built) {
-                if (g->pageColumn != c || g->atBottom != bottom) continue;
+            std::vector<std::pair<const Group*, QObject*>> stacked;
+            for (const auto& entry : built)
+                if (entry.first->pageColumn == c && entry.first->atBottom == bottom)
+                    stacked.push_back(entry);
+            // The groups side by side are the columns of a one-row grid, whose spacing their
+            // own layouts do not take on, as they would a box layout's.
+            QGridLayout* row = nullptr;
+            int rowColumns = 0;
+            for (std::size_t i = 0; i < stacked.size(); ++i) {
+                const auto& [g, item] = stacked[i];
+                if (g->beside && row) {
+                    if (g->spaceBefore > 0) row->setHorizontalSpacing(g->spaceBefore);
+                    if (g->atRowEnd)
+                        row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding), 0,
+                                     rowColumns++);
+                    addGroup(row, item, rowColumns++, g->atRowEnd ? Qt::AlignTop : Qt::Alignment());
+                    continue;
+                }
                 if (g->spaceBefore > 0) stack->addSpacing(g->spaceBefore);
-                add(stack, item);
+                row = nullptr;
+                if (i + 1 < stacked.size() && stacked[i + 1].first->beside) {
+                    row = new QGridLayout;
+                    stack->addLayout(row);
+                    addGroup(row, item, 0, {});
+                    rowColumns = 1;
+                } else {
+                    addGroup(stack, item);
+                }
             }
         }
     }
@@ -144,8 +186,11 @@ void PageBuilder::build(const PageDescription& description) {
 }
 
 QWidget* PageBuilder::makeGroup(const Group& group) {
-    auto* box = marked(new QGroupBox, group.id);
-    m_byId[group.id] = box;
+    auto* box = new QGroupBox;
+    if (group.id != NoControl) {
+        setControlId(box, group.id);
+        m_byId[group.id] = box;
+    }
     box->setLayout(layOut(group));
     return box;
 }
@@ -162,15 +207,15 @@ QLayout* PageBuilder::layOut(const Group& group) {
             return k.row == p.row && k.column == c.column;
         });
         if (cell == cells.end()) {
-            cells.push_back({p.row, c.column, c.span, c.cellAlign, {}, 0, {}});
+            cells.push_back({p.row, c.column, c.span, c.cellAlign, {}, 0, {}, c.cellSpacing});
             cell = cells.end() - 1;
         }
-        if (c.kind == ControlKind::Gap)
+        if (c.kind == ControlKind::Gap) {
             cell->gap = c.space;
-        else if (c.kind == ControlKind::Space)
-            cell->spaces.emplace_back(cell->widgets.size(), c.space);
-        else
+        } else {
             cell->widgets.push_back(makeControl(p));
+            cell->room.push_back(c.kind == ControlKind::Space ? c.space : 0);
+        }
     }
 
     if (group.layout == GroupLayout::Form) {
@@ -244,10 +289,15 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
         break;
     }
     case ControlKind::Text:
-    case ControlKind::Number: {
-        QLineEdit* edit = m_bind.edit(id, edited);
+    case ControlKind::Number:
+    case ControlKind::StepEdit: {
+        QLineEdit* edit =
+            c.kind == ControlKind::StepEdit
+                ? m_bind.stepEdit(id, edited,
+                                  [this](int control, int steps) { m_model.step(control, steps); })
+                : m_bind.edit(id, edited);
         const Limits& l = c.limits;
-        if (c.kind == ControlKind::Number) acceptTypedDigitsOnly(edit);
+        if (c.kind != ControlKind::Text) acceptTypedDigitsOnly(edit);
         if (l.characters > 0 && l.fitted) fitToLimit(edit, l.characters, m_language);
         if (l.characters > 0 && !l.fitted) edit->setMaxLength(l.characters);
         if (l.digitsWide > 0)
@@ -255,6 +305,9 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
                 edit->fontMetrics().horizontalAdvance(QString(l.digitsWide, QLatin1Char('0'))) +
                 16);
         if (l.widthCharacters > 0) edit->setFixedWidth(widthOf(edit, l));
+        if (l.mostDigitsWide > 0)
+            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(u'0') * l.mostDigitsWide +
+                                  12);
         if (c.secret) edit->setEchoMode(QLineEdit::Password);
         if (c.textAlign != Align::Default) edit->setAlignment(textAlignment(c.textAlign));
         w = edit;
@@ -277,9 +330,14 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     case ControlKind::Check:
         w = m_bind.checkBox(id, click);
         break;
-    case ControlKind::Radio:
-        w = m_bind.radio(m_radios[c.radioGroup], id, click);
+    case ControlKind::Radio: {
+        RadioGroup& radios = m_radios[c.radioGroup];
+        w = m_bind.radio(radios, id, click);
+        // The buttons stay auto-exclusive: radio buttons for assistive technology, and the
+        // arrow keys move within their group.
+        if (c.checkedByModel) radios.group->setExclusive(false);
         break;
+    }
     case ControlKind::GridField: {
         GridField* field = m_bind.gridField(id, [this](int control) {
             std::optional<CharacterGridModel> grid = m_model.openGrid(control);
@@ -311,10 +369,22 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
         w = line;
         break;
     }
+    case ControlKind::UpDown: {
+        const QWidget* edit = m_built.empty() ? nullptr : m_built.back().widget;
+        w = m_bind.upDown(id, edit ? edit->sizeHint().height() : 0,
+                          [this](int control, int steps) { m_model.step(control, steps); });
+        break;
+    }
     case ControlKind::Stretch:
     case ControlKind::Gap:
     case ControlKind::Space:
         return nullptr;
+    }
+    if (c.terminalFont) w->setFont(terminalFont(m_page));
+    if (c.limits.leastLettersWide > 0) {
+        const QFontMetrics metrics(c.terminalFont ? terminalFont(m_page) : w->font());
+        w->setMinimumWidth(
+            metrics.horizontalAdvance(QString(c.limits.leastLettersWide, QLatin1Char('W'))));
     }
     if (c.textFrom == TextFrom::Fixed && c.kind != ControlKind::Label) {
         // A text of appgen's own: no pack relabels the control, so it carries no id.
@@ -374,11 +444,18 @@ QWidget* PageBuilder::widget(int id) const {
 
 void PageBuilder::refresh() {
     std::map<int, int> checkedRadio; // by group: the button checked, -1 none
+    bool relabelled = false;         // a label the model sets changed its text
     for (const Built& b : m_built) {
         const Control& c = *b.placed.control;
         if (c.kind == ControlKind::Label && c.textFrom != TextFrom::Model) continue;
         const ControlState s = m_model.state(b.placed.id);
-        if (c.kind == ControlKind::Radio) {
+        if (c.kind == ControlKind::Label) {
+            const QString before = shownText(b.widget);
+            show(b, s);
+            relabelled = relabelled || shownText(b.widget) != before;
+            continue;
+        }
+        if (c.kind == ControlKind::Radio && !c.checkedByModel) {
             const RadioGroup& radios = m_radios[c.radioGroup];
             const auto at = std::find(radios.buttons.begin(), radios.buttons.end(), b.widget);
             const auto entry = checkedRadio.try_emplace(c.radioGroup, -1).first;
@@ -390,6 +467,8 @@ void PageBuilder::refresh() {
         const RadioGroup& radios = m_radios[group];
         showRadio(radios.group, radios.buttons, index);
     }
+    // The names made of a heading follow it.
+    if (relabelled) nameControls();
 }
 
 void PageBuilder::show(const Built& b, const ControlState& s) {
@@ -399,7 +478,8 @@ void PageBuilder::show(const Built& b, const ControlState& s) {
         showText(static_cast<QLabel*>(b.widget), s.text);
         break;
     case ControlKind::Text:
-    case ControlKind::Number: {
+    case ControlKind::Number:
+    case ControlKind::StepEdit: {
         auto* edit = static_cast<QLineEdit*>(b.widget);
         const Limits& l = c.limits;
         if (l.fromModel && s.limit > 0) {
@@ -432,7 +512,10 @@ void PageBuilder::show(const Built& b, const ControlState& s) {
             static_cast<AddressEdit*>(b.widget)->showOctets(*octets);
         break;
     case ControlKind::Radio:
+        if (c.checkedByModel) showChecked(static_cast<QRadioButton*>(b.widget), s.checked);
+        break;
     case ControlKind::Button:
+    case ControlKind::UpDown:
     case ControlKind::Stretch:
     case ControlKind::Gap:
     case ControlKind::Separator:
@@ -440,6 +523,8 @@ void PageBuilder::show(const Built& b, const ControlState& s) {
         break;
     }
     showEnabled(b.widget, s.enabled);
+    if (c.nameRule == NameRule::Model && b.widget->accessibleName() != fromBytes(s.name))
+        b.widget->setAccessibleName(fromBytes(s.name));
 }
 
 } // namespace appgen

@@ -6,9 +6,11 @@
 #include "base/json.h"
 #include "editor/form_page_controls.h"
 #include "editor/line_properties_controls.h"
+#include "editor/lookup_page_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
 #include "editor/settings_page_controls.h"
+#include "editor/startup_page_controls.h"
 #include "support/default_template.h"
 #include "support/fake_dialogs.h"
 #include "template/template_json.h"
@@ -288,16 +290,90 @@ TEST(line_properties_controls, boxes_enable_their_edits_and_edits_are_cut) {
     EXPECT_EQ(int(form.autoEnter[1]), 0);
 }
 
+struct LookupFaces : test::DefaultTemplate {
+    test::FakeDialogs dialogs;
+    LookupPageModel model{tmpl, strings, language};
+    LookupPageControls controls{model, dialogs, strings};
+};
+
+TEST(lookup_page_controls, each_field_row_goes_by_its_ids_and_the_mode_renames_a_column) {
+    auto f = std::make_unique<LookupFaces>();
+    f->controls.click(LookupFixedLengthRadio);
+    EXPECT_EQ(f->controls.state(LengthHeadingControl).text, "   Length");
+    EXPECT_FALSE(f->controls.state(LookupDelimiterEdit).enabled);
+    f->controls.click(LookupDelimiterRadio);
+    EXPECT_TRUE(f->controls.state(LookupDelimiterRadio).checked);
+    EXPECT_FALSE(f->controls.state(LookupFixedLengthRadio).checked);
+    EXPECT_TRUE(f->controls.state(LookupDelimiterEdit).enabled);
+    EXPECT_EQ(f->controls.state(LengthHeadingControl).text, "Max Length");
+    EXPECT_EQ(f->controls.edit(LookupDelimiterEdit, "59"), "59");
+
+    f->controls.choose(LookupFieldCountList, 3);
+    f->controls.choose(LookupFirstTypeList + 1, 4); // boolean: no length, no key
+    EXPECT_TRUE(f->controls.state(LookupFirstNameEdit + 1).enabled);
+    EXPECT_FALSE(f->controls.state(LookupFirstLengthEdit + 1).enabled);
+    EXPECT_FALSE(f->controls.state(LookupFirstKeyRadio + 1).enabled);
+    EXPECT_FALSE(f->controls.state(LookupFirstTypeList + 3).enabled);
+    EXPECT_EQ(f->controls.edit(LookupFirstNameEdit + 2, "ABCDEFGHIJKLMNOPQ"), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(f->controls.edit(LookupFirstLengthEdit + 2, "300"), "255");
+    f->controls.click(LookupFirstKeyRadio + 2);
+    EXPECT_TRUE(f->controls.state(LookupFirstKeyRadio + 2).checked);
+    EXPECT_FALSE(f->controls.state(LookupFirstKeyRadio).checked);
+
+    f->model.applyLookupPage(f->tmpl);
+    const LookupRecord& lookup = f->tmpl.lookups[0];
+    EXPECT_EQ(lookup.delimiter, 59);
+    EXPECT_EQ(lookup.fieldCount, 3);
+    EXPECT_EQ(lookup.keyField, 2);
+    EXPECT_EQ(lookup.fieldType[1], LookupFieldType::Boolean);
+    EXPECT_EQ(std::string(lookup.fieldName[2].view()), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(lookup.fieldLength[2], 255);
+}
+
+struct StartupFaces : test::DefaultTemplate {
+    test::FakeDialogs dialogs;
+    StartupPageModel model{tmpl, defaults, strings};
+    StartupPageControls controls{model, dialogs, strings};
+};
+
+TEST(startup_page_controls, the_arrows_and_keys_step_the_timeout_and_unused_rows_are_named) {
+    auto f = std::make_unique<StartupFaces>();
+    EXPECT_EQ(f->controls.edit(StartupTimeoutEdit, "98"), "98");
+    f->controls.step(StartupUpDownControl, 1);
+    f->controls.step(StartupTimeoutEdit, 1); // 99 is the most
+    EXPECT_EQ(f->controls.state(StartupTimeoutEdit).text, "99");
+    f->controls.step(StartupTimeoutEdit, -1);
+    EXPECT_EQ(f->controls.state(StartupTimeoutEdit).text, "98");
+
+    // The Main menu shows two rows of 12 characters; the others are blank and greyed.
+    EXPECT_EQ(f->controls.state(StartupFirstRowEdit).limit, 12);
+    EXPECT_EQ(f->controls.state(StartupFirstRowEdit).name, "");
+    EXPECT_FALSE(f->controls.state(StartupFirstRowLabel + 2).enabled);
+    EXPECT_FALSE(f->controls.state(StartupFirstRowEdit + 2).enabled);
+    EXPECT_EQ(f->controls.state(StartupFirstRowEdit + 2).name, "Row 3, not used");
+    EXPECT_EQ(f->controls.edit(StartupFirstRowEdit + 1, "UTILITIES AND X"), "UTILITIES AN");
+    f->controls.choose(StartupGroupList, 1);
+    EXPECT_TRUE(f->controls.state(StartupFirstRowEdit + 2).enabled);
+    EXPECT_EQ(f->controls.state(StartupFirstRowEdit + 2).name, "");
+
+    f->model.commitStartupPage(f->tmpl);
+    EXPECT_EQ(f->tmpl.userMenu.commTimeout, 98);
+}
+
 // Every list a page describes gets its items from the page's face: a list left out of the
 // face would open empty.
 TEST(page_description, every_described_list_has_items) {
     auto menu = std::make_unique<MenuFaces>();
     auto settings = std::make_unique<SettingsFaces>();
     auto form = std::make_unique<FormFaces>();
+    auto lookup = std::make_unique<LookupFaces>();
+    auto startup = std::make_unique<StartupFaces>();
     const std::pair<const PageDescription*, const ControlModel*> pages[] = {
         {&MenuPageDescription, &menu->controls},
         {&SettingsPageDescription, &settings->controls},
-        {&FormPageDescription, &form->controls}};
+        {&FormPageDescription, &form->controls},
+        {&LookupPageDescription, &lookup->controls},
+        {&StartupPageDescription, &startup->controls}};
     for (const auto& [page, face] : pages)
         for (const Group& g : page->groups)
             for (const PlacedControl& p : placedControls(g)) {
