@@ -280,7 +280,28 @@
     return started !== 0;
   }
 
-  async function start() {
+  // The design's report, put into the page once the terminal shows (it is laid out after the
+  // first screen) or when the page is printed first. Its own styles stay inside it.
+  function makeReport() {
+    const host = document.getElementById('report');
+    return function fill() {
+      if (host.shadowRoot) return;
+      host.attachShadow({ mode: 'open' }).innerHTML = host.dataset.source;
+      host.removeAttribute('data-source');
+    };
+  }
+
+  // The report after the first screen has been painted, then the page is ready.
+  function afterFirstPaint(fillReport) {
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        fillReport();
+        document.body.dataset.ready = 'true';
+      }, 0);
+    });
+  }
+
+  async function start(fillReport) {
     const data = JSON.parse(document.getElementById('appgen-data').textContent);
     const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
     const canvas = document.getElementById('picture');
@@ -300,12 +321,13 @@
     if (!startCore(core, data.template)) {
       document.getElementById('boxes').textContent =
         'This page holds a template that the terminal cannot read.';
+      fillReport();
       return;
     }
     terminal.refresh();
     document.getElementById('noscript-note').hidden = true;
-    document.body.dataset.ready = 'true';
     if (window.performance && performance.mark) performance.mark('appgen-first-screen');
+    afterFirstPaint(fillReport);
     setInterval(function () {
       setTime(core);
       core._appgen_tick();
@@ -315,7 +337,10 @@
 
   // For automation and tests: the screen the page shows now.
   window.appgenTerminal = { screen: null };
-  start().catch(function (error) {
+  const fillReport = makeReport();
+  window.addEventListener('beforeprint', fillReport);
+  start(fillReport).catch(function (error) {
     document.getElementById('boxes').textContent = 'The terminal could not start: ' + error;
+    fillReport();
   });
 })();
