@@ -195,14 +195,16 @@
   }
 
   // A button over a pictured key: drawn pressed while the pointer holds it, pressed on a click.
+  // Its hit range goes to the styles in the picture's logical pixels, which place and scale it
+  // with the picture (and on a touch screen grow it to a finger's size).
   function keyButton(key, terminal, press) {
     const button = document.createElement('button');
     const [l, t, r, b] = key.hit;
     button.type = 'button';
-    button.style.left = l + 'px';
-    button.style.top = t + 'px';
-    button.style.width = (r - l + 1) + 'px';
-    button.style.height = (b - t + 1) + 'px';
+    button.style.setProperty('--x', l);
+    button.style.setProperty('--y', t);
+    button.style.setProperty('--w', r - l + 1);
+    button.style.setProperty('--h', b - t + 1);
     button.setAttribute('aria-label', key.name);
     button.dataset.code = key.code;
     if (key.keyboard) button.title = key.name + ' (' + key.keyboard + ')';
