@@ -163,12 +163,14 @@
     return terminal;
   }
 
-  // The Scan input with the desktop's texts (caption, labels, OK and Cancel); `scan` takes the
-  // data as the form is submitted (OK or Enter), before the dialog closes.
+  // The Scan input with the desktop's texts (caption, labels, OK and Cancel) and the core's line
+  // of where the scan goes; `scan` takes the data as the form is submitted (OK or Enter),
+  // before the dialog closes.
   function makeScanInput(texts, scan) {
     const dialog = document.getElementById('scan-dialog');
     const input = document.getElementById('scan-data');
     const recent = document.getElementById('scan-recent');
+    const target = document.getElementById('scan-target');
     document.getElementById('scan-title').textContent = texts['0'];
     document.getElementById('scan-data-label').textContent = texts['901'];
     document.getElementById('scan-recent-label').textContent = texts['902'];
@@ -181,7 +183,8 @@
     });
     return {
       isOpen: function () { return dialog.open; },
-      show: function (recentScans) {
+      show: function (recentScans, targetText) {
+        target.textContent = targetText;
         input.value = '';
         recent.replaceChildren(...recentScans.map(function (data) {
           const option = document.createElement('option');
@@ -314,7 +317,8 @@
                                   makeAnnouncer(core, canvas));
     const scanInput = makeScanInput(layout.scanTexts, terminal.scan);
     const press = function (code) {
-      if (code === ScanKey) scanInput.show(terminal.screen.recentScans);
+      if (code === ScanKey)
+        scanInput.show(terminal.screen.recentScans, core.UTF8ToString(core._appgen_scan_target()));
       else terminal.press(code);
     };
     addKeyButtons(layout, terminal, press);

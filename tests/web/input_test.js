@@ -1,5 +1,6 @@
 // The try-it page's inputs in headless Chromium: after a click into the design's report the PC
-// keyboard still works the terminal (screens as simulate's).
+// keyboard still works the terminal (screens as simulate's), and the Scan input says where a
+// scan goes, or why it is ignored, in the desktop Scan input's words, also to a screen reader.
 //   node input_test.js APPGEN-CLI SAMPLES-FOLDER SAMPLES-TEST-SCRIPT WORK-FOLDER
 'use strict';
 const fs = require('fs');
@@ -51,6 +52,34 @@ async function checkKeysAfterReportClick(browser, atf, html) {
   await p.page.close();
 }
 
+async function checkScanTargets(browser, html) {
+  const cases = [
+    { keys: [], target: 'No form is being filled in: the scan is ignored.' },
+    { keys: [1], target: 'Form 1, line 2 ("ORDER:") takes the keypad only: the scan is ignored.' },
+    { keys: [1, 7, 7, 1, 2, 19], target: 'Goes to form 2, line 2: "ID:"' },
+    { keys: [1, 7, 7, 1, 2, 19, 3, 3, 19],
+      target: 'Form 2, line 3 ("QTY:") takes the keypad only: the scan is ignored.' },
+  ];
+  for (const c of cases) {
+    const p = await lib.openPage(browser, html);
+    for (const code of c.keys) await lib.clickKey(p, code);
+    await lib.clickKey(p, 100);
+    await p.page.waitForSelector('#scan-dialog[open]');
+    const shown = await p.page.$eval('#scan-target', function (e) { return e.textContent; });
+    if (shown !== c.target) fail(`after ${c.keys.join(' ')}: the Scan input says ${JSON.stringify(shown)}`);
+    const { nodes } = await p.cdp.send('Accessibility.getFullAXTree');
+    const input = nodes.find(function (n) {
+      return n.role && n.role.value === 'textbox' && n.name && n.name.value === 'Barcode data:';
+    });
+    const description = input && input.description && input.description.value;
+    if (description !== c.target)
+      fail(`after ${c.keys.join(' ')}: the data's description is ${JSON.stringify(description)}`);
+    await p.page.keyboard.press('Escape');
+    await lib.checkQuiet('scan target', p, fail);
+    await p.page.close();
+  }
+}
+
 (async function () {
   fs.mkdirSync(work, { recursive: true });
   const atf = path.join(samplesDir, 'goods_receiving.ATF');
@@ -59,6 +88,7 @@ async function checkKeysAfterReportClick(browser, atf, html) {
   const chromium = await lib.launchChromium(puppeteer);
   try {
     await checkKeysAfterReportClick(chromium.browser, atf, html);
+    await checkScanTargets(chromium.browser, html);
   } finally {
     await chromium.close();
   }
