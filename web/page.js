@@ -29,13 +29,12 @@
 
   // The exported artwork's pictures: the body, the LCD's bars and blocks, each key pressed.
   async function loadPictures(art) {
-    const images = {};
+    const images = { pressed: {} };
     const names = ['body', 'cursorBlock', 'highlightBar', 'clockBar', 'alphaOn'];
-    await Promise.all(names.map(async function (n) { images[n] = await loadImage(art[n]); }));
-    images.pressed = {};
-    await Promise.all(Object.keys(art.pressed).map(async function (code) {
-      images.pressed[code] = await loadImage(art.pressed[code]);
-    }));
+    await Promise.all(names.map(async function (n) { images[n] = await loadImage(art[n]); })
+      .concat(Object.keys(art.pressed).map(async function (code) {
+        images.pressed[code] = await loadImage(art.pressed[code]);
+      })));
     return images;
   }
 
@@ -310,8 +309,8 @@
     const data = JSON.parse(document.getElementById('appgen-data').textContent);
     const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
     const canvas = document.getElementById('picture');
-    const images = await loadPictures(art);
-    const core = await createAppgenCore();
+    // The core compiles while the pictures decode.
+    const [core, images] = await Promise.all([createAppgenCore(), loadPictures(art)]);
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
     const terminal = makeTerminal(core, makePainter(canvas, art, images, layout),
                                   makeAnnouncer(core, canvas));
