@@ -38,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr double FileCommandGoal = 1.10;
+// The web page reads the runtime's 250 KB and writes a page of about that size.
+constexpr double PageGoal = 1.15;
 constexpr double DownloadGoal = 1.04;
 constexpr int LineBitsPerSecond = 115200;
 constexpr int BitsPerByte = 10; // start bit, 8 data bits, stop bit
@@ -162,7 +164,14 @@ int main(int argc, char** argv) {
         const char* name;
         std::vector<std::string> args;
         std::vector<std::string> plainArgs;
+        double goal = FileCommandGoal;
     };
+    // The page's runtime beside the program, as `page` finds it.
+    const fs::path web = fs::path(cli).parent_path().parent_path() / "share" / "appgen" / "web";
+    std::vector<std::string> pageFiles{a};
+    for (const char* name : {"page.html", "page.js", "page.css", "artwork.json", "appgen_core.js"})
+        pageFiles.push_back((web / name).string());
+    pageFiles.insert(pageFiles.end(), {"--write", out});
     const Command commands[] = {
         {"dump", {"dump", a}, {a}},
         {"build", {"build", json, out}, {json, "--write", out}},
@@ -172,6 +181,7 @@ int main(int argc, char** argv) {
         {"check", {"check", a}, {a}},
         {"report", {"report", a}, {a}},
         {"diff", {"diff", a, b}, {a, b}},
+        {"page", {"page", a, "-o", out}, pageFiles, PageGoal},
     };
     const std::string programs[] = {cli, plain, withQt};
 
@@ -205,8 +215,8 @@ int main(int argc, char** argv) {
         const double ratio = s[0].median / s[1].median;
         std::printf("%-9s %-20s %-20s %-20s %-11s <= %.2fx  %s (with Qt: %.2fx)\n", c.name,
                     cells[0], cells[1], cells[2],
-                    (std::to_string(ratio).substr(0, 4) + "x").c_str(), FileCommandGoal,
-                    verdict(ratio, FileCommandGoal).c_str(), s[2].median / s[1].median);
+                    (std::to_string(ratio).substr(0, 4) + "x").c_str(), c.goal,
+                    verdict(ratio, c.goal).c_str(), s[2].median / s[1].median);
     }
 
     // A download to the virtual terminal, paced like a real line.

@@ -1,7 +1,7 @@
 // How long the try-it page takes to show its first screen in headless Chromium, against an
 // empty page loaded the same way: from navigation start to the page's "appgen-first-screen"
 // mark (the first LCD drawn by the core), and to the empty page's load event. Prints the
-// medians; it never fails on time.
+// medians, their ratio and the goal (at most twice the empty page); it never fails on time.
 //   node bench/web_first_screen.js PAGE.html [RUNS]
 'use strict';
 const fs = require('fs');
@@ -11,6 +11,7 @@ const puppeteer = require('puppeteer-core');
 
 const page = path.resolve(process.argv[2] || '');
 const runs = Number(process.argv[3] || 15);
+const Goal = 2; // the first screen against an empty page's load
 if (!fs.existsSync(page)) {
   console.error('usage: node bench/web_first_screen.js PAGE.html [RUNS]');
   process.exit(2);
@@ -54,7 +55,9 @@ function median(values) {
   console.log(`runs: ${runs}`);
   console.log(`empty page, load event: ${e.toFixed(1)} ms (median)`);
   console.log(`try-it page, first screen: ${p.toFixed(1)} ms (median)`);
-  console.log(`difference: ${(p - e).toFixed(1)} ms (the aim: at most 300 ms)`);
+  const ratio = p / e;
+  console.log(`difference: ${(p - e).toFixed(1)} ms; ratio ${ratio.toFixed(2)}x, goal <= ${Goal}x: ` +
+              (ratio <= Goal ? 'met' : `missed by ${(100 * (ratio / Goal - 1)).toFixed(0)} %`));
 })().catch(function (error) {
   console.error(error);
   process.exit(1);

@@ -76,6 +76,7 @@ struct Terminal {
     ScanDialogModel scans;
     std::vector<std::string> commands;
     std::string screenJson;
+    std::string scanTarget;
     LcdText told; // the display as the screen reader last heard of it
     std::string spoken;
 };
@@ -209,6 +210,15 @@ APPGEN_EXPORT void appgen_scan(const char* utf8) {
     t.scans.remember(bytes);
     t.sim->scan(bytes);
     takeRequests(t);
+}
+
+// Where a scan would go now, in the desktop Scan input's words: "Goes to form N, line M: ..."
+// or why it is ignored. Valid until the next call.
+APPGEN_EXPORT const char* appgen_scan_target() {
+    Terminal& t = terminal();
+    if (!t.sim) return "";
+    t.scanTarget = latin1ToUtf8(scanTargetText(t.sim->scanTarget(), t.language));
+    return t.scanTarget.c_str();
 }
 
 // What the key of a keyboard event (its DOM `key` value) does on the terminal: the pictured

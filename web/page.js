@@ -29,13 +29,12 @@
 
   // The exported artwork's pictures: the body, the LCD's bars and blocks, each key pressed.
   async function loadPictures(art) {
-    const images = {};
+    const images = { pressed: {} };
     const names = ['body', 'cursorBlock', 'highlightBar', 'clockBar', 'alphaOn'];
-    await Promise.all(names.map(async function (n) { images[n] = await loadImage(art[n]); }));
-    images.pressed = {};
-    await Promise.all(Object.keys(art.pressed).map(async function (code) {
-      images.pressed[code] = await loadImage(art.pressed[code]);
-    }));
+    await Promise.all(names.map(async function (n) { images[n] = await loadImage(art[n]); })
+      .concat(Object.keys(art.pressed).map(async function (code) {
+        images.pressed[code] = await loadImage(art.pressed[code]);
+      })));
     return images;
   }
 
@@ -163,12 +162,14 @@
     return terminal;
   }
 
-  // The Scan input with the desktop's texts (caption, labels, OK and Cancel); `scan` takes the
-  // data as the form is submitted (OK or Enter), before the dialog closes.
+  // The Scan input with the desktop's texts (caption, labels, OK and Cancel) and the core's line
+  // of where the scan goes; `scan` takes the data as the form is submitted (OK or Enter),
+  // before the dialog closes.
   function makeScanInput(texts, scan) {
     const dialog = document.getElementById('scan-dialog');
     const input = document.getElementById('scan-data');
     const recent = document.getElementById('scan-recent');
+    const target = document.getElementById('scan-target');
     document.getElementById('scan-title').textContent = texts['0'];
     document.getElementById('scan-data-label').textContent = texts['901'];
     document.getElementById('scan-recent-label').textContent = texts['902'];
@@ -181,7 +182,8 @@
     });
     return {
       isOpen: function () { return dialog.open; },
-      show: function (recentScans) {
+      show: function (recentScans, targetText) {
+        target.textContent = targetText;
         input.value = '';
         recent.replaceChildren(...recentScans.map(function (data) {
           const option = document.createElement('option');
@@ -195,14 +197,16 @@
   }
 
   // A button over a pictured key: drawn pressed while the pointer holds it, pressed on a click.
+  // Its hit range goes to the styles in the picture's logical pixels, which place and scale it
+  // with the picture (and on a touch screen grow it to a finger's size).
   function keyButton(key, terminal, press) {
     const button = document.createElement('button');
     const [l, t, r, b] = key.hit;
     button.type = 'button';
-    button.style.left = l + 'px';
-    button.style.top = t + 'px';
-    button.style.width = (r - l + 1) + 'px';
-    button.style.height = (b - t + 1) + 'px';
+    button.style.setProperty('--x', l);
+    button.style.setProperty('--y', t);
+    button.style.setProperty('--w', r - l + 1);
+    button.style.setProperty('--h', b - t + 1);
     button.setAttribute('aria-label', key.name);
     button.dataset.code = key.code;
     if (key.keyboard) button.title = key.name + ' (' + key.keyboard + ')';
@@ -280,18 +284,40 @@
     return started !== 0;
   }
 
-  async function start() {
+  // The design's report, put into the page once the terminal shows (it is laid out after the
+  // first screen) or when the page is printed first. Its own styles stay inside it.
+  function makeReport() {
+    const host = document.getElementById('report');
+    return function fill() {
+      if (host.shadowRoot) return;
+      host.attachShadow({ mode: 'open' }).innerHTML = host.dataset.source;
+      host.removeAttribute('data-source');
+    };
+  }
+
+  // The report after the first screen has been painted, then the page is ready.
+  function afterFirstPaint(fillReport) {
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        fillReport();
+        document.body.dataset.ready = 'true';
+      }, 0);
+    });
+  }
+
+  async function start(fillReport) {
     const data = JSON.parse(document.getElementById('appgen-data').textContent);
     const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
     const canvas = document.getElementById('picture');
-    const images = await loadPictures(art);
-    const core = await createAppgenCore();
+    // The core compiles while the pictures decode.
+    const [core, images] = await Promise.all([createAppgenCore(), loadPictures(art)]);
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
     const terminal = makeTerminal(core, makePainter(canvas, art, images, layout),
                                   makeAnnouncer(core, canvas));
     const scanInput = makeScanInput(layout.scanTexts, terminal.scan);
     const press = function (code) {
-      if (code === ScanKey) scanInput.show(terminal.screen.recentScans);
+      if (code === ScanKey)
+        scanInput.show(terminal.screen.recentScans, core.UTF8ToString(core._appgen_scan_target()));
       else terminal.press(code);
     };
     addKeyButtons(layout, terminal, press);
@@ -300,12 +326,13 @@
     if (!startCore(core, data.template)) {
       document.getElementById('boxes').textContent =
         'This page holds a template that the terminal cannot read.';
+      fillReport();
       return;
     }
     terminal.refresh();
     document.getElementById('noscript-note').hidden = true;
-    document.body.dataset.ready = 'true';
     if (window.performance && performance.mark) performance.mark('appgen-first-screen');
+    afterFirstPaint(fillReport);
     setInterval(function () {
       setTime(core);
       core._appgen_tick();
@@ -315,7 +342,10 @@
 
   // For automation and tests: the screen the page shows now.
   window.appgenTerminal = { screen: null };
-  start().catch(function (error) {
+  const fillReport = makeReport();
+  window.addEventListener('beforeprint', fillReport);
+  start(fillReport).catch(function (error) {
     document.getElementById('boxes').textContent = 'The terminal could not start: ' + error;
+    fillReport();
   });
 })();

@@ -54,5 +54,26 @@ else()
         "(apt-get install emscripten) and APPGEN_BUILD_WEB")
 endif()
 
+# The policy's hashes of the fixed scripts, beside them (NAME.sha256): `appgen-cli page` reads
+# them instead of hashing the scripts on every run.
+set(hashed_scripts ${APPGEN_WEB_DIR}/page.js)
+if(APPGEN_WEB_CORE)
+    list(APPEND hashed_scripts ${APPGEN_WEB_DIR}/appgen_core.js)
+endif()
+set(script_hashes)
+foreach(script IN LISTS hashed_scripts)
+    add_custom_command(OUTPUT ${script}.sha256
+        COMMAND web_script_hash ${script} ${script}.sha256
+        DEPENDS web_script_hash ${script}
+        COMMENT "Hashing ${script} for the web page's policy"
+        VERBATIM)
+    list(APPEND script_hashes ${script}.sha256)
+endforeach()
+add_custom_target(web_script_hashes ALL DEPENDS ${script_hashes})
+if(APPGEN_WEB_CORE)
+    add_dependencies(web_script_hashes web_core)
+endif()
+list(APPEND web_files ${script_hashes})
+
 # With appgen-cli, whose page command reads them; the desktop program depends on it.
 install(FILES ${web_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/appgen/web COMPONENT cli)

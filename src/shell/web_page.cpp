@@ -1,6 +1,8 @@
 #include "shell/web_page.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -70,7 +72,31 @@ bool fillSkeleton(std::string_view skeleton, const std::map<std::string, std::st
     return true;
 }
 
+// A stored hash is the 44 characters of a SHA-256 digest in base64, and a line end at most.
+bool isStoredHash(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (text.size() != 44 || text.back() != '=') return false;
+    return std::all_of(text.begin(), text.end() - 1, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/';
+    });
+}
+
+// The hash the build stored beside a fixed script, else the script's hash now.
+std::string fixedScriptHash(const std::filesystem::path& runtime, std::string_view name,
+                            const std::string& script) {
+    std::string stored, reason;
+    if (readRegularFile(runtime / (std::string(name) + std::string(WebScriptHashSuffix)), 64,
+                        stored, reason) &&
+        isStoredHash(stored))
+        return stored.substr(0, 44);
+    return sha256Base64(script);
+}
+
 } // namespace
+
+std::string webScriptHash(std::string_view script) {
+    return sha256Base64(scriptSafe(std::string(script)));
+}
 
 std::filesystem::path webRuntimeDirectory(const std::filesystem::path& programDirectory) {
     if (programDirectory.empty()) return {};
@@ -213,8 +239,8 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
     // reads its embedded module through one): a text of the design that slipped through as
     // markup still could not run or load anything.
     const std::string policy =
-        "default-src 'none'; script-src 'sha256-" + sha256Base64(core) + "' 'sha256-" +
-        sha256Base64(script) +
+        "default-src 'none'; script-src 'sha256-" + fixedScriptHash(runtime, WebCoreFile, core) +
+        "' 'sha256-" + fixedScriptHash(runtime, "page.js", script) +
         "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
         "img-src data:; connect-src data:; frame-src 'self'; form-action 'none'; "
         "base-uri 'none'";

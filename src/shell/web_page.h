@@ -21,6 +21,13 @@ inline constexpr std::string_view WebCoreFile = "appgen_core.js";
 inline constexpr std::string_view WebRuntimeFiles[] = {"page.html", "page.js", "page.css",
                                                        "artwork.json", WebCoreFile};
 
+// The build stores the policy's hash of each fixed script beside it (NAME.sha256, the digest
+// in base64), so that making a page does not hash them again.
+inline constexpr std::string_view WebScriptHashSuffix = ".sha256";
+
+// The policy's hash ('sha256-' and this) of a script as the page holds it.
+[[nodiscard]] std::string webScriptHash(std::string_view script);
+
 // The installed runtime folder for a program in `programDirectory` (empty without one).
 [[nodiscard]] std::filesystem::path
 webRuntimeDirectory(const std::filesystem::path& programDirectory);

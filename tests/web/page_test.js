@@ -8,122 +8,25 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const os = require('os');
 const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
+const lib = require('./page_lib');
+const { asSimulateText, screen, openPage, clickKey, play, reportRoot } = lib;
 
 const [cli, samplesDir, scriptFile, work, shots] = process.argv.slice(2);
-const Now = '2027-01-03T14:05:00'; // what simulate shows without --now
+const simulate = function (atf, words) { return lib.simulate(cli, atf, words); };
 let failures = 0;
 function fail(what) {
   failures++;
   console.log('FAIL: ' + what);
 }
 
-function simulate(atf, words) {
-  return execFileSync(cli, ['simulate', atf, '--now', Now, ...words], { encoding: 'utf8' });
-}
-
-// The simulate output for what the page shows: the same lines, from the core's screen.
-function asSimulateText(s) {
-  let text = `state: ${s.state}\nscreen: ${s.screen}\nhighlight: ${s.highlight}\n` +
-             `cursor: ${s.cursor[0]} ${s.cursor[1]}\nalpha: ${s.alpha ? 1 : 0}\npitch: ${s.pitch}\n`;
-  s.rows.forEach(function (row, i) { text += `row ${i}: |${row}|\n`; });
-  if (s.state === 'MainMenuState') text += `clock: |${s.clock}|\n`;
-  if (s.pending !== null) text += `pending: |${s.pending}|\n`;
-  return text;
-}
-
-// run "NAME" SAMPLE WORDS... <<END, continued lines joined.
-function keyScripts() {
-  const text = fs.readFileSync(scriptFile, 'utf8').replace(/\\\n\s*/g, ' ');
-  const scripts = [];
-  for (const m of text.matchAll(/^run "([^"]+)" (\S+) (.*?) <<END$/gm))
-    scripts.push({ name: m[1], sample: m[2], words: m[3].trim().split(/\s+/) });
-  return scripts;
-}
-
-// What the page does before its own script: a clock standing at `Now` and a 100 ms timer
-// that runs only when the test says, as simulate's ticks do.
-// The test may move the clock on (window.testTime).
-function fakeTime() {
-  const RealDate = Date;
-  window.testTime = new RealDate(2027, 0, 3, 14, 5, 0).getTime();
-  window.Date = class extends RealDate {
-    constructor(...args) {
-      if (args.length === 0) super(window.testTime); else super(...args);
-    }
-    static now() { return window.testTime; }
-  };
-  window.testTimers = [];
-  window.setInterval = function (callback) { window.testTimers.push(callback); return 0; };
-  window.testViolations = [];
-  document.addEventListener('securitypolicyviolation', function (e) {
-    window.testViolations.push(e.violatedDirective + ' ' + e.blockedURI);
-  });
-}
-
-const DomKeys = { Return: 'Enter', Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown' };
-
-async function openPage(browser, file) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 820 });
-  const cdp = await page.createCDPSession();
-  const requests = [];
-  await cdp.send('Network.enable');
-  cdp.on('Network.requestWillBeSent', function (e) { requests.push(e.request.url); });
-  const dialogs = [];
-  page.on('dialog', async function (d) { dialogs.push(d.message()); await d.dismiss(); });
-  const errors = [];
-  page.on('pageerror', function (e) { errors.push(String(e)); });
-  await page.evaluateOnNewDocument(fakeTime);
-  const url = 'file://' + file;
-  await page.goto(url);
-  await page.waitForSelector('body[data-ready="true"]', { timeout: 10000 });
-  const layout = await page.evaluate(function () {
-    const box = document.getElementById('terminal').getBoundingClientRect();
-    return { left: box.left + window.scrollX, top: box.top + window.scrollY };
-  });
-  return { page, cdp, requests, dialogs, errors, url, origin: layout };
-}
-
-async function screen(page) {
-  return page.evaluate(function () { return window.appgenTerminal.screen; });
-}
-
-async function clickKey(p, code) {
-  const box = await p.page.$eval(`#keys button[data-code="${code}"]`, function (b) {
-    const r = b.getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  });
-  await p.page.mouse.click(box.x, box.y);
-}
-
-// Plays one word of a script; `n` chooses between the ways a key can be pressed.
-async function play(p, word, n, keyboardOf) {
-  if (word.startsWith('tick')) {
-    const count = word === 'tick' ? 1 : Number(word.slice(5));
-    await p.page.evaluate(function (c) {
-      for (let i = 0; i < c; ++i) window.testTimers.forEach(function (f) { f(); });
-    }, count);
-    return;
-  }
-  if (word.startsWith('scan:')) {
-    if (n % 2) await p.page.keyboard.press('F3'); else await clickKey(p, 100);
-    await p.page.waitForSelector('#scan-dialog[open]');
-    await p.page.keyboard.type(word.slice(5));
-    await p.page.keyboard.press('Enter');
-    await p.page.waitForSelector('#scan-dialog:not([open])');
-    return;
-  }
-  const code = Number(word);
-  const keyboard = keyboardOf[code];
-  if (n % 2 && keyboard) await p.page.keyboard.press(DomKeys[keyboard] || keyboard);
-  else await clickKey(p, code);
+function checkQuiet(name, p) {
+  return lib.checkQuiet(name, p, fail);
 }
 
 async function checkScripts(browser) {
-  const scripts = keyScripts();
+  const scripts = lib.keyScripts(scriptFile);
   if (!scripts.length) fail('no key scripts found in ' + scriptFile);
   const pages = {};
   let shown = new Set();
@@ -170,17 +73,6 @@ async function checkScripts(browser) {
   }
 }
 
-// No request but the page itself and its data: addresses, no dialog, no error, nothing the
-// page's policy had to stop.
-async function checkQuiet(name, p) {
-  for (const url of p.requests)
-    if (url !== p.url && !url.startsWith('data:')) fail(`${name}: the page requested ${url}`);
-  if (p.dialogs.length) fail(`${name}: the page opened dialogs: ${p.dialogs.join(', ')}`);
-  if (p.errors.length) fail(`${name}: script errors: ${p.errors.join(', ')}`);
-  const violations = await p.page.evaluate(function () { return window.testViolations; });
-  if (violations.length) fail(`${name}: the page's policy stopped: ${violations.join(', ')}`);
-}
-
 // A design whose texts are markup: they show as text, and nothing of them runs.
 async function checkHostileTexts(browser) {
   const sample = path.join(samplesDir, 'asset_check.ATF');
@@ -208,9 +100,9 @@ async function checkHostileTexts(browser) {
   const title = await p.page.$eval('h1', function (h) { return h.textContent; });
   if (title !== 'Application ' + texts.caption)
     fail(`hostile texts: the heading reads ${JSON.stringify(title)}`);
-  const report = p.page.frames().find(function (f) { return f !== p.page.mainFrame(); });
-  const reportText = report ? await report.evaluate(function () {
-    return document.body.textContent;
+  const report = await reportRoot(p.page);
+  const reportText = report ? await report.evaluate(function (root) {
+    return root.textContent;
   }) : '';
   for (const [what, text] of Object.entries(texts))
     if (!reportText.includes(text.trimEnd())) fail(`hostile texts: the report lacks the ${what} ${text}`);
@@ -218,8 +110,8 @@ async function checkHostileTexts(browser) {
     return document.querySelectorAll('script').length + ' ' + document.querySelectorAll('b, i, svg, img').length;
   });
   if (elements !== '4 0') fail(`hostile texts: the page holds elements of the design: ${elements}`);
-  const reportElements = report ? await report.evaluate(function () {
-    return document.querySelectorAll('script, b, i, svg, img').length;
+  const reportElements = report ? await report.evaluate(function (root) {
+    return root.querySelectorAll('script, b, i, svg, img').length;
   }) : -1;
   if (reportElements !== 0) fail(`hostile texts: the report holds ${reportElements} elements of the design`);
   await checkQuiet('hostile texts', p);
@@ -302,15 +194,8 @@ async function checkRecentScans(browser) {
 (async function () {
   fs.mkdirSync(work, { recursive: true });
   fs.mkdirSync(shots, { recursive: true });
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'appgen-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--lang=en-US', '--font-render-hinting=none'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.APPGEN_CHROMIUM || '/usr/bin/chromium',
-    headless: true, userDataDir: profile, args,
-  });
+  const chromium = await lib.launchChromium(puppeteer);
+  const browser = chromium.browser;
   try {
     await checkScripts(browser);
     await checkHostileTexts(browser);
@@ -318,8 +203,7 @@ async function checkRecentScans(browser) {
     await checkClockUnspoken(browser);
     await checkRecentScans(browser);
   } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await chromium.close();
   }
   if (failures) process.exit(1);
   console.log('page tests passed');

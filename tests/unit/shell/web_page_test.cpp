@@ -140,6 +140,32 @@ TEST(web_page, shows_the_controls_of_the_caption_and_the_file_name) {
     }
 }
 
+TEST(web_page, takes_the_hashes_the_build_stored_beside_the_scripts) {
+    Runtime runtime;
+    test::DefaultTemplate t;
+    const std::string stored = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA+/=";
+    const std::string pageScript = sha256Base64("s('<\\/script>')");
+    EXPECT_EQ(webScriptHash("s('</script>')"), pageScript) << "hashed as the page holds it";
+    struct Case {
+        std::string coreHash;   // what appgen_core.js.sha256 holds
+        std::string policyHash; // what the policy names for the core
+    };
+    const Case cases[] = {
+        {stored.substr(1), stored.substr(1)},
+        {stored.substr(1) + "\n", stored.substr(1)},
+        {"not a hash\n", sha256Base64("core()")},
+        {stored, sha256Base64("core()")}, // 45 characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coreHash);
+        runtime.write("appgen_core.js.sha256", c.coreHash);
+        std::string page, why;
+        ASSERT_TRUE(buildWebPage(t.tmpl, t.defaults, t.strings, {}, runtime.web, page, why));
+        EXPECT_NE(page.find("script-src 'sha256-" + c.policyHash + "' 'sha256-" + pageScript + "'"),
+                  std::string::npos);
+    }
+}
+
 TEST(web_page, says_which_runtime_files_are_missing) {
     Runtime runtime;
     test::DefaultTemplate t;
