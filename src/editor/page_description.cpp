@@ -12,11 +12,12 @@ namespace appgen {
 
 namespace {
 
-constexpr std::string_view KindNames[] = {"label", "text",    "number", "list",    "check", "radio",
-                                          "grid",  "address", "button", "stretch", "gap"};
-static_assert(std::size(KindNames) == std::size_t(ControlKind::Gap) + 1);
+constexpr std::string_view KindNames[] = {"label", "text",   "number",  "list",   "check",
+                                          "radio", "grid",   "address", "button", "stretch",
+                                          "gap",   "custom", "result"};
+static_assert(std::size(KindNames) == std::size_t(ControlKind::Result) + 1);
 
-constexpr std::string_view TextFromNames[] = {"pack", "fixed", "none", "model"};
+constexpr std::string_view TextFromNames[] = {"pack", "fixed", "none", "model", "own"};
 constexpr std::string_view AlignNames[] = {"default", "left", "center", "right"};
 constexpr std::string_view NameRuleNames[] = {"label", "parts", "rowColumn"};
 constexpr std::string_view LayoutNames[] = {"grid", "form"};
@@ -62,8 +63,11 @@ void writeText(JsonWriter& json, std::span<const PackLabel> labels, int control)
 void writeLimits(JsonWriter& json, const Limits& l) {
     json.beginObject();
     const std::pair<std::string_view, int> numbers[] = {
-        {"characters", l.characters},     {"digitsWide", l.digitsWide}, {"codesWide", l.codesWide},
-        {"visibleItems", l.visibleItems}, {"minimum", l.minimum},       {"maximum", l.maximum}};
+        {"characters", l.characters},     {"digitsWide", l.digitsWide},
+        {"codesWide", l.codesWide},       {"visibleItems", l.visibleItems},
+        {"minimum", l.minimum},           {"maximum", l.maximum},
+        {"digitsMargin", l.digitsMargin}, {"wideAsMargin", l.wideAsMargin},
+        {"fitsAlso", l.fitsAlso}};
     for (const auto& [name, value] : numbers) {
         json.key(name);
         json.number(value);
@@ -74,6 +78,8 @@ void writeLimits(JsonWriter& json, const Limits& l) {
         json.key(name);
         json.boolean(value);
     }
+    json.key("wideAs");
+    json.string(latin1ToUtf8(l.wideAs));
     json.endObject();
 }
 
@@ -92,7 +98,7 @@ void writeControl(JsonWriter& json, const PageDescription& page, const PlacedCon
     json.number(c.span);
     json.key("textFrom");
     json.string(nameOf(TextFromNames, c.textFrom));
-    if (c.textFrom == TextFrom::Fixed) {
+    if (c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Own) {
         json.key("text");
         json.string(latin1ToUtf8(fillRowNumber(c.text, p.number)));
     }
@@ -184,8 +190,14 @@ std::string pageDescriptionJson(const PageDescription& page) {
         }
         json.key("pageColumn");
         json.number(g.pageColumn);
+        if (!g.title.empty()) {
+            json.key("title");
+            json.string(latin1ToUtf8(g.title));
+        }
         json.key("atBottom");
         json.boolean(g.atBottom);
+        json.key("grows");
+        json.boolean(g.grows);
         json.key("layout");
         json.string(nameOf(LayoutNames, g.layout));
         json.key("stretchColumns");
@@ -238,6 +250,8 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
                                      std::to_string(p.id) + " has no row in the label table");
             }
             if (c.tooltip != NoControl) texts.insert(c.tooltip);
+            // A label that switches between two rows shows both.
+            if (c.limits.fitsAlso != NoControl) texts.insert({p.id, c.limits.fitsAlso});
         }
     }
     for (const Group& g : page.groups)

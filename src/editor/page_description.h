@@ -30,6 +30,8 @@ enum class ControlKind : std::uint8_t {
     Button,    // a push button
     Stretch,   // room that grows, beside the other controls of its cell
     Gap,       // an empty row of Control::space pixels
+    Custom,    // a widget the window makes itself (PageBuilder::place); the builder lays it out
+    Result,    // a read-only text in a sunken box, its end in view
 };
 
 // Where a control's own text (a label's, a check box's, a button's) comes from.
@@ -39,6 +41,8 @@ enum class TextFrom : std::uint8_t {
            // id, since the window's resources have no control of that id for a pack to relabel
     None,  // no text (a radio button named by a heading)
     Model, // the model's ControlState::text, as it changes
+    Own,   // Control::text, the same in every language, on a control that keeps its id: the
+           // window's own controls, which no pack relabels, found by their ids (the grid's)
 };
 
 enum class Align : std::uint8_t { Default, Left, Center, Right };
@@ -54,6 +58,11 @@ struct Limits {
     int visibleItems = 0;     // a list's items shown at once when it opens; 0: Qt's default
     int minimum = 0;          // a number's range, when maximum > minimum
     int maximum = 0;
+    int digitsMargin = 16;        // the pixels a `digitsWide` edit has beside its digits
+    bool digitsEach = false;      // `digitsWide` times one digit's width, not a row of digits'
+    std::string_view wideAs = {}; // a grid field at least as wide as this text ...
+    int wideAsMargin = 0;         // ... and these pixels
+    int fitsAlso = NoControl;     // a label as wide as this row's text too, when it switches to it
 };
 
 // One part of an accessible name: the shown text of `control` (as a name: no '&', no closing
@@ -112,12 +121,23 @@ struct Group {
     int indentColumn = -1;                        // a column kept at least `indentWidth` wide
     int indentWidth = 0;
     std::span<const Control> controls = {};
+    bool grows = false;                       // takes the room left in its page column
+    std::array<int, 2> gapColumns = {-1, -1}; // empty columns kept `gapWidth` wide
+    int gapWidth = 0;
+    bool describedOrder = false; // controls are made (and focused) as described, not by rows
+    std::string_view title = {}; // a frame without an id, titled the same in every language
+    int cellSpacing = -1;        // pixels between the controls sharing a cell; -1: the style's
+    bool plainWidget = false;    // a group without a frame in a widget of its own, whose spacing
+                                 // is the style's rather than the page's
 };
 
 struct PageDescription {
     std::string_view window;           // as the label table registry names it: "MenuPage"
     std::span<const PackLabel> labels; // the page's texts, which a language pack replaces
     std::span<const Group> groups;
+    // Pixels between the page's columns and between its groups, which a group without a frame
+    // (and not in a widget of its own) spaces its controls by too; -1: the style's.
+    int spacing = -1;
 };
 
 // The rows of a list's items in a page's label table: the page's fixed item texts, which a

@@ -13,6 +13,7 @@
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/ui/character_grid_dialog.h"
+#include "editor/ui/result_box.h"
 
 namespace appgen {
 
@@ -64,13 +65,14 @@ struct Cell {
 };
 
 // A cell's single widget, or a row of its widgets.
-void addCell(const Cell& cell, const std::function<void(QWidget*)>& widget,
+void addCell(const Cell& cell, int spacing, const std::function<void(QWidget*)>& widget,
              const std::function<void(QLayout*)>& layout) {
     if (cell.widgets.size() == 1 && cell.widgets.front()) {
         widget(cell.widgets.front());
         return;
     }
     auto* row = new QHBoxLayout;
+    if (spacing >= 0) row->setSpacing(spacing);
     for (QWidget* w : cell.widgets)
         if (w)
             row->addWidget(w);
@@ -92,35 +94,49 @@ void PageBuilder::build(const PageDescription& description) {
     for (const Group& g : description.groups)
         columns = std::max(columns, g.pageColumn + 1);
     std::vector<QVBoxLayout*> stacks;
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c < columns; ++c) {
         stacks.push_back(columns == 1 ? new QVBoxLayout(m_page) : new QVBoxLayout);
+        if (description.spacing >= 0) stacks.back()->setSpacing(description.spacing);
+    }
     // Groups are built in order, so the focus moves through them as they are described.
     std::vector<std::pair<const Group*, QObject*>> built;
     for (const Group& g : description.groups) {
-        if (g.id != NoControl)
+        if (g.id != NoControl || !g.title.empty()) {
             built.emplace_back(&g, makeGroup(g));
-        else
+        } else if (g.plainWidget) {
+            auto* plain = new QWidget;
+            QLayout* layout = layOut(g);
+            layout->setContentsMargins(0, 0, 0, 0);
+            plain->setLayout(layout);
+            built.emplace_back(&g, plain);
+        } else {
             built.emplace_back(&g, layOut(g));
+        }
     }
-    const auto add = [](QVBoxLayout* stack, QObject* item) {
+    const auto add = [](QVBoxLayout* stack, QObject* item, int stretch) {
         if (auto* w = qobject_cast<QWidget*>(item))
-            stack->addWidget(w);
+            stack->addWidget(w, stretch);
         else
-            stack->addLayout(static_cast<QLayout*>(item));
+            stack->addLayout(static_cast<QLayout*>(item), stretch);
     };
     for (const bool bottom : {false, true}) {
         for (int c = 0; c < columns; ++c) {
             QVBoxLayout* stack = stacks[std::size_t(c)];
-            if (bottom) stack->addStretch(1);
+            // A group that grows takes the room that is otherwise left above the bottom.
+            const bool grows = std::any_of(built.begin(), built.end(), [c](const auto& b) {
+                return b.first->pageColumn == c && b.first->grows;
+            });
+            if (bottom && !grows) stack->addStretch(1);
             for (const auto& [g, item] : built) {
                 if (g->pageColumn != c || g->atBottom != bottom) continue;
                 if (g->spaceBefore > 0) stack->addSpacing(g->spaceBefore);
-                add(stack, item);
+                add(stack, item, g->grows ? 1 : 0);
             }
         }
     }
     if (columns > 1) {
         auto* row = new QHBoxLayout(m_page);
+        if (description.spacing >= 0) row->setSpacing(description.spacing);
         for (int c = 0; c < columns; ++c)
             row->addLayout(stacks[std::size_t(c)], c == columns - 1 ? 1 : 0);
     }
@@ -131,17 +147,24 @@ void PageBuilder::build(const PageDescription& description) {
 }
 
 QWidget* PageBuilder::makeGroup(const Group& group) {
-    auto* box = marked(new QGroupBox, group.id);
-    m_byId[group.id] = box;
+    // A frame with an id takes its title from the label table; one without keeps its own.
+    auto* box = new QGroupBox(fromBytes(group.title));
+    if (group.id != NoControl) {
+        setControlId(box, group.id);
+        m_byId[group.id] = box;
+    }
     box->setLayout(layOut(group));
     return box;
 }
 
 QLayout* PageBuilder::layOut(const Group& group) {
-    // Made row by row, so that the focus moves along each row before the next.
+    // Made row by row, so that the focus moves along each row before the next (or in the
+    // described order, for a group whose focus goes down its columns).
     std::vector<PlacedControl> placed = placedControls(group);
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const PlacedControl& a, const PlacedControl& b) { return a.row < b.row; });
+    if (!group.describedOrder)
+        std::stable_sort(
+            placed.begin(), placed.end(),
+            [](const PlacedControl& a, const PlacedControl& b) { return a.row < b.row; });
     std::vector<Cell> cells;
     for (const PlacedControl& p : placed) {
         const Control& c = *p.control;
@@ -168,13 +191,13 @@ QLayout* PageBuilder::layOut(const Group& group) {
             });
             if (cell.span > 1 || field == cells.end()) {
                 addCell(
-                    cell, [form](QWidget* w) { form->addRow(w); },
+                    cell, group.cellSpacing, [form](QWidget* w) { form->addRow(w); },
                     [form](QLayout* l) { form->addRow(l); });
                 continue;
             }
             QWidget* label = cell.widgets.front();
             addCell(
-                *field, [form, label](QWidget* w) { form->addRow(label, w); },
+                *field, group.cellSpacing, [form, label](QWidget* w) { form->addRow(label, w); },
                 [form, label](QLayout* l) { form->addRow(label, l); });
         }
         return form;
@@ -184,6 +207,8 @@ QLayout* PageBuilder::layOut(const Group& group) {
     if (group.horizontalSpacing >= 0) grid->setHorizontalSpacing(group.horizontalSpacing);
     if (group.verticalSpacing >= 0) grid->setVerticalSpacing(group.verticalSpacing);
     if (group.indentColumn >= 0) grid->setColumnMinimumWidth(group.indentColumn, group.indentWidth);
+    for (const int column : group.gapColumns)
+        if (column >= 0) grid->setColumnMinimumWidth(column, group.gapWidth);
     for (const int column : group.stretchColumns)
         if (column >= 0) grid->setColumnStretch(column, 1);
     for (const Cell& cell : cells) {
@@ -192,7 +217,7 @@ QLayout* PageBuilder::layOut(const Group& group) {
             continue;
         }
         addCell(
-            cell,
+            cell, group.cellSpacing,
             [&](QWidget* w) {
                 grid->addWidget(w, cell.row, cell.column, 1, cell.span, cellAlignment(cell.align));
             },
@@ -215,11 +240,18 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     switch (c.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel;
-        if (c.textFrom == TextFrom::Fixed)
+        if (c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Own)
             label->setText(fromBytes(fillRowNumber(c.text, placed.number)));
-        else if (id != NoControl)
-            setControlId(label, id);
+        if (c.textFrom != TextFrom::Fixed && id != NoControl) setControlId(label, id);
         if (c.textAlign != Align::Default) label->setAlignment(textAlignment(c.textAlign));
+        if (c.limits.fitsAlso != NoControl) {
+            // Room for the wider of its two texts keeps the controls beside it still.
+            const auto width = [&](int control) {
+                return label->fontMetrics().horizontalAdvance(
+                    fromBytes(labelText(m_description->labels, control, m_language)));
+            };
+            label->setMinimumWidth(std::max(width(id), width(c.limits.fitsAlso)) + 4);
+        }
         w = label;
         break;
     }
@@ -230,10 +262,13 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
         if (c.kind == ControlKind::Number) acceptTypedDigitsOnly(edit);
         if (l.characters > 0 && l.fitted) fitToLimit(edit, l.characters, m_language);
         if (l.characters > 0 && !l.fitted) edit->setMaxLength(l.characters);
-        if (l.digitsWide > 0)
-            edit->setFixedWidth(
-                edit->fontMetrics().horizontalAdvance(QString(l.digitsWide, QLatin1Char('0'))) +
-                16);
+        if (l.digitsWide > 0) {
+            const QFontMetrics metrics = edit->fontMetrics();
+            const int digits =
+                l.digitsEach ? metrics.horizontalAdvance(QLatin1Char('0')) * l.digitsWide
+                             : metrics.horizontalAdvance(QString(l.digitsWide, QLatin1Char('0')));
+            edit->setFixedWidth(digits + l.digitsMargin);
+        }
         if (c.secret) edit->setEchoMode(QLineEdit::Password);
         if (c.textAlign != Align::Default) edit->setAlignment(textAlignment(c.textAlign));
         w = edit;
@@ -261,6 +296,10 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
             field->setMinimumWidth(field->fontMetrics().horizontalAdvance(
                                        QStringLiteral("00 ").repeated(c.limits.codesWide)) +
                                    12);
+        if (!c.limits.wideAs.empty())
+            field->setMinimumWidth(
+                field->fontMetrics().horizontalAdvance(fromBytes(c.limits.wideAs)) +
+                c.limits.wideAsMargin);
         w = field;
         break;
     }
@@ -272,13 +311,21 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     case ControlKind::Button:
         w = m_bind.button(id, click);
         break;
+    case ControlKind::Custom:
+        w = marked(m_custom.at(id), id);
+        break;
+    case ControlKind::Result:
+        w = marked(new ResultBox, id);
+        break;
     case ControlKind::Stretch:
     case ControlKind::Gap:
         return nullptr;
     }
-    if (c.textFrom == TextFrom::Fixed && c.kind != ControlKind::Label) {
-        // A text of appgen's own: no pack relabels the control, so it carries no id.
-        w->setProperty("appgenControlId", QVariant());
+    const bool own = c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Own;
+    if (own && c.kind != ControlKind::Label) {
+        // A text of appgen's own: no pack relabels the control, so it carries no id unless
+        // the window's users find it by its id.
+        if (c.textFrom == TextFrom::Fixed) w->setProperty("appgenControlId", QVariant());
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             button->setText(fromBytes(fillRowNumber(c.text, placed.number)));
     }
@@ -390,6 +437,12 @@ void PageBuilder::show(const Built& b, const ControlState& s) {
     case ControlKind::Address:
         if (const auto octets = addressOctets(s.text))
             static_cast<AddressEdit*>(b.widget)->showOctets(*octets);
+        break;
+    case ControlKind::Custom:
+        b.widget->update();
+        break;
+    case ControlKind::Result:
+        static_cast<ResultBox*>(b.widget)->setText(fromBytes(s.text));
         break;
     case ControlKind::Radio:
     case ControlKind::Button:
