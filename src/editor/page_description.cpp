@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/json.h"
+#include "editor/barcode_page_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/settings_page_controls.h"
 
@@ -275,7 +276,8 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 }
 
 std::span<const PageDescription* const> editorPageDescriptions() {
-    static const PageDescription* const Pages[] = {&MenuPageDescription, &SettingsPageDescription};
+    static const PageDescription* const Pages[] = {&MenuPageDescription, &SettingsPageDescription,
+                                                   &BarcodePageDescription};
     return Pages;
 }
 

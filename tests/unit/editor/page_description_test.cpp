@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "editor/barcode_page_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
 #include "editor/settings_page_controls.h"
@@ -214,13 +215,39 @@ TEST(settings_page_controls, show_boxes_reveal_the_codes_and_addresses_go_by_tex
     EXPECT_EQ(f->tmpl.terminal.b.wepActiveKey, 2);
 }
 
+struct BarcodeFaces : test::DefaultTemplate {
+    BarcodePageModel model{tmpl, strings, language};
+    BarcodePageControls controls{model, tmpl};
+};
+
+TEST(barcode_page_controls, lists_edit_checks_and_reset_go_by_id) {
+    auto f = std::make_unique<BarcodeFaces>();
+    f->controls.choose(ScanModeList, 8);
+    f->controls.choose(ReadRedundancyList, 2);
+    EXPECT_EQ(f->controls.state(ScanModeList).items.size(), 9u);
+    EXPECT_EQ(f->controls.state(ReadRedundancyList).selection, 2);
+    EXPECT_EQ(f->controls.edit(ReadTimeoutEdit, "300"), "255");
+    const bool industrial = f->controls.state(Industrial25Check).checked;
+    f->controls.click(Industrial25Check);
+    EXPECT_EQ(f->controls.state(Industrial25Check).checked, !industrial);
+    f->model.applyBarcodePage(f->tmpl);
+    EXPECT_EQ(f->tmpl.barcode.scanMode(), 8u);
+    EXPECT_EQ(f->tmpl.barcode.readTimeout(), 255u);
+    f->controls.click(BarcodeResetButton);
+    EXPECT_EQ(f->tmpl.barcode.readTimeout(), 3u);
+    EXPECT_EQ(f->controls.state(ReadTimeoutEdit).text, "3");
+}
+
 // Every list a page describes gets its items from the page's face: a list left out of the
 // face would open empty.
 TEST(page_description, every_described_list_has_items) {
     auto menu = std::make_unique<MenuFaces>();
     auto settings = std::make_unique<SettingsFaces>();
+    auto barcode = std::make_unique<BarcodeFaces>();
     const std::pair<const PageDescription*, const ControlModel*> pages[] = {
-        {&MenuPageDescription, &menu->controls}, {&SettingsPageDescription, &settings->controls}};
+        {&MenuPageDescription, &menu->controls},
+        {&SettingsPageDescription, &settings->controls},
+        {&BarcodePageDescription, &barcode->controls}};
     for (const auto& [page, face] : pages)
         for (const Group& g : page->groups)
             for (const PlacedControl& p : placedControls(g)) {
