@@ -7,6 +7,7 @@
 #include "base/json.h"
 #include "editor/barcode_page_controls.h"
 #include "editor/menu_page_controls.h"
+#include "editor/parameter_dialog_controls.h"
 #include "editor/settings_page_controls.h"
 
 namespace appgen {
@@ -276,9 +277,14 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 }
 
 std::span<const PageDescription* const> editorPageDescriptions() {
-    static const PageDescription* const Pages[] = {&MenuPageDescription, &SettingsPageDescription,
-                                                   &BarcodePageDescription};
-    return Pages;
+    static const std::vector<const PageDescription*> pages = [] {
+        std::vector<const PageDescription*> all{&MenuPageDescription, &SettingsPageDescription,
+                                                &BarcodePageDescription};
+        for (std::size_t d = 0; d < ParameterDialogCount; ++d)
+            all.push_back(&parameterDialogDescription(static_cast<ParameterDialog>(d)));
+        return all;
+    }();
+    return pages;
 }
 
 } // namespace appgen

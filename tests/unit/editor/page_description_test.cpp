@@ -7,6 +7,8 @@
 #include "editor/barcode_page_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
+#include "editor/parameter_dialog_controls.h"
+#include "editor/parameter_dialog_tables.h"
 #include "editor/settings_page_controls.h"
 #include "support/default_template.h"
 #include "template/template_json.h"
@@ -238,16 +240,65 @@ TEST(barcode_page_controls, lists_edit_checks_and_reset_go_by_id) {
     EXPECT_EQ(f->controls.state(ReadTimeoutEdit).text, "3");
 }
 
+struct ParameterFaces : test::DefaultTemplate {
+    explicit ParameterFaces(ParameterDialog dialog) : model(dialog, tmpl, strings, language) {}
+    ParameterDialogModel model;
+    ParameterDialogControls controls{model};
+};
+
+TEST(parameter_dialog_controls, radios_checks_and_lengths_go_by_id) {
+    auto f = std::make_unique<ParameterFaces>(ParameterDialog::Industrial25);
+    f->controls.click(MaxMinLengthRadio);
+    EXPECT_TRUE(f->controls.state(MaxMinLengthRadio).checked);
+    EXPECT_FALSE(f->controls.state(FixedLengthRadio).checked);
+    EXPECT_EQ(f->controls.state(UpperLengthLabel).text, "Max Length :");
+    EXPECT_EQ(f->controls.edit(UpperLengthEdit, "x"), "127");
+    f->controls.click(FixedLengthRadio);
+    EXPECT_EQ(f->controls.state(UpperLengthLabel).text, "Fixed Length 1:");
+    EXPECT_EQ(f->controls.state(UpperLengthEdit).text, "127");
+    const bool verify = f->controls.state(FirstParameterCheck).checked;
+    f->controls.click(FirstParameterCheck);
+    EXPECT_EQ(f->controls.state(FirstParameterCheck).checked, !verify);
+
+    auto ean8 = std::make_unique<ParameterFaces>(ParameterDialog::Ean8);
+    if (ean8->controls.state(FirstParameterCheck).checked)
+        ean8->controls.click(FirstParameterCheck);
+    EXPECT_FALSE(ean8->controls.state(Gtin13Check).enabled);
+}
+
+// The length labels switch between two rows of the table; each dialog's OK and Cancel are its
+// button box's, not described controls.
+TEST(parameter_dialog_controls, length_labels_fit_both_texts_and_the_buttons_are_the_boxs) {
+    const PageDescription& msi = parameterDialogDescription(ParameterDialog::Msi);
+    const Control* upper = nullptr;
+    for (const Group& g : msi.groups)
+        for (const Control& c : g.controls)
+            if (c.id == UpperLengthLabel) upper = &c;
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->textFrom, TextFrom::Model);
+    EXPECT_EQ(upper->limits.fitsAlso, FixedLength1Label);
+    for (const PackLabel& l : msi.labels)
+        EXPECT_TRUE(l.control != OkButton && l.control != CancelButton) << l.control;
+    // The GS1 Formatting dialog's frames are titled the same in every language.
+    const PageDescription& gs1 = parameterDialogDescription(ParameterDialog::Gs1Formatting);
+    std::vector<std::string_view> titles;
+    for (const Group& g : gs1.groups)
+        if (!g.title.empty()) titles.push_back(g.title);
+    EXPECT_EQ(titles, (std::vector<std::string_view>{"Applicable Code Type", "Data Editing"}));
+}
+
 // Every list a page describes gets its items from the page's face: a list left out of the
 // face would open empty.
 TEST(page_description, every_described_list_has_items) {
     auto menu = std::make_unique<MenuFaces>();
     auto settings = std::make_unique<SettingsFaces>();
     auto barcode = std::make_unique<BarcodeFaces>();
+    auto code39 = std::make_unique<ParameterFaces>(ParameterDialog::Code39);
     const std::pair<const PageDescription*, const ControlModel*> pages[] = {
         {&MenuPageDescription, &menu->controls},
         {&SettingsPageDescription, &settings->controls},
-        {&BarcodePageDescription, &barcode->controls}};
+        {&BarcodePageDescription, &barcode->controls},
+        {&parameterDialogDescription(ParameterDialog::Code39), &code39->controls}};
     for (const auto& [page, face] : pages)
         for (const Group& g : page->groups)
             for (const PlacedControl& p : placedControls(g)) {
