@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "editor/barcode_page_controls.h"
+#include "editor/character_grid_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/parameter_dialog_controls.h"
 #include "editor/settings_page_controls.h"
@@ -279,7 +280,7 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 std::span<const PageDescription* const> editorPageDescriptions() {
     static const std::vector<const PageDescription*> pages = [] {
         std::vector<const PageDescription*> all{&MenuPageDescription, &SettingsPageDescription,
-                                                &BarcodePageDescription};
+                                                &BarcodePageDescription, &CharacterGridDescription};
         for (std::size_t d = 0; d < ParameterDialogCount; ++d)
             all.push_back(&parameterDialogDescription(static_cast<ParameterDialog>(d)));
         return all;

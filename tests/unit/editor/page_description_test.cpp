@@ -5,12 +5,14 @@
 
 #include "base/json.h"
 #include "editor/barcode_page_controls.h"
+#include "editor/character_grid_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
 #include "editor/parameter_dialog_controls.h"
 #include "editor/parameter_dialog_tables.h"
 #include "editor/settings_page_controls.h"
 #include "support/default_template.h"
+#include "support/fake_dialogs.h"
 #include "template/template_json.h"
 
 namespace appgen {
@@ -285,6 +287,18 @@ TEST(parameter_dialog_controls, length_labels_fit_both_texts_and_the_buttons_are
     for (const Group& g : gs1.groups)
         if (!g.title.empty()) titles.push_back(g.title);
     EXPECT_EQ(titles, (std::vector<std::string_view>{"Applicable Code Type", "Data Editing"}));
+}
+
+TEST(character_grid_controls, clear_empties_the_result) {
+    const std::uint8_t codes[] = {65, 66};
+    CharacterGridModel grid(4, codes);
+    CharacterGridControls controls(grid);
+    EXPECT_EQ(controls.state(GridResultControl).text, "A B 00 00 ");
+    controls.click(GridClearButton);
+    EXPECT_EQ(controls.state(GridResultControl).text, "");
+    test::FakeDialogs dialogs;
+    EXPECT_TRUE(grid.clickCell({2, 1}, dialogs));
+    EXPECT_EQ(controls.state(GridResultControl).text, std::string(codeLabel(16)) + " ");
 }
 
 // Every list a page describes gets its items from the page's face: a list left out of the
