@@ -74,7 +74,7 @@ inline constexpr int BarcodeResetButton = 217;
 inline constexpr int Gs1FormattingButton = 219;
 
 // Captions use "&&" for an ampersand, as the widgets' mnemonic syntax does.
-inline constexpr std::array<PackLabel, 52> BarcodePageLabels{{
+inline constexpr auto BarcodePageLabels = std::to_array<PackLabel>({
     {CaptionControl, 301, "Barcode"},
     {BarcodeReaderGroup, 302, "Reader Settings"},
     {BarcodeScanModeLabel, 303, "Scan mode :"},
@@ -127,10 +127,10 @@ inline constexpr std::array<PackLabel, 52> BarcodePageLabels{{
     {Gs1128MoreButton, 333, "more..."},
     {BarcodeResetButton, 811, "Reset"},
     {Gs1FormattingButton, 1742, "GS1 Formatting"},
-}};
+});
 
 // The page's check boxes in id order; there is no control 125.
-inline constexpr std::array<CheckOption, 26> BarcodePageChecks{{
+inline constexpr auto BarcodePageChecks = std::to_array<CheckOption>({
     {Code39Check, barcodeField("code39")},
     {ItalianPharmacodeCheck, barcodeField("italianPharmacode")},
     {FrenchPharmacodeCheck, barcodeField("frenchPharmacode")},
@@ -157,7 +157,7 @@ inline constexpr std::array<CheckOption, 26> BarcodePageChecks{{
     {Code128Check, barcodeField("code128")},
     {NegativeBarcodeCheck, barcodeField("negativeBarcode")},
     {Gs1128Check, barcodeField("gs1128")},
-}};
+});
 
 class BarcodePageModel {
   public:

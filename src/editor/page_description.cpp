@@ -5,10 +5,13 @@
 #include <set>
 
 #include "base/json.h"
+#include "editor/barcode_page_controls.h"
+#include "editor/character_grid_controls.h"
 #include "editor/form_page_controls.h"
 #include "editor/line_properties_controls.h"
 #include "editor/lookup_page_controls.h"
 #include "editor/menu_page_controls.h"
+#include "editor/parameter_dialog_controls.h"
 #include "editor/settings_page_controls.h"
 #include "editor/startup_page_controls.h"
 
@@ -16,13 +19,13 @@ namespace appgen {
 
 namespace {
 
-constexpr std::string_view KindNames[] = {"label", "text",      "number",   "list",   "check",
-                                          "radio", "grid",      "address",  "button", "stretch",
-                                          "gap",   "separator", "stepEdit", "upDown", "space"};
-static_assert(std::size(KindNames) == std::size_t(ControlKind::Space) + 1);
+constexpr std::string_view KindNames[] = {
+    "label",   "text", "number",    "list",     "check",  "radio", "grid",   "address", "button",
+    "stretch", "gap",  "separator", "stepEdit", "upDown", "space", "custom", "result"};
+static_assert(std::size(KindNames) == std::size_t(ControlKind::Result) + 1);
 
-constexpr std::string_view TextFromNames[] = {"pack", "fixed", "none", "model", "kept"};
-static_assert(std::size(TextFromNames) == std::size_t(TextFrom::Kept) + 1);
+constexpr std::string_view TextFromNames[] = {"pack", "fixed", "none", "model", "own"};
+static_assert(std::size(TextFromNames) == std::size_t(TextFrom::Own) + 1);
 constexpr std::string_view AlignNames[] = {"default", "left", "center", "right"};
 constexpr std::string_view NameRuleNames[] = {"label", "parts", "rowColumn", "model"};
 constexpr std::string_view LayoutNames[] = {"grid", "form"};
@@ -76,7 +79,10 @@ void writeLimits(JsonWriter& json, const Limits& l) {
                                                         {"widthCharacters", l.widthCharacters},
                                                         {"minimumContents", l.minimumContents},
                                                         {"mostDigitsWide", l.mostDigitsWide},
-                                                        {"leastLettersWide", l.leastLettersWide}};
+                                                        {"leastLettersWide", l.leastLettersWide},
+                                                        {"digitsMargin", l.digitsMargin},
+                                                        {"wideAsMargin", l.wideAsMargin},
+                                                        {"fitsAlso", l.fitsAlso}};
     for (const auto& [name, value] : numbers) {
         json.key(name);
         json.number(value);
@@ -89,6 +95,8 @@ void writeLimits(JsonWriter& json, const Limits& l) {
     }
     json.key("widthOf");
     json.string(std::string(1, l.widthOf));
+    json.key("wideAs");
+    json.string(latin1ToUtf8(l.wideAs));
     json.endObject();
 }
 
@@ -107,7 +115,7 @@ void writeControl(JsonWriter& json, const PageDescription& page, const PlacedCon
     json.number(c.span);
     json.key("textFrom");
     json.string(nameOf(TextFromNames, c.textFrom));
-    if (c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Kept) {
+    if (c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Own) {
         json.key("text");
         json.string(latin1ToUtf8(fillRowNumber(c.text, p.number)));
     }
@@ -209,6 +217,10 @@ std::string pageDescriptionJson(const PageDescription& page) {
         }
         json.key("pageColumn");
         json.number(g.pageColumn);
+        if (!g.title.empty()) {
+            json.key("title");
+            json.string(latin1ToUtf8(g.title));
+        }
         json.key("atBottom");
         json.boolean(g.atBottom);
         json.key("beside");
@@ -217,6 +229,8 @@ std::string pageDescriptionJson(const PageDescription& page) {
         json.boolean(g.atRowEnd);
         json.key("frame");
         json.boolean(g.frame);
+        json.key("grows");
+        json.boolean(g.grows);
         json.key("layout");
         json.string(nameOf(LayoutNames, g.layout));
         json.key("stretchColumns");
@@ -271,6 +285,8 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
             if (c.tooltip != NoControl) texts.insert(c.tooltip);
             // The model picks such a label's text, among its rows when the table has some.
             if (c.kind == ControlKind::Label && c.textFrom == TextFrom::Model) texts.insert(p.id);
+            // A label that switches between two rows shows both.
+            if (c.limits.fitsAlso != NoControl) texts.insert({p.id, c.limits.fitsAlso});
         }
     }
     for (const Group& g : page.groups)
@@ -300,10 +316,16 @@ std::vector<std::string> descriptionFaults(const PageDescription& page) {
 }
 
 std::span<const PageDescription* const> editorPageDescriptions() {
-    static const PageDescription* const Pages[] = {
-        &FormPageDescription,   &LinePropertiesDescription, &MenuPageDescription,
-        &LookupPageDescription, &SettingsPageDescription,   &StartupPageDescription};
-    return Pages;
+    static const std::vector<const PageDescription*> pages = [] {
+        std::vector<const PageDescription*> all{&FormPageDescription,    &LinePropertiesDescription,
+                                                &MenuPageDescription,    &LookupPageDescription,
+                                                &BarcodePageDescription, &SettingsPageDescription,
+                                                &StartupPageDescription, &CharacterGridDescription};
+        for (std::size_t d = 0; d < ParameterDialogCount; ++d)
+            all.push_back(&parameterDialogDescription(static_cast<ParameterDialog>(d)));
+        return all;
+    }();
+    return pages;
 }
 
 } // namespace appgen

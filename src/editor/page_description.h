@@ -34,6 +34,8 @@ enum class ControlKind : std::uint8_t {
     StepEdit,  // a number edit whose Up and Down keys step it (ControlModel::step)
     UpDown,    // a pair of arrow buttons, as tall as the edit before it, that step it
     Space,     // Control::space pixels of room beside the other controls of its cell
+    Custom,    // a widget the window makes itself (PageBuilder::place); the builder lays it out
+    Result,    // a read-only text in a sunken box, its end in view
 };
 
 // Where a control's own text (a label's, a check box's, a button's) comes from.
@@ -43,8 +45,8 @@ enum class TextFrom : std::uint8_t {
            // id, since the window's resources have no control of that id for a pack to relabel
     None,  // no text (a radio button named by a heading)
     Model, // the model's ControlState::text, as it changes
-    Kept,  // a label's Control::text in every language, on a label of the window's own that
-           // keeps its id: a text the original window lets no pack replace ("Record :")
+    Own,   // Control::text, the same in every language, on a control that keeps its id: the
+           // window's own controls, which no pack relabels, found by their ids (the grid's)
 };
 
 enum class Align : std::uint8_t { Default, Left, Center, Right };
@@ -62,9 +64,14 @@ struct Limits {
     int maximum = 0;
     int widthCharacters = 0; // an edit exactly, a list at least, this many `widthOf` wide
     char widthOf = 'x';
-    int minimumContents = 0;  // a list as wide as this many characters, whatever its items
-    int mostDigitsWide = 0;   // an edit no wider than this many digits and its margins
-    int leastLettersWide = 0; // a label at least as wide as this many capital Ws
+    int minimumContents = 0;      // a list as wide as this many characters, whatever its items
+    int mostDigitsWide = 0;       // an edit no wider than this many digits and its margins
+    int leastLettersWide = 0;     // a label at least as wide as this many capital Ws
+    int digitsMargin = 16;        // the pixels a `digitsWide` edit has beside its digits
+    bool digitsEach = false;      // `digitsWide` times one digit's width, not a row of digits'
+    std::string_view wideAs = {}; // a grid field at least as wide as this text ...
+    int wideAsMargin = 0;         // ... and these pixels
+    int fitsAlso = NoControl;     // a label as wide as this row's text too, when it switches to it
 };
 
 // One part of an accessible name: the shown text of `control` (as a name: no '&', no closing
@@ -138,6 +145,15 @@ struct Group {
     bool beside = false;
     bool atRowEnd = false; // beside: at the row's right end and top, the room left before it
     bool frame = false;    // a frame without a title, for a group without an id
+    bool grows = false;    // takes the room left in its page column
+    std::array<int, 2> gapColumns = {-1, -1}; // empty columns kept `gapWidth` wide
+    int gapWidth = 0;
+    bool describedOrder = false; // controls are made (and focused) as described, not by rows
+    std::string_view title = {}; // a frame without an id, titled the same in every language
+    int cellSpacing = -1;        // pixels between the controls sharing a cell (unless their
+                                 // first sets its own); -1: the style's
+    bool plainWidget = false;    // a group without a frame in a widget of its own, whose spacing
+                                 // is the style's rather than the page's
 };
 
 struct PageDescription {
@@ -147,6 +163,9 @@ struct PageDescription {
     // The label table's rows that no described control shows: messages, a title's part, the
     // buttons of a dialog's own button box.
     std::span<const int> otherTexts = {};
+    // Pixels between the page's columns and between its groups, which a group without a frame
+    // (and not in a widget of its own) spaces its controls by too; -1: the style's.
+    int spacing = -1;
 };
 
 // The rows of a list's items in a page's label table: the page's fixed item texts, which a

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <functional>
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "base/dialogs.h"
 #include "base/language_pack.h"
 #include "base/ui/accessible_names.h"
 #include "base/ui/announcer.h"
-#include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 
 namespace appgen {
@@ -172,101 +167,37 @@ class CodeChart : public QWidget {
     ChartCell m_focusCell; // both coordinates 0 to 15, as the model's selection
 };
 
-// The resulting text: white and sunken, the text grey on one line. A text longer than the
-// box keeps its end in view, where the user is composing.
-class ResultBox : public QWidget {
-  public:
-    ResultBox(const CharacterGridModel& grid, QWidget* parent) : QWidget(parent), m_grid(grid) {
-        setFixedHeight(QFontMetrics(font()).height() + 10);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QRect r = QWidget::rect();
-        p.fillRect(r, color(ResultBoxFill));
-        p.setPen(color(ResultBoxLight));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-        p.setPen(color(ResultBoxShadow));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-
-        const QRect textArea = r.adjusted(ResultTextIndent, 0, -ResultTextIndent, 0);
-        const QString text = QFontMetrics(font()).elidedText(fromBytes(m_grid.resultText()),
-                                                             Qt::ElideLeft, textArea.width());
-        p.setPen(color(ResultText));
-        p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    }
-
-  private:
-    const CharacterGridModel& m_grid;
-};
+// The grid's own texts are the same in every language, so no pack is looked at.
+const LanguageState& noPack() {
+    static const LanguageState none;
+    return none;
+}
 
 } // namespace
 
 CharacterGridDialog::CharacterGridDialog(CharacterGridModel& grid, Dialogs& dialogs,
                                          QWidget* parent)
-    : QDialog(parent), m_grid(grid), m_dialogs(dialogs) {
+    : QDialog(parent), m_grid(grid), m_dialogs(dialogs),
+      // The chart is the one control wired by hand: a click is a point of its painted
+      // division, which only the chart can turn into a cell.
+      m_chart(new CodeChart(
+          grid,
+          [this](int x, int y) {
+              m_grid.clickAt(chartGeometry(m_chart->width(), m_chart->height()), x, y, m_dialogs);
+              m_builder.refresh();
+          },
+          this)),
+      m_builder(this, m_controls, noPack(), dialogs) {
     setWindowTitle(fromBytes(GridCaption));
-
-    m_chart = new CodeChart(
-        grid,
-        [this](int x, int y) {
-            m_grid.clickAt(chartGeometry(m_chart->width(), m_chart->height()), x, y, m_dialogs);
-            refresh();
-        },
-        this);
-    setControlId(m_chart, GridChartControl);
-    m_result = new ResultBox(grid, this);
-    setControlId(m_result, GridResultControl);
-
-    auto* clear = new QPushButton(fromBytes(GridClearText));
-    setControlId(clear, GridClearButton);
-    auto* ok = new QPushButton(fromBytes(GridOkText));
-    setControlId(ok, OkButton);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(fromBytes(GridCancelText));
-    setControlId(cancel, CancelButton);
-
-    auto* resultLabel = new QLabel(fromBytes(GridResultLabel));
-    nameAfter(m_result, resultLabel);
-    auto* resultRow = new QHBoxLayout;
-    resultRow->addWidget(resultLabel);
-    resultRow->addWidget(m_result, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(clear);
-    buttons->addSpacing(12);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(m_chart);
-    layout->addSpacing(4);
-    layout->addLayout(resultRow);
-    layout->addSpacing(4);
-    layout->addLayout(buttons);
-
-    connect(clear, &QPushButton::clicked, this, [this] {
-        m_grid.clear();
-        refresh();
-    });
-    connect(ok, &QPushButton::clicked, this, [this] {
+    m_builder.place(GridChartControl, m_chart);
+    m_builder.setAction(OkButton, [this] {
+        // A WEP key of the wrong length keeps the grid open.
         if (m_grid.accept(m_dialogs)) accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    refresh();
-}
-
-void CharacterGridDialog::refresh() {
-    m_chart->update();
-    m_result->update();
-    m_result->setToolTip(fromBytes(m_grid.resultText()));
-    m_result->setAccessibleDescription(fromBytes(m_grid.resultText()));
+    m_builder.setAction(CancelButton, [this] { reject(); });
+    m_builder.build(CharacterGridDescription);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    static_cast<QPushButton*>(m_builder.widget(OkButton))->setDefault(true);
 }
 
 bool runCharacterGrid(CharacterGridModel& grid, Dialogs& dialogs, QWidget* owner) {

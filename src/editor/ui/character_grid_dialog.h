@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+#include "editor/character_grid_controls.h"
 #include "editor/character_grid_model.h"
+#include "editor/ui/page_builder.h"
 
 namespace appgen {
 
@@ -16,15 +18,14 @@ class CharacterGridDialog : public QDialog {
     CharacterGridDialog(CharacterGridModel& grid, Dialogs& dialogs, QWidget* parent);
 
     [[nodiscard]] QWidget* chart() const { return m_chart; }
-    [[nodiscard]] QWidget* resultBox() const { return m_result; }
+    [[nodiscard]] QWidget* resultBox() const { return m_builder.widget(GridResultControl); }
 
   private:
-    void refresh();
-
     CharacterGridModel& m_grid;
     Dialogs& m_dialogs;
+    CharacterGridControls m_controls{m_grid};
     QWidget* m_chart;
-    QWidget* m_result;
+    PageBuilder m_builder;
 };
 
 // Runs the grid modally over `owner`; true when it was closed with OK.

@@ -16,6 +16,7 @@
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/ui/character_grid_dialog.h"
+#include "editor/ui/result_box.h"
 
 namespace appgen {
 
@@ -75,14 +76,16 @@ struct Cell {
 };
 
 // A cell's single widget, or a row of its widgets.
-void addCell(const Cell& cell, const std::function<void(QWidget*)>& widget,
+void addCell(const Cell& cell, int spacing, const std::function<void(QWidget*)>& widget,
              const std::function<void(QLayout*)>& layout) {
     if (cell.widgets.size() == 1 && cell.widgets.front()) {
         widget(cell.widgets.front());
         return;
     }
     auto* row = new QHBoxLayout;
-    if (cell.spacing >= 0) row->setSpacing(cell.spacing);
+    // The cell's own spacing (its first control's) before its group's.
+    const int between = cell.spacing >= 0 ? cell.spacing : spacing;
+    if (between >= 0) row->setSpacing(between);
     for (std::size_t i = 0; i < cell.widgets.size(); ++i)
         if (QWidget* w = cell.widgets[i])
             row->addWidget(w);
@@ -94,11 +97,11 @@ void addCell(const Cell& cell, const std::function<void(QWidget*)>& widget,
 }
 
 // Adds a group's frame or layout to a column of groups.
-void addGroup(QVBoxLayout* stack, QObject* item) {
+void addGroup(QVBoxLayout* stack, QObject* item, int stretch = 0) {
     if (auto* w = qobject_cast<QWidget*>(item))
-        stack->addWidget(w);
+        stack->addWidget(w, stretch);
     else
-        stack->addLayout(static_cast<QLayout*>(item));
+        stack->addLayout(static_cast<QLayout*>(item), stretch);
 }
 
 // Adds a group's frame or layout at `column` of a row of groups side by side.
@@ -129,20 +132,33 @@ void PageBuilder::build(const PageDescription& description) {
     for (const Group& g : description.groups)
         columns = std::max(columns, g.pageColumn + 1);
     std::vector<QVBoxLayout*> stacks;
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c < columns; ++c) {
         stacks.push_back(columns == 1 ? new QVBoxLayout(m_page) : new QVBoxLayout);
+        if (description.spacing >= 0) stacks.back()->setSpacing(description.spacing);
+    }
     // Groups are built in order, so the focus moves through them as they are described.
     std::vector<std::pair<const Group*, QObject*>> built;
     for (const Group& g : description.groups) {
-        if (g.id != NoControl || g.frame)
+        if (g.id != NoControl || g.frame || !g.title.empty()) {
             built.emplace_back(&g, makeGroup(g));
-        else
+        } else if (g.plainWidget) {
+            auto* plain = new QWidget;
+            QLayout* layout = layOut(g);
+            layout->setContentsMargins(0, 0, 0, 0);
+            plain->setLayout(layout);
+            built.emplace_back(&g, plain);
+        } else {
             built.emplace_back(&g, layOut(g));
+        }
     }
     for (const bool bottom : {false, true}) {
         for (int c = 0; c < columns; ++c) {
             QVBoxLayout* stack = stacks[std::size_t(c)];
-            if (bottom) stack->addStretch(1);
+            // A group that grows takes the room that is otherwise left above the bottom.
+            const bool grows = std::any_of(built.begin(), built.end(), [c](const auto& b) {
+                return b.first->pageColumn == c && b.first->grows;
+            });
+            if (bottom && !grows) stack->addStretch(1);
             std::vector<std::pair<const Group*, QObject*>> stacked;
             for (const auto& entry : built)
                 if (entry.first->pageColumn == c && entry.first->atBottom == bottom)
@@ -169,13 +185,14 @@ void PageBuilder::build(const PageDescription& description) {
                     addGroup(row, item, 0, {});
                     rowColumns = 1;
                 } else {
-                    addGroup(stack, item);
+                    addGroup(stack, item, g->grows ? 1 : 0);
                 }
             }
         }
     }
     if (columns > 1) {
         auto* row = new QHBoxLayout(m_page);
+        if (description.spacing >= 0) row->setSpacing(description.spacing);
         for (int c = 0; c < columns; ++c)
             row->addLayout(stacks[std::size_t(c)], c == columns - 1 ? 1 : 0);
     }
@@ -186,7 +203,8 @@ void PageBuilder::build(const PageDescription& description) {
 }
 
 QWidget* PageBuilder::makeGroup(const Group& group) {
-    auto* box = new QGroupBox;
+    // A frame with an id takes its title from the label table; one without keeps its own.
+    auto* box = new QGroupBox(fromBytes(group.title));
     if (group.id != NoControl) {
         setControlId(box, group.id);
         m_byId[group.id] = box;
@@ -196,10 +214,13 @@ QWidget* PageBuilder::makeGroup(const Group& group) {
 }
 
 QLayout* PageBuilder::layOut(const Group& group) {
-    // Made row by row, so that the focus moves along each row before the next.
+    // Made row by row, so that the focus moves along each row before the next (or in the
+    // described order, for a group whose focus goes down its columns).
     std::vector<PlacedControl> placed = placedControls(group);
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const PlacedControl& a, const PlacedControl& b) { return a.row < b.row; });
+    if (!group.describedOrder)
+        std::stable_sort(
+            placed.begin(), placed.end(),
+            [](const PlacedControl& a, const PlacedControl& b) { return a.row < b.row; });
     std::vector<Cell> cells;
     for (const PlacedControl& p : placed) {
         const Control& c = *p.control;
@@ -228,13 +249,13 @@ QLayout* PageBuilder::layOut(const Group& group) {
             });
             if (cell.span > 1 || field == cells.end()) {
                 addCell(
-                    cell, [form](QWidget* w) { form->addRow(w); },
+                    cell, group.cellSpacing, [form](QWidget* w) { form->addRow(w); },
                     [form](QLayout* l) { form->addRow(l); });
                 continue;
             }
             QWidget* label = cell.widgets.front();
             addCell(
-                *field, [form, label](QWidget* w) { form->addRow(label, w); },
+                *field, group.cellSpacing, [form, label](QWidget* w) { form->addRow(label, w); },
                 [form, label](QLayout* l) { form->addRow(label, l); });
         }
         return form;
@@ -244,6 +265,8 @@ QLayout* PageBuilder::layOut(const Group& group) {
     if (group.horizontalSpacing >= 0) grid->setHorizontalSpacing(group.horizontalSpacing);
     if (group.verticalSpacing >= 0) grid->setVerticalSpacing(group.verticalSpacing);
     if (group.indentColumn >= 0) grid->setColumnMinimumWidth(group.indentColumn, group.indentWidth);
+    for (const int column : group.gapColumns)
+        if (column >= 0) grid->setColumnMinimumWidth(column, group.gapWidth);
     for (const int column : group.stretchColumns)
         if (column >= 0) grid->setColumnStretch(column, 1);
     for (const Cell& cell : cells) {
@@ -252,7 +275,7 @@ QLayout* PageBuilder::layOut(const Group& group) {
             continue;
         }
         addCell(
-            cell,
+            cell, group.cellSpacing,
             [&](QWidget* w) {
                 grid->addWidget(w, cell.row, cell.column, 1, cell.span, cellAlignment(cell.align));
             },
@@ -275,7 +298,7 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     switch (c.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel;
-        if (c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Kept)
+        if (c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Own)
             label->setText(fromBytes(fillRowNumber(c.text, placed.number)));
         if (c.textFrom != TextFrom::Fixed && id != NoControl) setControlId(label, id);
         if (c.textAlign != Align::Default) label->setAlignment(textAlignment(c.textAlign));
@@ -284,6 +307,14 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
             label->setContentsMargins(style->pixelMetric(QStyle::PM_IndicatorWidth) +
                                           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
                                       0, 0, 0);
+        }
+        if (c.limits.fitsAlso != NoControl) {
+            // Room for the wider of its two texts keeps the controls beside it still.
+            const auto width = [&](int control) {
+                return label->fontMetrics().horizontalAdvance(
+                    fromBytes(labelText(m_description->labels, control, m_language)));
+            };
+            label->setMinimumWidth(std::max(width(id), width(c.limits.fitsAlso)) + 4);
         }
         w = label;
         break;
@@ -300,10 +331,13 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
         if (c.kind != ControlKind::Text) acceptTypedDigitsOnly(edit);
         if (l.characters > 0 && l.fitted) fitToLimit(edit, l.characters, m_language);
         if (l.characters > 0 && !l.fitted) edit->setMaxLength(l.characters);
-        if (l.digitsWide > 0)
-            edit->setFixedWidth(
-                edit->fontMetrics().horizontalAdvance(QString(l.digitsWide, QLatin1Char('0'))) +
-                16);
+        if (l.digitsWide > 0) {
+            const QFontMetrics metrics = edit->fontMetrics();
+            const int digits =
+                l.digitsEach ? metrics.horizontalAdvance(QLatin1Char('0')) * l.digitsWide
+                             : metrics.horizontalAdvance(QString(l.digitsWide, QLatin1Char('0')));
+            edit->setFixedWidth(digits + l.digitsMargin);
+        }
         if (l.widthCharacters > 0) edit->setFixedWidth(widthOf(edit, l));
         if (l.mostDigitsWide > 0)
             edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(u'0') * l.mostDigitsWide +
@@ -348,6 +382,10 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
             field->setMinimumWidth(field->fontMetrics().horizontalAdvance(
                                        QStringLiteral("00 ").repeated(c.limits.codesWide)) +
                                    12);
+        if (!c.limits.wideAs.empty())
+            field->setMinimumWidth(
+                field->fontMetrics().horizontalAdvance(fromBytes(c.limits.wideAs)) +
+                c.limits.wideAsMargin);
         w = field;
         break;
     }
@@ -375,6 +413,12 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
                           [this](int control, int steps) { m_model.step(control, steps); });
         break;
     }
+    case ControlKind::Custom:
+        w = marked(m_custom.at(id), id);
+        break;
+    case ControlKind::Result:
+        w = marked(new ResultBox, id);
+        break;
     case ControlKind::Stretch:
     case ControlKind::Gap:
     case ControlKind::Space:
@@ -386,9 +430,11 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
         w->setMinimumWidth(
             metrics.horizontalAdvance(QString(c.limits.leastLettersWide, QLatin1Char('W'))));
     }
-    if (c.textFrom == TextFrom::Fixed && c.kind != ControlKind::Label) {
-        // A text of appgen's own: no pack relabels the control, so it carries no id.
-        w->setProperty("appgenControlId", QVariant());
+    const bool own = c.textFrom == TextFrom::Fixed || c.textFrom == TextFrom::Own;
+    if (own && c.kind != ControlKind::Label) {
+        // A text of appgen's own: no pack relabels the control, so it carries no id unless
+        // the window's users find it by its id.
+        if (c.textFrom == TextFrom::Fixed) w->setProperty("appgenControlId", QVariant());
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             button->setText(fromBytes(fillRowNumber(c.text, placed.number)));
     }
@@ -510,6 +556,12 @@ void PageBuilder::show(const Built& b, const ControlState& s) {
     case ControlKind::Address:
         if (const auto octets = addressOctets(s.text))
             static_cast<AddressEdit*>(b.widget)->showOctets(*octets);
+        break;
+    case ControlKind::Custom:
+        b.widget->update();
+        break;
+    case ControlKind::Result:
+        static_cast<ResultBox*>(b.widget)->setText(fromBytes(s.text));
         break;
     case ControlKind::Radio:
         if (c.checkedByModel) showChecked(static_cast<QRadioButton*>(b.widget), s.checked);

@@ -33,6 +33,9 @@ class PageBuilder {
     // For a push button whose click needs more than the model (a dialog of its own): `action`
     // runs instead of the model's click(id), and the page is refreshed after it.
     void setAction(int id, std::function<void()> action) { m_actions[id] = std::move(action); }
+    // Before build: the window's own widget for the Custom control `id`, which the builder
+    // lays out, marks with its id and repaints on every refresh.
+    void place(int id, QWidget* widget) { m_custom[id] = widget; }
     // The widget built for control `id`, or nullptr.
     [[nodiscard]] QWidget* widget(int id) const;
 
@@ -59,6 +62,7 @@ class PageBuilder {
     std::map<int, QWidget*> m_byId;
     std::map<int, RadioGroup> m_radios; // by radio group number
     std::map<int, std::function<void()>> m_actions;
+    std::map<int, QWidget*> m_custom;
 };
 
 } // namespace appgen

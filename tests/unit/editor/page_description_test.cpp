@@ -4,11 +4,15 @@
 #include <string>
 
 #include "base/json.h"
+#include "editor/barcode_page_controls.h"
+#include "editor/character_grid_controls.h"
 #include "editor/form_page_controls.h"
 #include "editor/line_properties_controls.h"
 #include "editor/lookup_page_controls.h"
 #include "editor/menu_page_controls.h"
 #include "editor/page_description.h"
+#include "editor/parameter_dialog_controls.h"
+#include "editor/parameter_dialog_tables.h"
 #include "editor/settings_page_controls.h"
 #include "editor/startup_page_controls.h"
 #include "support/default_template.h"
@@ -360,6 +364,88 @@ TEST(startup_page_controls, the_arrows_and_keys_step_the_timeout_and_unused_rows
     EXPECT_EQ(f->tmpl.userMenu.commTimeout, 98);
 }
 
+struct BarcodeFaces : test::DefaultTemplate {
+    BarcodePageModel model{tmpl, strings, language};
+    BarcodePageControls controls{model, tmpl};
+};
+
+TEST(barcode_page_controls, lists_edit_checks_and_reset_go_by_id) {
+    auto f = std::make_unique<BarcodeFaces>();
+    f->controls.choose(ScanModeList, 8);
+    f->controls.choose(ReadRedundancyList, 2);
+    EXPECT_EQ(f->controls.state(ScanModeList).items.size(), 9u);
+    EXPECT_EQ(f->controls.state(ReadRedundancyList).selection, 2);
+    EXPECT_EQ(f->controls.edit(ReadTimeoutEdit, "300"), "255");
+    const bool industrial = f->controls.state(Industrial25Check).checked;
+    f->controls.click(Industrial25Check);
+    EXPECT_EQ(f->controls.state(Industrial25Check).checked, !industrial);
+    f->model.applyBarcodePage(f->tmpl);
+    EXPECT_EQ(f->tmpl.barcode.scanMode(), 8u);
+    EXPECT_EQ(f->tmpl.barcode.readTimeout(), 255u);
+    f->controls.click(BarcodeResetButton);
+    EXPECT_EQ(f->tmpl.barcode.readTimeout(), 3u);
+    EXPECT_EQ(f->controls.state(ReadTimeoutEdit).text, "3");
+}
+
+struct ParameterFaces : test::DefaultTemplate {
+    explicit ParameterFaces(ParameterDialog dialog) : model(dialog, tmpl, strings, language) {}
+    ParameterDialogModel model;
+    ParameterDialogControls controls{model};
+};
+
+TEST(parameter_dialog_controls, radios_checks_and_lengths_go_by_id) {
+    auto f = std::make_unique<ParameterFaces>(ParameterDialog::Industrial25);
+    f->controls.click(MaxMinLengthRadio);
+    EXPECT_TRUE(f->controls.state(MaxMinLengthRadio).checked);
+    EXPECT_FALSE(f->controls.state(FixedLengthRadio).checked);
+    EXPECT_EQ(f->controls.state(UpperLengthLabel).text, "Max Length :");
+    EXPECT_EQ(f->controls.edit(UpperLengthEdit, "x"), "127");
+    f->controls.click(FixedLengthRadio);
+    EXPECT_EQ(f->controls.state(UpperLengthLabel).text, "Fixed Length 1:");
+    EXPECT_EQ(f->controls.state(UpperLengthEdit).text, "127");
+    const bool verify = f->controls.state(FirstParameterCheck).checked;
+    f->controls.click(FirstParameterCheck);
+    EXPECT_EQ(f->controls.state(FirstParameterCheck).checked, !verify);
+
+    auto ean8 = std::make_unique<ParameterFaces>(ParameterDialog::Ean8);
+    if (ean8->controls.state(FirstParameterCheck).checked)
+        ean8->controls.click(FirstParameterCheck);
+    EXPECT_FALSE(ean8->controls.state(Gtin13Check).enabled);
+}
+
+// The length labels switch between two rows of the table; each dialog's OK and Cancel are its
+// button box's, not described controls.
+TEST(parameter_dialog_controls, length_labels_fit_both_texts_and_the_buttons_are_the_boxs) {
+    const PageDescription& msi = parameterDialogDescription(ParameterDialog::Msi);
+    const Control* upper = nullptr;
+    for (const Group& g : msi.groups)
+        for (const Control& c : g.controls)
+            if (c.id == UpperLengthLabel) upper = &c;
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->textFrom, TextFrom::Model);
+    EXPECT_EQ(upper->limits.fitsAlso, FixedLength1Label);
+    for (const PackLabel& l : msi.labels)
+        EXPECT_TRUE(l.control != OkButton && l.control != CancelButton) << l.control;
+    // The GS1 Formatting dialog's frames are titled the same in every language.
+    const PageDescription& gs1 = parameterDialogDescription(ParameterDialog::Gs1Formatting);
+    std::vector<std::string_view> titles;
+    for (const Group& g : gs1.groups)
+        if (!g.title.empty()) titles.push_back(g.title);
+    EXPECT_EQ(titles, (std::vector<std::string_view>{"Applicable Code Type", "Data Editing"}));
+}
+
+TEST(character_grid_controls, clear_empties_the_result) {
+    const std::uint8_t codes[] = {65, 66};
+    CharacterGridModel grid(4, codes);
+    CharacterGridControls controls(grid);
+    EXPECT_EQ(controls.state(GridResultControl).text, "A B 00 00 ");
+    controls.click(GridClearButton);
+    EXPECT_EQ(controls.state(GridResultControl).text, "");
+    test::FakeDialogs dialogs;
+    EXPECT_TRUE(grid.clickCell({2, 1}, dialogs));
+    EXPECT_EQ(controls.state(GridResultControl).text, std::string(codeLabel(16)) + " ");
+}
+
 // Every list a page describes gets its items from the page's face: a list left out of the
 // face would open empty.
 TEST(page_description, every_described_list_has_items) {
@@ -368,12 +454,16 @@ TEST(page_description, every_described_list_has_items) {
     auto form = std::make_unique<FormFaces>();
     auto lookup = std::make_unique<LookupFaces>();
     auto startup = std::make_unique<StartupFaces>();
+    auto barcode = std::make_unique<BarcodeFaces>();
+    auto code39 = std::make_unique<ParameterFaces>(ParameterDialog::Code39);
     const std::pair<const PageDescription*, const ControlModel*> pages[] = {
         {&MenuPageDescription, &menu->controls},
         {&SettingsPageDescription, &settings->controls},
         {&FormPageDescription, &form->controls},
         {&LookupPageDescription, &lookup->controls},
-        {&StartupPageDescription, &startup->controls}};
+        {&StartupPageDescription, &startup->controls},
+        {&BarcodePageDescription, &barcode->controls},
+        {&parameterDialogDescription(ParameterDialog::Code39), &code39->controls}};
     for (const auto& [page, face] : pages)
         for (const Group& g : page->groups)
             for (const PlacedControl& p : placedControls(g)) {
