@@ -48,9 +48,10 @@ function standInSerial() {
             }
             if (got.length) controller.enqueue(new Uint8Array(got));
           },
-          async cancel() {
+          // The bridge's calls keep their order: the drop reaches it before the next pull.
+          cancel() {
             port.readStream = null;
-            await window.serialBridgeDrop();
+            window.serialBridgeDrop();
           },
         });
         this.readStream = stream;
@@ -124,6 +125,8 @@ class Bridge {
     this.opens = [];
     this.closes = 0;
     this.written = 0;
+    this.firstWrite = null; // when the first byte went, and the last reply came (ms)
+    this.lastDelivery = null;
     if (args === null) {
       this.fd = null;
       this.terminal = null;
@@ -158,8 +161,12 @@ class Bridge {
     if (!this.queue.length && !this.lostLine) return;
     const resolve = this.waiting;
     this.waiting = null;
-    if (this.queue.length) resolve(this.queue.splice(0));
-    else resolve(null);
+    if (this.queue.length) {
+      this.lastDelivery = performance.now();
+      resolve(this.queue.splice(0));
+    } else {
+      resolve(null);
+    }
   }
 
   open(bitsPerSecond) {
@@ -170,6 +177,7 @@ class Bridge {
   }
   write(bytes) {
     if (this.lostLine) return false;
+    if (this.firstWrite === null) this.firstWrite = performance.now();
     this.written += bytes.length;
     if (this.fd === null) return true;
     try {
