@@ -218,8 +218,12 @@
       }
     }
 
+    // The choices are filled once, so that they stay as the user left them.
     byId('download-open').addEventListener('click', async function () {
-      fillChoices(JSON.parse((await core()).UTF8ToString((await core())._appgen_download_texts())));
+      if (!byId('download-via').options.length) {
+        const c = await core();
+        fillChoices(JSON.parse(c.UTF8ToString(c._appgen_download_texts())));
+      }
       dialog.showModal();
       byId('download-start').focus();
     });
