@@ -70,7 +70,8 @@ async function runDownload(p, answers, during) {
       return { message: box.hidden ? null : document.getElementById('download-message-text').textContent,
                buttons: Array.from(box.querySelectorAll('button')).map(function (b) { return b.dataset.answer; }),
                state: section.dataset.state, result: section.dataset.result,
-               phase: section.dataset.phase || '' };
+               phase: section.dataset.phase || '',
+               live: document.getElementById('download-live').textContent };
     });
     if (state.state === 'idle' && state.result !== undefined) return { result: Number(state.result), texts };
     if (state.message !== null) {
@@ -121,9 +122,11 @@ async function checkSamples(browser, bridge) {
       await p.page.evaluate(function () { window.testSerialLog.length = 0; });
       await choose(p, way.via, way.speed);
       const phases = new Set();
+      const spoken = new Set();
       const picture = !shot && way.via === 0;
       const run = await runDownload(p, [], async function (s) {
         phases.add(s.phase.replace(/\d+/g, 'N'));
+        spoken.add(s.live.replace(/\d+/g, 'N'));
         // The guide's picture of the page downloading, from the first download by the cradle.
         if (picture && !shot && /^Sending block [2-9]\d /.test(s.phase)) {
           shot = true;
@@ -145,6 +148,8 @@ async function checkSamples(browser, bridge) {
       if (way.via === 0 && !phases.has('Configuring the cradle at N bps...'))
         fail(`${name}: the cradle's phase was not shown`);
       if (!phases.has('Sending block N of N...')) fail(`${name}: the blocks' phase was not shown`);
+      for (const phase of phases)
+        if (phase && !spoken.has(phase)) fail(`${name}: the live region never said ${phase}`);
       const status = await p.page.$eval('#download-status', function (e) { return e.textContent; });
       if (status !== 'The application is on the terminal.') fail(`${name}: the status reads ${status}`);
     }
