@@ -96,8 +96,8 @@ bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) 
     const TemplateFileBytes bytes = templateFileBytes(files.tmpl);
     SaveFailure failure;
     if (!writeFileAtomically(path, bytes, failure, files.configDirectory)) {
-        showError(files, "Cannot save " + shownText(path.string()) + ": " + failure.reason +
-                             ". " + describeSaveState(failure));
+        showError(files, "Cannot save " + shownText(path.string()) + ": " + failure.reason + ". " +
+                             describeSaveState(failure));
         return false;
     }
     if (files.preferences)
