@@ -3,15 +3,18 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -58,6 +61,53 @@ std::string helpfulGroup(const fs::path& device) {
         return {};
     const group* owner = ::getgrgid(info.st_gid);
     return owner ? owner->gr_name : std::string();
+}
+
+// A new file `own` holding this process's id in the shared form (ten columns, a newline).
+bool writeOwnLock(const fs::path& own) {
+    const int fd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%10ld\n", long(::getpid()));
+    const bool written = ::write(fd, text, std::size_t(n)) == n;
+    ::close(fd);
+    if (!written) ::unlink(own.c_str());
+    return written;
+}
+
+// How often a lock is looked at anew while other downloads take it over, and how long each
+// waits for them.
+constexpr int TakeOverTries = 200;
+constexpr std::chrono::milliseconds TakeOverPause{2};
+
+void sleepFor(std::chrono::milliseconds time) {
+    timespec wait{0, long(std::chrono::nanoseconds(time).count())};
+    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+enum class TakeOver {
+    Done,   // `own` is the lock file now
+    Again,  // another download took it over, or is doing so: look again
+    Refused // the lock file cannot be replaced
+};
+
+// Replaces the lock file `file`, whose holder has ended, with `own`. Downloads that found the
+// same stale lock at once take turns under a lock of the stale file itself (flock, which ends
+// with its process), and each replaces it only while the name still leads to that file:
+// exactly one does, the others then find its lock.
+TakeOver takeOver(const fs::path& file, const fs::path& own) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? TakeOver::Again : TakeOver::Refused;
+    TakeOver result = TakeOver::Again;
+    struct stat held {
+    }, named{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        ::lstat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino && !running(lockFilePid(file)))
+        result = ::rename(own.c_str(), file.c_str()) == 0 ? TakeOver::Done : TakeOver::Refused;
+    ::close(fd);
+    return result;
 }
 
 } // namespace
@@ -112,18 +162,10 @@ DeviceLock::Result DeviceLock::lock(const fs::path& device, const fs::path& lock
     // program, or another download of this one, never reads a lock without its holder.
     const fs::path own = file.string() + "." + std::to_string(::getpid()) + "." +
                          std::to_string(ownLockCounter.fetch_add(1));
-    const int ownFd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (ownFd < 0) return Result::NotPossible;
-    char text[16];
-    const int n = std::snprintf(text, sizeof text, "%10ld\n", long(::getpid()));
-    const bool written = ::write(ownFd, text, std::size_t(n)) == n;
-    ::close(ownFd);
-    if (!written) {
-        ::unlink(own.c_str());
-        return Result::NotPossible;
-    }
-    // One retry: a lock file left by a process that has ended is removed, then made anew.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!writeOwnLock(own)) return Result::NotPossible;
+    // A few tries: each ends in the lock, its holder, or another download's take-over of a
+    // lock file left by a process that has ended, after which the lock is looked at anew.
+    for (int attempt = 0; attempt < TakeOverTries; ++attempt) {
         if (::link(own.c_str(), file.c_str()) == 0) {
             ::unlink(own.c_str());
             m_file = file;
@@ -148,7 +190,21 @@ DeviceLock::Result DeviceLock::lock(const fs::path& device, const fs::path& lock
                 return Result::Busy;
             }
         }
-        ::unlink(file.c_str());
+        switch (takeOver(file, own)) {
+        case TakeOver::Done:
+            if (lockFilePid(file) == long(::getpid())) {
+                m_file = file;
+                return Result::Locked;
+            }
+            break; // replaced at once by a program that keeps to no take-over
+        case TakeOver::Again:
+            sleepFor(TakeOverPause);
+            break;
+        case TakeOver::Refused:
+            ::unlink(own.c_str());
+            return Result::NotPossible;
+        }
+        if (!fs::exists(own) && !writeOwnLock(own)) return Result::NotPossible;
     }
     ::unlink(own.c_str());
     return Result::NotPossible;
