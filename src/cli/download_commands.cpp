@@ -171,6 +171,11 @@ int runDownload(const Command& command, Args args, const Streams& io) {
             RetryDialogs dialogs(io.err, retries);
             NoProgress progress;
             LinkState state;
+            // A device that cannot be locked is used, but never without a word.
+            link.onWarning([&io](const std::string& text) {
+                std::fprintf(io.err, "appgen-cli: warning: %s\n", text.c_str());
+                std::fflush(io.err);
+            });
             DownloadContext ctx{link, clock, dialogs, strings, progress, terminals};
             run.result = downloadApplication(
                 ctx, state, *tmpl,

@@ -94,13 +94,31 @@ bool TermiosLink::open(const std::string& device) {
     // A lock file of a running program comes first: opening its device would already disturb
     // it (the modem lines change on opening).
     long holder = 0;
-    if (m_lock.lock(real, m_lockDirectory, holder) == DeviceLock::Result::Busy) {
+    switch (m_lock.lock(real, m_lockDirectory, holder)) {
+    case DeviceLock::Result::Locked:
+        break;
+    case DeviceLock::Result::Busy: {
         OpenFailure failure;
         failure.kind = OpenFailure::Kind::Busy;
         failure.reason = std::strerror(EBUSY);
-        failure.holder = describeProcess(holder);
+        failure.holder = holder != 0 ? describeProcess(holder) : m_lock.problem();
         m_openFailure = failure;
         return false;
+    }
+    case DeviceLock::Result::Blocked: {
+        OpenFailure failure;
+        failure.kind = OpenFailure::Kind::Unlockable;
+        failure.reason = m_lock.problem();
+        m_openFailure = failure;
+        return false;
+    }
+    case DeviceLock::Result::NotPossible:
+        // Said once for a device, not on every retry of a download.
+        if (m_warn && m_warned != real.string())
+            m_warn(device + " is used without a lock: " + m_lock.problem() +
+                   ", so another program may open it at the same time.");
+        m_warned = real.string();
+        break;
     }
     // Without waiting for a carrier; every wait is a poll with a deadline.
     m_fd = ::open(real.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

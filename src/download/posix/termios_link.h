@@ -1,12 +1,15 @@
 // The serial port behind the SerialLink seam on POSIX, through termios: no Qt, so that
 // appgen-cli runs without it. The device is held for this process alone, as serial programs
 // do: a lock file in the shared lock folder, then the terminal's exclusive mode (TIOCEXCL).
+// What keeps the device from being locked keeps it closed; where no lock file can be made at
+// all, the device is used with a warning.
 // Every wait blocks in poll for the time left to its deadline.
 #pragma once
 
 #include <termios.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +37,9 @@ class TermiosLink final : public SerialLink {
     void purge() override;
     [[nodiscard]] bool lost() const override { return m_lost; }
     [[nodiscard]] std::optional<OpenFailure> openFailure() const override { return m_openFailure; }
+    void onWarning(std::function<void(const std::string&)> warn) override {
+        m_warn = std::move(warn);
+    }
 
   private:
     // Reads what has come, without waiting, into `into` from `got` on.
@@ -47,6 +53,8 @@ class TermiosLink final : public SerialLink {
     DeviceLock m_lock;
     bool m_lost = false;
     std::optional<OpenFailure> m_openFailure;
+    std::function<void(const std::string&)> m_warn;
+    std::string m_warned; // the device last said to be used without its lock, said once
 };
 
 } // namespace appgen
