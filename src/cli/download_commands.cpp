@@ -210,19 +210,16 @@ namespace {
 #ifndef _WIN32
 // The virtual terminal needs a pseudo-terminal: POSIX only.
 
-// The signal that asked the terminal to stop (SIGINT, SIGTERM, SIGHUP), or 0.
+// The signal that asked the terminal to stop (one of StopSignalList), or 0.
 volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void requestStop(int signal) {
     stopRequested = signal;
 }
 
-constexpr int StopSignalList[] = {
-    SIGINT,
-    SIGTERM,
-#ifdef SIGHUP
-    SIGHUP,
-#endif
-};
+// The signals that end a process unless it handles them, apart from those of a fault and
+// KILL: each is a request to stop that leaves the link as it was.
+constexpr int StopSignalList[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                  SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM};
 
 // While it lives, a stop signal only marks the request: the terminal then ends by its own
 // way out, which restores its link, and raises the signal again.
