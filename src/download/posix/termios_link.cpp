@@ -83,6 +83,7 @@ void TermiosLink::noteError(int error) {
 
 bool TermiosLink::open(const std::string& device) {
     close();
+    const std::lock_guard guard(m_stateMutex);
     m_openFailure.reset();
     // Two names of one device (a COMn link and the device) share one lock.
     std::error_code ec;
@@ -152,6 +153,7 @@ bool TermiosLink::open(const std::string& device) {
 }
 
 void TermiosLink::close() {
+    const std::lock_guard guard(m_stateMutex);
     if (m_fd >= 0) {
         (void)::tcsetattr(m_fd, TCSANOW, &m_saved);
         (void)::ioctl(m_fd, TIOCNXCL);
@@ -160,6 +162,16 @@ void TermiosLink::close() {
     }
     m_lock.unlock();
     m_lost = false;
+}
+
+void TermiosLink::restoreForExit() {
+    // Held until the process ends: nothing sets the line up again meanwhile.
+    m_stateMutex.lock();
+    if (m_fd >= 0) {
+        (void)::tcsetattr(m_fd, TCSANOW, &m_saved);
+        (void)::ioctl(m_fd, TIOCNXCL);
+    }
+    m_lock.unlock();
 }
 
 void TermiosLink::setQueueSizes(std::size_t, std::size_t) {
@@ -204,6 +216,7 @@ std::optional<LineSettings> TermiosLink::lineSettings() {
 }
 
 bool TermiosLink::applyLineSettings(const LineSettings& s) {
+    const std::lock_guard guard(m_stateMutex);
     if (m_fd < 0 || m_lost) return false;
     const auto speed = speedCode(s.bitsPerSecond);
     const auto size = sizeFlag(s.dataBits);

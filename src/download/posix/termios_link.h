@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,10 @@ class TermiosLink final : public SerialLink {
     void onWarning(std::function<void(const std::string&)> warn) override {
         m_warn = std::move(warn);
     }
+    // For a process that ends now on a signal, from another thread while a transfer may run:
+    // the line gets back the settings it had and the lock file goes. Opening, closing and line
+    // settings then wait for the end; reads and writes go on until it comes.
+    void restoreForExit();
 
   private:
     // Reads what has come, without waiting, into `into` from `got` on.
@@ -48,6 +53,7 @@ class TermiosLink final : public SerialLink {
     void noteError(int error);
 
     std::filesystem::path m_lockDirectory;
+    std::mutex m_stateMutex; // over the descriptor's opening, its settings and its closing
     int m_fd = -1;
     termios m_saved{}; // the settings found on opening, restored on closing
     DeviceLock m_lock;
