@@ -1,5 +1,7 @@
 #include "cli/download_commands.h"
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "base/system_clock.h"
 #include "cli/arguments.h"
 #include "cli/usage.h"
+#include "download/download_image.h"
 #include "download/download_protocol.h"
 #include "download/line_pace.h"
 #include "download/serial_ports.h"
@@ -28,7 +32,9 @@
 #ifdef _WIN32
 #include "download/ui/serial_port_link.h"
 #else
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include "download/posix/pseudo_terminal.h"
 #include "download/posix/system_ports.h"
@@ -63,6 +69,131 @@ void runSerialJobs(const std::vector<std::function<void()>>& jobs) {
     for (auto& thread : threads)
         thread.join();
 }
+#endif
+
+#ifndef _WIN32
+// The signal that asked the terminal or the download to stop (one of StopSignalList), or 0.
+volatile std::sig_atomic_t stopRequested = 0;
+// Where a stop request also wakes a thread that waits for one, or -1.
+volatile std::sig_atomic_t stopWakeFd = -1;
+extern "C" void requestStop(int signal) {
+    stopRequested = signal;
+    if (const int fd = stopWakeFd; fd >= 0) {
+        const int saved = errno;
+        const char byte = 0;
+        (void)!::write(fd, &byte, 1);
+        errno = saved;
+    }
+}
+
+// The signals that end a process unless it handles them, apart from those of a fault and
+// KILL: each is a request to stop that leaves the link as it was.
+constexpr int StopSignalList[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                  SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM};
+
+// While it lives, a stop signal only marks the request: the terminal then ends by its own
+// way out, which restores its link, and raises the signal again; the download ends through
+// DownloadStop.
+class StopSignals {
+  public:
+    StopSignals() {
+        stopRequested = 0;
+        for (std::size_t i = 0; i < std::size(StopSignalList); ++i)
+            m_previous[i] = std::signal(StopSignalList[i], requestStop);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(StopSignalList); ++i)
+            std::signal(StopSignalList[i], m_previous[i] == SIG_ERR ? SIG_DFL : m_previous[i]);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    [[nodiscard]] static int requested() { return stopRequested; }
+
+  private:
+    void (*m_previous[std::size(StopSignalList)])(int){};
+};
+
+// Counts the blocks the terminal has taken in the download's current attempt, for the line
+// that tells how far a stopped download came.
+class BlockCount final : public DownloadProgress {
+  public:
+    void open() override {}
+    void setValue(int percent) override {
+        if (percent == 100) m_taken = DownloadBlockCount;
+    }
+    void showPhase(const DownloadPhase& phase) override {
+        m_taken =
+            phase.step == DownloadPhase::Step::SendingBlock ? std::size_t(phase.number - 1) : 0;
+    }
+    void close() override {}
+    [[nodiscard]] bool cancelled() const override { return false; }
+    [[nodiscard]] std::size_t taken() const { return m_taken; }
+
+  private:
+    std::atomic<std::size_t> m_taken{0};
+};
+
+// The link of one device's download while it runs, for a stop signal to put back.
+struct LinkInUse {
+    std::mutex mutex;
+    TermiosLink* link = nullptr;
+    BlockCount blocks;
+};
+
+// Registers `link` in `slot` for the life of a download job.
+class LinkRegistration {
+  public:
+    LinkRegistration(LinkInUse& slot, TermiosLink& link) : m_slot(slot) {
+        const std::lock_guard guard(m_slot.mutex);
+        m_slot.link = &link;
+    }
+    ~LinkRegistration() {
+        const std::lock_guard guard(m_slot.mutex);
+        m_slot.link = nullptr;
+    }
+    LinkRegistration(const LinkRegistration&) = delete;
+    LinkRegistration& operator=(const LinkRegistration&) = delete;
+
+  private:
+    LinkInUse& m_slot;
+};
+
+// While it lives (inside StopSignals), a stop signal ends the download at once, from a thread
+// of its own: `stop` puts the links back, says how far each download came and ends the
+// process. Downloads block in their waits for replies, so they cannot be asked to end.
+class DownloadStop {
+  public:
+    explicit DownloadStop(std::function<void(int)> stop) {
+        if (::pipe(m_wake) != 0) return;
+        for (const int fd : m_wake)
+            (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        stopWakeFd = m_wake[1];
+        m_watcher = std::thread([this, stop = std::move(stop)] {
+            char byte = 0;
+            while (::read(m_wake[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            if (const int signal = StopSignals::requested()) stop(signal);
+        });
+        // A signal that came before the wake-up could be written is not lost.
+        if (StopSignals::requested()) requestStop(StopSignals::requested());
+    }
+    ~DownloadStop() {
+        if (!m_watcher.joinable()) return;
+        const char byte = 1;
+        (void)!::write(m_wake[1], &byte, 1); // the downloads are over
+        m_watcher.join();
+        stopWakeFd = -1;
+        ::close(m_wake[0]);
+        ::close(m_wake[1]);
+    }
+    DownloadStop(const DownloadStop&) = delete;
+    DownloadStop& operator=(const DownloadStop&) = delete;
+
+  private:
+    int m_wake[2] = {-1, -1};
+    std::thread m_watcher;
+};
 #endif
 
 // Automatic retries give a device that went away a moment to come back, and do not spin.
@@ -161,17 +292,34 @@ int runDownload(const Command& command, Args args, const Streams& io) {
     // language, which is only read.
     const bool throughCradle = parsed->throughCradle;
     const Session& session = *cli.session;
+#ifndef _WIN32
+    const auto inUse = std::make_unique<LinkInUse[]>(runs.size());
+#endif
     std::vector<std::function<void()>> jobs;
-    for (auto& run : runs) {
-        jobs.emplace_back([&run, &session, &io, throughCradle, speedIndex, retries] {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        auto& run = runs[i];
+#ifdef _WIN32
+        const auto job = [&run, &session, &io, throughCradle, speedIndex, retries] {
+            PortLink link;
+            NoProgress progress;
+#else
+        LinkInUse& slot = inUse[i];
+        const auto job = [&run, &session, &io, throughCradle, speedIndex, retries, &slot] {
+            PortLink link;
+            DownloadProgress& progress = slot.blocks;
+            const LinkRegistration registration(slot, link);
+#endif
             auto tmpl = std::make_unique<ApplicationTemplate>(session.tmpl);
             SystemClock clock;
-            PortLink link;
             const Terminals terminals;
             StringLoader strings(session.language);
             RetryDialogs dialogs(io.err, retries);
-            NoProgress progress;
             LinkState state;
+            // A device that cannot be locked is used, but never without a word.
+            link.onWarning([&io](const std::string& text) {
+                std::fprintf(io.err, "appgen-cli: warning: %s\n", text.c_str());
+                std::fflush(io.err);
+            });
             DownloadContext ctx{link, clock, dialogs, strings, progress, terminals};
             run.result = downloadApplication(
                 ctx, state, *tmpl,
@@ -179,9 +327,33 @@ int runDownload(const Command& command, Args args, const Streams& io) {
             if (const auto failure = link.openFailure();
                 failure && run.result == DownloadResult::PortNotOpened)
                 run.openError = failure->reason;
-        });
+        };
+        jobs.emplace_back(job);
     }
+#ifdef _WIN32
     runSerialJobs(jobs);
+#else
+    {
+        // A stop signal: each line as it was and no lock left, then how far each download
+        // came, and the exit status a shell gives a process that the signal ended.
+        const StopSignals signals;
+        const DownloadStop stop([&](int signal) {
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                inUse[i].mutex.lock(); // kept: the job's link stays until the end
+                if (inUse[i].link) inUse[i].link->restoreForExit();
+            }
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                const std::string where = runs.size() > 1 ? runs[i].name + ": " : "";
+                std::fprintf(io.err, "appgen-cli: %sdownload interrupted after block %zu of %zu\n",
+                             where.c_str(), inUse[i].blocks.taken(), DownloadBlockCount);
+            }
+            std::fflush(io.out);
+            std::fflush(io.err);
+            std::_Exit(128 + signal);
+        });
+        runSerialJobs(jobs);
+    }
+#endif
 
     // Each device's messages come as they happen, from all at once; with several devices a
     // result line for each tells which took the template.
@@ -206,42 +378,6 @@ namespace {
 
 #ifndef _WIN32
 // The virtual terminal needs a pseudo-terminal: POSIX only.
-
-// The signal that asked the terminal to stop (SIGINT, SIGTERM, SIGHUP), or 0.
-volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void requestStop(int signal) {
-    stopRequested = signal;
-}
-
-constexpr int StopSignalList[] = {
-    SIGINT,
-    SIGTERM,
-#ifdef SIGHUP
-    SIGHUP,
-#endif
-};
-
-// While it lives, a stop signal only marks the request: the terminal then ends by its own
-// way out, which restores its link, and raises the signal again.
-class StopSignals {
-  public:
-    StopSignals() {
-        stopRequested = 0;
-        for (std::size_t i = 0; i < std::size(StopSignalList); ++i)
-            m_previous[i] = std::signal(StopSignalList[i], requestStop);
-    }
-    ~StopSignals() {
-        for (std::size_t i = 0; i < std::size(StopSignalList); ++i)
-            std::signal(StopSignalList[i], m_previous[i] == SIG_ERR ? SIG_DFL : m_previous[i]);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    [[nodiscard]] static int requested() { return stopRequested; }
-
-  private:
-    void (*m_previous[std::size(StopSignalList)])(int){};
-};
 
 // PATH as a symbolic link to the pseudo-terminal while the terminal runs, with a record beside
 // it naming this process (see TerminalLinkRecord). On the way out the link is put back: a link

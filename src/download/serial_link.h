@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +74,9 @@ class SerialLink {
     [[nodiscard]] virtual bool lost() const = 0;
     // Why the last open failed, when the link knows.
     [[nodiscard]] virtual std::optional<OpenFailure> openFailure() const { return std::nullopt; }
+    // Where the link tells what the user must know though the device opened: that it is used
+    // without its lock. Called from the thread that opens it.
+    virtual void onWarning(std::function<void(const std::string&)> warn) { (void)warn; }
 };
 
 } // namespace appgen

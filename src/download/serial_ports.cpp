@@ -137,6 +137,8 @@ std::string describeOpenFailure(std::string_view portName, std::string_view devi
         return where + " is in use by another program" +
                (failure.holder.empty() ? std::string() : ": " + failure.holder) +
                ". Close it, then try again.";
+    case OpenFailure::Kind::Unlockable:
+        return where + " cannot be locked: " + failure.reason + ".";
     case OpenFailure::Kind::Other:
         break;
     }

@@ -54,7 +54,9 @@ bool mapComPort(int number, const std::string& device,
 // Why a serial device did not open, as the link learnt it from the system.
 struct OpenFailure {
     // Busy: another program holds the device (its lock file, or the device opened exclusively).
-    enum class Kind { NotFound, PermissionDenied, Busy, Other };
+    // Unlockable: what is at the name of the device's lock file is no lock file this user may
+    // replace (a FIFO, a folder, another user's stale lock); `reason` names it.
+    enum class Kind { NotFound, PermissionDenied, Busy, Unlockable, Other };
     Kind kind = Kind::Other;
     std::string reason; // the system's words
     // For a refused permission: the device's group, when joining it would give read and write
@@ -65,7 +67,8 @@ struct OpenFailure {
 
 // The line under "Can't open the COM port!": the device, the system's reason and what to do
 // about it: close the program that holds a busy device, join the device's group for a refused
-// permission when that group may use it. `portName` ("COM3") may be empty.
+// permission when that group may use it, clear what keeps the device from being locked. `portName`
+// ("COM3") may be empty.
 [[nodiscard]] std::string describeOpenFailure(std::string_view portName, std::string_view device,
                                               const OpenFailure& failure);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # appgen-cli download against appgen-cli terminal over pseudo-terminals: byte-exact downloads
 # with and without the cradle, a terminal that hangs up mid-transfer, several devices at
-# once, and the refusals with their messages and exit statuses.
+# once, the refusals with their messages and exit statuses, a FIFO at the lock's name, and a
+# download stopped by each signal that ends a process.
 . "$(dirname "$0")/lib.sh" "$1"
 export XDG_CONFIG_HOME=$t/cfg # COMn links are looked for in $t/cfg/appgen
 pids=()
@@ -178,4 +179,48 @@ check "the terminal does not replace a file with its link" \
 timeout 10 "$cli" terminal --link /proc/nope/x --save "$t/o.img" 2>"$t/err"
 check "a link that cannot be made gives the system's reason" \
     "[ $? -eq 1 ] && grep -q 'cannot make the link /proc/nope/x: No such file or directory' '$t/err'"
+# A FIFO at the lock's name in the shared lock folder, as any user can plant there: the
+# download ends at once, naming it, and does not open the device.
+terminal planted
+lock=/var/lock/LCK..$(readlink -f "$t/planted" | sed 's|^/dev/||; s|/|_|g')
+if mkfifo "$lock" 2>/dev/null; then
+    timeout 10 "$cli" download "$t/a.ATF" --device "$t/planted" 2>"$t/err"
+    rc=$?
+    rm -f "$lock"
+    check "a FIFO at the lock's name ends the download at once ($rc)" "[ $rc -eq 1 ]"
+    check "naming it" "grep -qF \"$t/planted cannot be locked: $lock is a FIFO, not a lock file\" '$t/err'"
+else
+    echo "SKIP: $lock cannot be made here"
+fi
+kill $pid_planted 2>/dev/null
+ended planted
+
+# Stopped by a signal mid-download: the lock goes, the line gets back the settings it had, one
+# line says how far the download came, and the status is 128 and the signal's number. The
+# test holds the line open, so the terminal does not see the hang-up and the line stays.
+for signal in INT TERM HUP QUIT PIPE USR1 USR2 ALRM; do
+    PACED=1 terminal stop
+    exec 3<>"$t/stop"
+    before=$(stty -F "$t/stop" -g)
+    lock=/var/lock/LCK..$(readlink -f "$t/stop" | sed 's|^/dev/||; s|/|_|g')
+    "$cli" download "$t/a.ATF" --device "$t/stop" 2>"$t/err" &
+    download_pid=$!
+    for _ in $(seq 100); do [ -e "$lock" ] && break; sleep 0.02; done
+    sleep 0.2
+    kill -s $signal $download_pid
+    for _ in $(seq 250); do kill -0 $download_pid 2>/dev/null || break; sleep 0.02; done
+    kill -s KILL $download_pid 2>/dev/null
+    wait $download_pid
+    rc=$?
+    check "SIG$signal ends the download with status $((128 + $(kill -l $signal))) ($rc)" \
+        "[ $rc -eq $((128 + $(kill -l $signal))) ]"
+    check "SIG$signal says how far the download came" \
+        "grep -qxE 'appgen-cli: download interrupted after block [0-9]+ of 120' '$t/err'"
+    check "SIG$signal leaves no lock" "[ ! -e '$lock' ]"
+    check "SIG$signal gives the line back its settings" "[ \"\$(stty -F '$t/stop' -g)\" = '$before' ]"
+    exec 3>&-
+    kill $pid_stop 2>/dev/null
+    ended stop
+done
+
 exit $fail

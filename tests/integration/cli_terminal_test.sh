@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # appgen-cli terminal and its link: the user's COM mapping comes back on every way out (the
-# end of a download, SIGINT, SIGTERM, SIGHUP), a link left by a killed terminal is refused by a
-# download and repaired by the next terminal, --save is checked before any wait, and one line
+# end of a download, SIGINT, SIGTERM, SIGHUP and the other signals that end a process), a
+# link left by a killed terminal is refused by a download and repaired by the next terminal, --save is checked before any wait, and one line
 # is printed per download, as a multi-device download prints one per terminal; without
 # --wait a terminal still waits after the 30 seconds it once gave up after.
 . "$(dirname "$0")/lib.sh" "$1"
@@ -60,7 +60,7 @@ for round in 1 2; do
 done
 
 # Stopped by a signal: the mapping comes back, and the terminal ends by that signal.
-for signal in INT TERM HUP; do
+for signal in INT TERM HUP QUIT PIPE USR1 USR2 ALRM; do
     start_terminal "$cfg/COM1" "$t/received.bin"
     kill -s $signal "$term"
     { wait "$term"; } 2>/dev/null

@@ -1,7 +1,7 @@
 // The Download command in the desktop program: a transfer to a terminal on a pseudo-terminal
 // with its messages shown from the window's thread, a port that does not open, a link left by
-// a virtual terminal that ended, the phases, and the progress window's Cancel, Escape and
-// close during a transfer to a slow terminal.
+// a virtual terminal that ended, a lock file that is none, the phases, and the progress window's
+// Cancel, Escape and close during a transfer to a slow terminal.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -15,13 +15,18 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "base/file_io.h"
 #include "base/ui/qt_dialogs.h"
+#include "download/posix/device_access.h"
 #include "download/posix/pseudo_terminal.h"
 #include "download/posix/terminal_records.h"
 #include "download/serial_ports.h"
@@ -301,6 +306,30 @@ class DownloadWindowTest : public QObject {
         QCOMPARE(dialogs.messages,
                  std::vector<std::string>{"Error: Can't open the COM port!\n"
                                           "COM250 names /dev/ttyS249, which does not exist."});
+    }
+
+    // The program's download takes the same lock as appgen-cli's: a FIFO at the lock's name is
+    // named in the message, at once, and the device is not opened.
+    void a_lock_file_that_is_no_lock_file_is_reported() {
+        PtyPort port(4);
+        QVERIFY2(port.pty, port.error.c_str());
+        const auto lock = lockFilePath(port.pty->slavePath(), DefaultLockDirectory);
+        if (::mkfifo(lock.c_str(), 0644) != 0) QSKIP("the shared lock folder is not writable here");
+        const std::unique_ptr<const char, void (*)(const char*)> removeLock(
+            lock.c_str(), [](const char* file) { ::unlink(file); });
+        test::FakeDialogs dialogs;
+        LinkState state;
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(int(download(*port.session, state, dialogs, false)),
+                 int(DownloadResult::PortNotOpened));
+        QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+        const std::string device = port.dir.filePath(QStringLiteral("COM4")).toStdString();
+        QCOMPARE(dialogs.messages,
+                 std::vector<std::string>{"Error: Can't open the COM port!\nCOM4 (" + device +
+                                          ") cannot be locked: " + lock.string() +
+                                          " is a FIFO, not a lock file: remove it, then try "
+                                          "again."});
     }
 
     // The program asks the system's virtual terminals: a COM link whose record names a terminal

@@ -2,6 +2,7 @@
 // a device open, and why an open failed, in terms the user can act on. POSIX only.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -30,27 +31,39 @@ inline const std::filesystem::path DefaultLockDirectory = "/var/lock";
 [[nodiscard]] std::string describeProcess(long pid);
 
 // The lock of one device for this process: a lock file in the shared format (the process id
-// in ten columns and a newline), removed again by unlock or the destructor.
+// in ten columns and a newline), removed again by unlock or the destructor. What is at the
+// lock's name is read without ever blocking; whatever no lock file is, is named.
 class DeviceLock {
   public:
     enum class Result {
         Locked,
-        Busy,       // a running process holds the lock
+        Busy,       // a running process holds the lock, or its lock file is being written
+        Blocked,    // something else at the lock's name, or a lock file this user may not
+                    // replace: the device must not be used
         NotPossible // no lock file can be made there; the device may still be used
     };
-    DeviceLock() = default;
+    // How long a lock file that holds no process id yet is waited for to get one.
+    static constexpr std::chrono::milliseconds DefaultContentWait{500};
+    explicit DeviceLock(std::chrono::milliseconds contentWait = DefaultContentWait)
+        : m_contentWait(contentWait) {}
     ~DeviceLock() { unlock(); }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
     // Takes the lock of `device`, replacing the lock file of a process that has ended. For
-    // Busy, `holder` is the process that holds it.
+    // Busy, `holder` is the process that holds it (0 when its lock file names none yet).
     [[nodiscard]] Result lock(const std::filesystem::path& device,
                               const std::filesystem::path& lockDirectory, long& holder);
     void unlock();
+    // After a lock that did not end Locked, what the user is told, naming the lock file:
+    // "/var/lock/LCK..ttyUSB0 is a FIFO, not a lock file: remove it, then try again". Empty for
+    // a Busy lock whose holder is known.
+    [[nodiscard]] const std::string& problem() const { return m_problem; }
 
   private:
+    std::chrono::milliseconds m_contentWait;
     std::filesystem::path m_file;
+    std::string m_problem;
 };
 
 // Why `device` did not open, from the system's error number: NotFound, PermissionDenied (with

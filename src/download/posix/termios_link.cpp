@@ -83,6 +83,7 @@ void TermiosLink::noteError(int error) {
 
 bool TermiosLink::open(const std::string& device) {
     close();
+    const std::lock_guard guard(m_stateMutex);
     m_openFailure.reset();
     // Two names of one device (a COMn link and the device) share one lock.
     std::error_code ec;
@@ -94,13 +95,31 @@ bool TermiosLink::open(const std::string& device) {
     // A lock file of a running program comes first: opening its device would already disturb
     // it (the modem lines change on opening).
     long holder = 0;
-    if (m_lock.lock(real, m_lockDirectory, holder) == DeviceLock::Result::Busy) {
+    switch (m_lock.lock(real, m_lockDirectory, holder)) {
+    case DeviceLock::Result::Locked:
+        break;
+    case DeviceLock::Result::Busy: {
         OpenFailure failure;
         failure.kind = OpenFailure::Kind::Busy;
         failure.reason = std::strerror(EBUSY);
-        failure.holder = describeProcess(holder);
+        failure.holder = holder != 0 ? describeProcess(holder) : m_lock.problem();
         m_openFailure = failure;
         return false;
+    }
+    case DeviceLock::Result::Blocked: {
+        OpenFailure failure;
+        failure.kind = OpenFailure::Kind::Unlockable;
+        failure.reason = m_lock.problem();
+        m_openFailure = failure;
+        return false;
+    }
+    case DeviceLock::Result::NotPossible:
+        // Said once for a device, not on every retry of a download.
+        if (m_warn && m_warned != real.string())
+            m_warn(device + " is used without a lock: " + m_lock.problem() +
+                   ", so another program may open it at the same time.");
+        m_warned = real.string();
+        break;
     }
     // Without waiting for a carrier; every wait is a poll with a deadline.
     m_fd = ::open(real.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -134,6 +153,7 @@ bool TermiosLink::open(const std::string& device) {
 }
 
 void TermiosLink::close() {
+    const std::lock_guard guard(m_stateMutex);
     if (m_fd >= 0) {
         (void)::tcsetattr(m_fd, TCSANOW, &m_saved);
         (void)::ioctl(m_fd, TIOCNXCL);
@@ -142,6 +162,16 @@ void TermiosLink::close() {
     }
     m_lock.unlock();
     m_lost = false;
+}
+
+void TermiosLink::restoreForExit() {
+    // Held until the process ends: nothing sets the line up again meanwhile.
+    m_stateMutex.lock();
+    if (m_fd >= 0) {
+        (void)::tcsetattr(m_fd, TCSANOW, &m_saved);
+        (void)::ioctl(m_fd, TIOCNXCL);
+    }
+    m_lock.unlock();
 }
 
 void TermiosLink::setQueueSizes(std::size_t, std::size_t) {
@@ -186,6 +216,7 @@ std::optional<LineSettings> TermiosLink::lineSettings() {
 }
 
 bool TermiosLink::applyLineSettings(const LineSettings& s) {
+    const std::lock_guard guard(m_stateMutex);
     if (m_fd < 0 || m_lost) return false;
     const auto speed = speedCode(s.bitsPerSecond);
     const auto size = sizeFlag(s.dataBits);

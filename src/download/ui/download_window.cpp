@@ -226,6 +226,12 @@ DownloadResult runDownload(ApplicationTemplate& tmpl, const LanguageState& langu
         const SerialPortTerminals terminals;
         SystemClock clock;
         StringLoader strings(language);
+        // A device that cannot be locked is used, but never without a word.
+        link.onWarning([&](const std::string& text) {
+            const std::string caption(strings.loadString(StringId::Download, 1));
+            (void)threadDialogs.message(caption, text, MessageIcon::Exclamation,
+                                        MessageButtons::Ok);
+        });
         DownloadContext context{link, clock, threadDialogs, strings, progress, terminals};
         result = downloadApplication(context, state, *copy, request);
     });

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,87 @@ TEST(device_lock, reads_the_lock_files_of_other_programs) {
             lock.unlock();
             EXPECT_EQ(contentOf(file), c.content) << "another program's lock stays as it was";
         }
+    }
+}
+
+// What one of several processes racing for a lock got.
+struct RaceOutcome {
+    pid_t pid;
+    DeviceLock::Result result;
+    long holder;
+};
+
+// Processes started at one moment, each taking the lock of `device` and holding what it got
+// until all have answered: what each got.
+std::vector<RaceOutcome> raceForLock(const fs::path& device, const fs::path& lockDirectory,
+                                     int racers) {
+    int start[2], answers[2], release[2];
+    if (::pipe(start) != 0 || ::pipe(answers) != 0 || ::pipe(release) != 0) return {};
+    std::vector<pid_t> children;
+    for (int i = 0; i < racers; ++i) {
+        const pid_t child = ::fork();
+        if (child != 0) {
+            children.push_back(child);
+            continue;
+        }
+        ::close(start[1]);
+        ::close(answers[0]);
+        ::close(release[1]);
+        char ignored;
+        (void)!::read(start[0], &ignored, 1); // ends when the parent closes its end
+        DeviceLock lock;
+        RaceOutcome outcome{::getpid(), DeviceLock::Result::NotPossible, -1};
+        outcome.result = lock.lock(device, lockDirectory, outcome.holder);
+        (void)!::write(answers[1], &outcome, sizeof outcome); // whole: below PIPE_BUF
+        (void)!::read(release[0], &ignored, 1);
+        lock.unlock();
+        ::_exit(0);
+    }
+    ::close(start[0]);
+    ::close(answers[1]);
+    ::close(release[0]);
+    ::close(start[1]); // all start now
+    std::vector<RaceOutcome> outcomes;
+    RaceOutcome outcome{};
+    while (outcomes.size() < children.size() &&
+           ::read(answers[0], &outcome, sizeof outcome) == ssize_t(sizeof outcome))
+        outcomes.push_back(outcome);
+    ::close(answers[0]);
+    ::close(release[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    return outcomes;
+}
+
+// A lock file left by a process that has ended, and several downloads at once: exactly one
+// takes the device over, every other finds it held by that one.
+TEST(device_lock, of_processes_racing_for_a_stale_lock_exactly_one_takes_it) {
+    constexpr int Racers = 8;
+    constexpr int Rounds = 50;
+    test::TempDir locks;
+    const fs::path device = "/dev/ttyUSB3";
+    const auto file = lockFilePath(device, locks.path());
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        locks.write(file.filename().string(), std::to_string(endedProcess()) + "\n");
+        const auto outcomes = raceForLock(device, locks.path(), Racers);
+        ASSERT_EQ(outcomes.size(), std::size_t(Racers));
+        const auto winners = std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) {
+            return o.result == DeviceLock::Result::Locked;
+        });
+        ASSERT_EQ(winners, 1);
+        const auto winner = std::find_if(outcomes.begin(), outcomes.end(), [](const auto& o) {
+            return o.result == DeviceLock::Result::Locked;
+        });
+        for (const auto& o : outcomes) {
+            if (o.pid == winner->pid) continue;
+            EXPECT_EQ(o.result, DeviceLock::Result::Busy);
+            EXPECT_EQ(o.holder, long(winner->pid));
+        }
+        EXPECT_FALSE(fs::exists(file)) << "the winner removed its lock";
+        fs::remove(file);
     }
 }
 
