@@ -102,7 +102,8 @@ inline constexpr Flag TerminalFlags[] = {
     {"--hang-up-after", true, "N", "drop the line after N blocks"},
     {"--wait", true, "SECONDS",
      "give up after SECONDS without a byte from the PC (by default the terminal waits until "
-     "it is stopped: Ctrl+C, SIGTERM or SIGHUP, which restore the link)"},
+     "it is stopped by Ctrl+C or SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2 or "
+     "SIGALRM, which restore the link)"},
 };
 struct TerminalArguments {
     std::string_view link;
