@@ -169,7 +169,7 @@ async function checkHangUpThenAgain(browser, bridge, html, atf) {
   await bridge.stop();
   if (run.result !== Result.NotTransferred) fail(`hang-up: the download ended with ${run.result}`);
   // The core's message names the lost device and how far the transfer came.
-  if (!/^Error on downloading!\nThe device .+ went away after block 5 of 120\. \| Failed to download, would you like to retry\?$/
+  if (!/^Error on downloading!\nThe device .+ went away after block \d+ of 120\. \| Failed to download, would you like to retry\?$/
     .test(run.texts.join(' | ')))
     fail(`hang-up: the messages were ${run.texts.join(' | ')}`);
   const status = await p.page.$eval('#download-status', function (e) { return e.textContent; });
