@@ -23,9 +23,10 @@ fi
 
 # One run of MODE: appends its first paint and wall time to the files, and keeps the peak.
 run_once() {
-    local mode=$1 start end out r
+    local mode=$1 start end out r cache="$tmp/cache"
+    if [ "$mode" = first-start ]; then cache="$tmp/empty-cache"; rm -rf "$cache"; fi
     start=$(date +%s%N)
-    out=$("$bin" "$mode")
+    out=$(XDG_CACHE_HOME=$cache "$bin" "${mode/first-start/appgen}")
     end=$(date +%s%N)
     awk '/first-paint-ms/ {print $2}' <<<"$out" >>"$tmp/$mode.paint"
     echo "$(( (end - start) / 1000 ))" >>"$tmp/$mode.wall"
@@ -36,18 +37,22 @@ median() { sort -n "$1" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"; if [ -n "${xvfb:-}" ]; then kill "$xvfb"; fi' EXIT
-# Taken in turns, so that a change of the machine's load falls on both alike.
+XDG_CACHE_HOME="$tmp/cache" "$bin" appgen >/dev/null # fills the cache
+# Taken in turns, so that a change of the machine's load falls on all alike.
 for _ in $(seq "$runs"); do
     run_once appgen
     run_once minimal
+    run_once first-start
 done
 ap=$(median "$tmp/appgen.paint"); aw=$(awk '{print $1 / 1000}' <<<"$(median "$tmp/appgen.wall")")
 mp=$(median "$tmp/minimal.paint"); mw=$(awk '{print $1 / 1000}' <<<"$(median "$tmp/minimal.wall")")
+fp=$(median "$tmp/first-start.paint")
 ar=$(cat "$tmp/appgen.rss"); mr=$(cat "$tmp/minimal.rss")
-awk -v ap="$ap" -v aw="$aw" -v ar="$ar" -v mp="$mp" -v mw="$mw" -v mr="$mr" 'BEGIN {
+awk -v ap="$ap" -v aw="$aw" -v ar="$ar" -v mp="$mp" -v mw="$mw" -v mr="$mr" -v fp="$fp" 'BEGIN {
     printf "%-10s %16s %10s %10s\n", "program", "first-paint-ms", "wall-ms", "peak-MiB"
     printf "%-10s %16.1f %10.1f %10.1f\n", "appgen", ap, aw, ar / 1024
     printf "%-10s %16.1f %10.1f %10.1f\n", "minimal", mp, mw, mr / 1024
+    printf "first start (no cached picture): first paint %.1f ms, %.2fx\n", fp, fp / mp
     printf "ratio (appgen / minimal): first paint %.2fx (goal <= 1.25x), wall %.2fx\n", ap / mp, aw / mw
 }'
 

@@ -1,5 +1,7 @@
 // Start-up to the first painted main menu, and peak memory, for appgen and for a minimal Qt
-// Widgets program painting one window; run by startup.sh, which compares the two.
+// Widgets program painting one window; run by startup.sh, which compares the two. appgen reads
+// its picture from the cache in $XDG_CACHE_HOME/appgen as the program does (drawing it, and
+// keeping it there, when the cache has none).
 //   startup_bench appgen|minimal
 // prints "first-paint-ms N" and "peak-rss-kib N" after the first paint, then quits.
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <sys/resource.h>
 
 #include "shell/ui/main_window.h"
+#include "simulator/ui/artwork_cache.h"
 #include "simulator/ui/simulator_window.h"
 
 namespace {
@@ -57,7 +60,10 @@ class Minimal : public QWidget {
 int main(int argc, char** argv) {
     sinceMain.start();
     const bool appgen = argc > 1 && std::strcmp(argv[1], "appgen") == 0;
-    if (appgen) appgen::configurePlatform(); // as appgen's main() does
+    if (appgen) { // as appgen's main() does
+        appgen::configurePlatform();
+        appgen::ArtworkCache::setShared({appgen::ArtworkCache::userFolder(), "startup_bench"});
+    }
     QApplication app(argc, argv);
     FirstPaint watcher;
     if (appgen) {

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/clock.h"
 #include "base/language_pack.h"
 
 namespace appgen {
@@ -25,6 +29,8 @@ struct DownloadPhase {
     Step step;
     int number; // the speed tried (bit/s), the handshake (1 to 3), the block (1 to 120)
     int total;  // 0, 3 or 120
+
+    friend bool operator==(const DownloadPhase&, const DownloadPhase&) = default;
 };
 
 // The phase texts, in which %1 stands for `number` and %2 for `total`: "Configuring the
@@ -66,6 +72,79 @@ class DownloadProgress {
     // True once the user asked to stop the attempt shown. The transfer asks between frames
     // and while it waits for a reply, possibly from another thread than the window's.
     [[nodiscard]] virtual bool cancelled() const = 0;
+};
+
+// The latest progress of a transfer: its thread writes it, the window's thread reads it when
+// it is ready to show something, so that no block costs the window anything.
+struct ProgressReading {
+    std::optional<DownloadPhase> phase;
+    int percent = 0;
+
+    friend bool operator==(const ProgressReading&, const ProgressReading&) = default;
+};
+
+class ProgressCounter {
+  public:
+    // True when the phase starts a step other than the one before.
+    bool setPhase(const DownloadPhase& phase) {
+        const std::lock_guard lock(m_mutex);
+        const bool newStep = !m_latest.phase || m_latest.phase->step != phase.step;
+        m_latest.phase = phase;
+        return newStep;
+    }
+    void setPercent(int percent) {
+        const std::lock_guard lock(m_mutex);
+        m_latest.percent = percent;
+    }
+    [[nodiscard]] ProgressReading read() const {
+        const std::lock_guard lock(m_mutex);
+        return m_latest;
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    ProgressReading m_latest;
+};
+
+// When the window shows the counter's latest reading: a new step at once, any other change
+// at most `perSecond` times a second, and whatever is left when the progress closes.
+class ProgressPace {
+  public:
+    ProgressPace(const ProgressCounter& counter, const Clock& clock, int perSecond)
+        : m_counter(counter), m_clock(clock),
+          m_interval(std::chrono::milliseconds(1000) / perSecond) {}
+
+    // Forgets what was shown: a new attempt shows its first reading at once.
+    void restart() { m_shown.reset(); }
+    // The reading to show now, if it differs from the one shown and is due.
+    [[nodiscard]] std::optional<ProgressReading> take() {
+        ProgressReading latest = m_counter.read();
+        if (m_shown && latest == *m_shown) return std::nullopt;
+        const bool newStep = !m_shown || !m_shown->phase || !latest.phase ||
+                             m_shown->phase->step != latest.phase->step;
+        if (!newStep && m_clock.now() - m_shownAt < m_interval) return std::nullopt;
+        return shown(std::move(latest));
+    }
+    // The reading to show now if it differs from the one shown, due or not.
+    [[nodiscard]] std::optional<ProgressReading> flush() {
+        ProgressReading latest = m_counter.read();
+        if (m_shown && latest == *m_shown) return std::nullopt;
+        return shown(std::move(latest));
+    }
+    [[nodiscard]] std::chrono::milliseconds interval() const { return m_interval; }
+
+  private:
+    ProgressReading shown(ProgressReading reading) {
+        m_shown = reading;
+        m_shownAt = m_clock.now();
+        return reading;
+    }
+
+    const ProgressCounter& m_counter;
+    const Clock& m_clock;
+    std::chrono::milliseconds m_interval;
+    std::optional<ProgressReading> m_shown;
+    Clock::time_point m_shownAt{};
 };
 
 class NoProgress final : public DownloadProgress {

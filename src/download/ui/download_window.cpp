@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,15 +29,18 @@ namespace appgen {
 
 namespace {
 
-// Shown while the image is sent. The transfer calls it from its own thread; every change of
-// the window is passed to the window's thread.
+// Shown while the image is sent. The transfer calls it from its own thread and only writes
+// the counter, which the window reads a few times a second: a repaint (and a new layout of
+// "block n of 120") for every block cost many times what the transfer does. A new step (the
+// cradle, the handshake, the blocks) is passed to the window's thread to show at once.
 class ProgressWindow final : public QDialog, public DownloadProgress {
   public:
     // Not a child of the owner: the owner is disabled while the port is in use, and a child
     // window would be disabled with it, Cancel and Escape included. It stays the owner's
     // dialog for the window manager, and opens over it.
     ProgressWindow(QWidget* owner, const LanguageState& language)
-        : m_owner(owner ? owner->window() : nullptr), m_language(language) {
+        : m_owner(owner ? owner->window() : nullptr), m_language(language),
+          m_pace(m_counter, m_clock, UpdatesPerSecond) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
         setWindowFlag(Qt::WindowCloseButtonHint, false);
         auto* text = new QLabel;
@@ -62,19 +64,19 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
         layout->addWidget(cancel, 0, Qt::AlignRight);
         applyLabels(this, ProgressWindowLabels, language);
         connect(cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
-        m_updateTimer.setSingleShot(true);
-        connect(&m_updateTimer, &QTimer::timeout, this, &ProgressWindow::showLatest);
+        // Never early, so that no look at the counter falls short of the pace's interval.
+        m_look.setTimerType(Qt::PreciseTimer);
+        m_look.setInterval(LookIntervalMs);
+        connect(&m_look, &QTimer::timeout, this, [this] { showReading(m_pace.take()); });
     }
 
     void open() override {
         m_cancelled = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            m_shown.percent = 0;
-        }
+        m_counter.setPercent(0);
         QMetaObject::invokeMethod(this, [this] {
             m_spokenStep.reset();
-            showLatest();
+            m_pace.restart();
+            showReading(m_pace.take());
             if (m_owner && !isVisible()) {
                 winId();
                 windowHandle()->setTransientParent(m_owner->windowHandle());
@@ -83,28 +85,18 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
             }
             show();
             raise();
+            m_look.start();
         });
     }
-    // The latest phase and value wait for the window's next update, at most UpdatesPerSecond
-    // a second: a repaint for every block would cost many times what the transfer does.
-    // A new step (the cradle, the handshake, the blocks) shows at once; only the counting
-    // within a step waits.
     void showPhase(const DownloadPhase& phase) override {
-        const std::lock_guard lock(m_mutex);
-        m_shown.phase = phaseText(phase, m_language);
-        m_shown.step = phase.step;
-        if (phase.step != m_step) m_stepChanged = true;
-        m_step = phase.step;
-        askForUpdate();
+        if (m_counter.setPhase(phase))
+            QMetaObject::invokeMethod(this, [this] { showReading(m_pace.take()); });
     }
-    void setValue(int percent) override {
-        const std::lock_guard lock(m_mutex);
-        m_shown.percent = percent;
-        askForUpdate();
-    }
+    void setValue(int percent) override { m_counter.setPercent(percent); }
     void close() override {
         QMetaObject::invokeMethod(this, [this] {
-            showLatest(); // the last value and phase, before the window goes
+            m_look.stop();
+            showReading(m_pace.flush()); // the last value and phase, before the window goes
             hide();
         });
     }
@@ -114,49 +106,23 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     void reject() override { m_cancelled = true; } // Escape asks to stop, like Cancel
 
   private:
-    static constexpr int UpdatesPerSecond = 20;
+    // The pace allows a little more than the window's looks, so that a look a moment late
+    // does not find the one before too recent and wait for the next.
+    static constexpr int UpdatesPerSecond = 5;
+    static constexpr int LookIntervalMs = 250;
 
     static constexpr qint64 PhaseSpeechIntervalMs = 10000;
 
-    struct Shown {
-        std::string phase;
-        std::optional<DownloadPhase::Step> step;
-        int percent = 0;
-    };
-
-    // With m_mutex held, from the transfer's thread.
-    void askForUpdate() {
-        if (m_stepChanged) {
-            m_updateAsked = true;
-            QMetaObject::invokeMethod(this, [this] { showLatest(); });
-            return;
-        }
-        if (std::exchange(m_updateAsked, true)) return;
-        QMetaObject::invokeMethod(this, [this] {
-            const qint64 wait =
-                m_sinceUpdate.isValid() ? 1000 / UpdatesPerSecond - m_sinceUpdate.elapsed() : 0;
-            if (wait <= 0)
-                showLatest();
-            else if (!m_updateTimer.isActive())
-                m_updateTimer.start(int(wait));
-        });
-    }
     // On the window's thread.
-    void showLatest() {
-        m_updateTimer.stop();
-        Shown now;
-        {
-            const std::lock_guard lock(m_mutex);
-            now = m_shown;
-            m_updateAsked = false;
-            m_stepChanged = false;
-        }
-        if (now.percent != m_bar->value()) m_bar->setValue(now.percent);
-        if (const QString phase = fromBytes(now.phase); phase != m_phase->text()) {
+    void showReading(const std::optional<ProgressReading>& reading) {
+        if (!reading) return;
+        if (reading->percent != m_bar->value()) m_bar->setValue(reading->percent);
+        if (!reading->phase) return;
+        if (const QString phase = fromBytes(phaseText(*reading->phase, m_language));
+            phase != m_phase->text()) {
             m_phase->setText(phase);
-            if (now.step) speakPhase(*now.step, phase);
+            speakPhase(reading->phase->step, phase);
         }
-        m_sinceUpdate.start();
     }
     // A screen reader hears the phase when it begins, and a block's number now and then; the
     // first phase it reads with the window.
@@ -176,14 +142,11 @@ class ProgressWindow final : public QDialog, public DownloadProgress {
     QLabel* m_phase;
     QProgressBar* m_bar;
     std::atomic<bool> m_cancelled{false};
-    std::mutex m_mutex; // guards m_shown, m_updateAsked, m_step and m_stepChanged
-    Shown m_shown;
-    bool m_updateAsked = false;
-    std::optional<DownloadPhase::Step> m_step; // of the last phase asked for
-    bool m_stepChanged = false;
-    QTimer m_updateTimer;
-    QElapsedTimer m_sinceUpdate;
-    std::optional<DownloadPhase::Step> m_spokenStep; // on the window's thread
+    ProgressCounter m_counter; // written by the transfer, read by the window
+    SystemClock m_clock;
+    ProgressPace m_pace; // on the window's thread, as everything below
+    QTimer m_look;
+    std::optional<DownloadPhase::Step> m_spokenStep;
     QElapsedTimer m_sinceSpoken;
 };
 

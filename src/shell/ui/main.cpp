@@ -11,6 +11,7 @@
 
 #include "shell/shell_texts.h"
 #include "shell/ui/main_window.h"
+#include "simulator/ui/artwork_cache.h"
 #include "version.h"
 
 // The About box shows the version that --version prints: a new version changes both.
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
         }
         file = std::filesystem::path(arg.toLocal8Bit().toStdString());
     }
+
+    // The terminal's picture is read back from the last start's drawing.
+    appgen::ArtworkCache::setShared(
+        {appgen::ArtworkCache::userFolder(), std::string(appgen::ProgramVersion)});
 
     const auto programDirectory = QCoreApplication::applicationDirPath().toStdString();
     const auto configBase =

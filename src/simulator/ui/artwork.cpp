@@ -28,8 +28,7 @@ constexpr QRgb AlphaBlue = 0xFF1D5CB4;
 constexpr QRgb AccentRed = 0xFFC0281E;
 
 QPixmap makePixmap(QSize logical, qreal dpr) {
-    QPixmap pixmap(
-        QSize(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr))));
+    QPixmap pixmap(artworkPixelSize(logical, dpr));
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     return pixmap;
@@ -401,21 +400,26 @@ void drawAlphaLetter(QPainter& p) {
 
 } // namespace
 
-SimulatorArtwork::SimulatorArtwork(qreal devicePixelRatio) : m_devicePixelRatio(devicePixelRatio) {
+SimulatorArtwork::SimulatorArtwork(qreal devicePixelRatio, const ArtworkCache& cache)
+    : m_devicePixelRatio(devicePixelRatio) {
     const qreal dpr = devicePixelRatio;
 
-    m_bareBody = makePixmap(TerminalSize, dpr);
-    {
-        QPainter p(&m_bareBody);
-        drawBareBody(p);
+    m_fromCache = cache.load(dpr, m_bareBody, m_images[0]);
+    if (!m_fromCache) {
+        m_bareBody = makePixmap(TerminalSize, dpr);
+        {
+            QPainter p(&m_bareBody);
+            drawBareBody(p);
+        }
+        QPixmap body = m_bareBody;
+        {
+            QPainter p(&body);
+            for (const KeyInfo& key : Keys)
+                p.drawPixmap(key.imageX, key.imageY, this->key(key.code, false));
+        }
+        m_images[0] = body;
+        cache.store(dpr, m_bareBody, m_images[0]);
     }
-    QPixmap body = m_bareBody;
-    {
-        QPainter p(&body);
-        for (const KeyInfo& key : Keys)
-            p.drawPixmap(key.imageX, key.imageY, this->key(key.code, false));
-    }
-    m_images[0] = body;
 
     auto filled = [dpr](QSize size, QRgb colour) {
         QPixmap image = makePixmap(size, dpr);

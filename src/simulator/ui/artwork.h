@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include <QColor>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <QRegion>
 
 #include "simulator/keypad.h"
+#include "simulator/ui/artwork_cache.h"
 
 namespace appgen {
 
@@ -21,14 +23,24 @@ inline constexpr QRgb LcdDarkColour = 0xFF1E2A16;
     return {key.imageX, key.imageY, key.imageWidth, key.imageHeight};
 }
 
+// The pixels of an image of `logical` size at a device pixel ratio.
+[[nodiscard]] inline QSize artworkPixelSize(QSize logical, qreal devicePixelRatio) {
+    return {int(std::ceil(logical.width() * devicePixelRatio)),
+            int(std::ceil(logical.height() * devicePixelRatio))};
+}
+
 class SimulatorArtwork {
   public:
     // The body, 20 keys released, 20 pressed and five LCD glyphs.
     static constexpr std::size_t ImageCount = 46;
 
-    explicit SimulatorArtwork(qreal devicePixelRatio);
+    // The body comes from `cache` when it holds it, else it is drawn and kept there.
+    explicit SimulatorArtwork(qreal devicePixelRatio,
+                              const ArtworkCache& cache = ArtworkCache::shared());
 
     [[nodiscard]] qreal devicePixelRatio() const { return m_devicePixelRatio; }
+    // Whether the body was read from the cache rather than drawn.
+    [[nodiscard]] bool fromCache() const { return m_fromCache; }
 
     // The whole picture with every key released; outside the rounded body it is transparent.
     [[nodiscard]] const QPixmap& body() const { return m_images[0]; }
@@ -46,6 +58,7 @@ class SimulatorArtwork {
 
   private:
     qreal m_devicePixelRatio;
+    bool m_fromCache = false;
     QPixmap m_bareBody; // the body without its keys, behind every key's image
     mutable std::array<QPixmap, ImageCount> m_images;
 };
