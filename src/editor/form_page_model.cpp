@@ -86,11 +86,11 @@ void normaliseForms(std::span<FormRecord> forms) {
 }
 
 FormPageModel::FormPageModel(const ApplicationTemplate& tmpl, StringLoader& strings)
-    : m_strings(strings) {
+    : m_strings(&strings) {
     std::copy(std::begin(tmpl.forms), std::end(tmpl.forms), m_copy.forms.begin());
     std::copy(std::begin(tmpl.passDown), std::end(tmpl.passDown), m_copy.links.begin());
 
-    const auto label = [&](StringId id) { return std::string(m_strings.loadString(id, 3)); };
+    const auto label = [&](StringId id) { return std::string(m_strings->loadString(id, 3)); };
     const std::string form = label(StringId::Form);
     for (int f = 1; f <= FormCount; ++f)
         m_formItems.push_back(form + std::to_string(f));
@@ -252,7 +252,7 @@ void FormPageModel::chooseEscTarget(int target) {
 }
 
 bool FormPageModel::chooseNextTarget(int target, Dialogs& dialogs) {
-    return appgen::chooseNextTarget(m_copy, m_state, target, dialogs, m_strings);
+    return appgen::chooseNextTarget(m_copy, m_state, target, dialogs, *m_strings);
 }
 
 void FormPageModel::chooseLookupFile(int index) {
@@ -264,7 +264,7 @@ void FormPageModel::chooseLookupFile(int index) {
 }
 
 bool FormPageModel::chooseRecordAction(int index, Dialogs& dialogs) {
-    return appgen::chooseRecordAction(m_copy, m_state, index, dialogs, m_strings);
+    return appgen::chooseRecordAction(m_copy, m_state, index, dialogs, *m_strings);
 }
 
 void FormPageModel::chooseNoMatchAction(int index) {
@@ -325,7 +325,7 @@ std::string FormPageModel::editLength(int line, std::string_view text, bool maxi
 }
 
 bool FormPageModel::pressReset(Dialogs& dialogs) {
-    const std::string question(m_strings.loadString(StringId::ResetFormsQuestion, 2));
+    const std::string question(m_strings->loadString(StringId::ResetFormsQuestion, 2));
     if (dialogs.message(FormPageCaption, question, MessageIcon::Question,
                         MessageButtons::OkCancel) != Answer::Ok)
         return false;
@@ -351,7 +351,7 @@ FormPageCommit FormPageModel::commitFormPage(ApplicationTemplate& tmpl) const {
     // maximum to 50); other changes of the rules (the cleared properties of a nil or prompt
     // line) concern values the page does not offer.
     FormPageCommit done;
-    const LanguageState& language = m_strings.language();
+    const LanguageState& language = m_strings->language();
     for (std::size_t f = 0; f < FormCount; ++f) {
         const FormRecord& typed = m_copy.forms[f];
         const FormRecord& stored = tmpl.forms[f];

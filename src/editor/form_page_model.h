@@ -146,7 +146,7 @@ class FormPageModel {
     [[nodiscard]] const FormRecord& currentFormRecord() const;
 
   private:
-    StringLoader& m_strings;
+    StringLoader* m_strings; // a pointer, so that undo can assign a whole model
     FormWorkingCopy m_copy;
     PassDownState m_state;
     int m_selectedLine = 0;

@@ -20,9 +20,12 @@ class FormPage : public EditorPage {
             m_builder.setAction(FormFirstMoreButton + line, [this, line] {
                 LinePropertiesDialog dialog(m_model.pressMore(line), m_context.language, this);
                 dialog.exec();
+                m_recorded.recordAction(FormFirstMoreButton + line);
             });
         m_builder.build(FormPageDescription);
     }
+
+    [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
 
     void commit() override {
         const FormPageCommit done = m_model.commitFormPage(m_context.tmpl);
@@ -42,7 +45,15 @@ class FormPage : public EditorPage {
     EditorContext& m_context;
     FormPageModel m_model;
     FormPageControls m_controls{m_model, m_context.dialogs};
-    PageBuilder m_builder{this, m_controls, m_context.language, m_context.dialogs};
+    const int m_part = joinHistory(
+        m_context, m_model,
+        [](const FormPageModel& model, ApplicationTemplate& tmpl) {
+            (void)model.commitFormPage(tmpl);
+        },
+        [this] { m_builder.refresh(); });
+    RecordedControls m_recorded{m_controls, m_context.history, m_part,
+                                [this](int id) { return m_builder.controlName(id); }};
+    PageBuilder m_builder{this, m_recorded, m_context.language, m_context.dialogs};
 };
 
 } // namespace
