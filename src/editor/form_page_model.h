@@ -48,6 +48,14 @@ void resetForms(FormWorkingCopy& copy);
 // (what does not fit in the first row's W - prompt columns) and its Auto ENTER.
 void normaliseForms(std::span<FormRecord> forms);
 
+// The lines of a form as the user rearranges them, each line with all its properties. A line
+// inserted or left by a deletion is a nil line with the defaults; insert refuses (false) when
+// the form's last line is in use, which would be lost.
+bool insertFormLine(FormRecord& form, int line);
+void deleteFormLine(FormRecord& form, int line);
+// Moves line `from` to `to`, the lines between moving one place towards `from`.
+void moveFormLine(FormRecord& form, int from, int to);
+
 struct FormLineView {
     int dataType = -1; // selection; -1 for a code the list does not have
     std::string prompt;
@@ -124,6 +132,14 @@ class FormPageModel {
     std::string editPrompt(int line, std::string_view text);
     std::string editMinLength(int line, std::string_view text);
     std::string editMaxLength(int line, std::string_view text);
+
+    // The current form's lines rearranged (see insertFormLine); the edits show the lines
+    // where they now are. False when nothing changed.
+    bool insertLine(int line);
+    bool deleteLine(int line);
+    bool moveLine(int line, int by);
+    // Form `to` becomes a copy of the current one; its pass-down link stays its own.
+    bool copyFormTo(int to);
 
     // Asks first; returns true when the forms were reset.
     bool pressReset(Dialogs& dialogs);
