@@ -207,6 +207,12 @@ inline constexpr int FormFirstMoreButton = 201;
 // Texts of the page that are no control's: what OK corrected.
 inline constexpr int FormCorrectionsText = 1001;
 inline constexpr int FormMinCorrectedText = 1002;
+// The page's commands on its lines and forms (its context menu and shortcuts).
+inline constexpr int FormInsertLineText = 1003;
+inline constexpr int FormDeleteLineText = 1004;
+inline constexpr int FormMoveUpText = 1005;
+inline constexpr int FormMoveDownText = 1006;
+inline constexpr int FormCopyToText = 1007;
 
 // Control 0 is the tab title.
 inline constexpr auto FormPageLabels = std::to_array<PackLabel>({
@@ -236,6 +242,11 @@ inline constexpr auto FormPageLabels = std::to_array<PackLabel>({
     {FormResetButton, 811, "Reset"},
     {FormCorrectionsText, 2054, "OK corrected these values:"},
     {FormMinCorrectedText, 2055, "Form %1, line %2: Min length %3 became %4, the Max length."},
+    {FormInsertLineText, 2085, "Insert line"},
+    {FormDeleteLineText, 2086, "Delete line"},
+    {FormMoveUpText, 2087, "Move line up"},
+    {FormMoveDownText, 2088, "Move line down"},
+    {FormCopyToText, 2089, "Copy form to %1"},
 });
 
 } // namespace appgen

@@ -22,6 +22,7 @@
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor_fixture.h"
 #include "support/same_bytes.h"
+#include "template/defaults.h"
 
 namespace appgen {
 
@@ -56,6 +57,14 @@ Keys space(int id) {
     };
 }
 
+Keys lineKey(int line, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    return [=](QWidget* page) {
+        auto* list = control<QComboBox>(page, FormFirstDataTypeList + line);
+        list->setFocus();
+        QTest::keyClick(list, key, modifiers);
+    };
+}
+
 struct Edit {
     const char* what;
     EditorTab tab;
@@ -80,6 +89,12 @@ const std::vector<Edit>& edits() {
              type(FormFirstPromptEdit, "AB")(page);
          },
          2},
+        {"form line inserted", EditorTab::Form,
+         lineKey(0, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier), 1},
+        {"form line deleted", EditorTab::Form,
+         lineKey(0, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier), 1},
+        {"form line moved", EditorTab::Form,
+         lineKey(0, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier), 1},
         {"menu font", EditorTab::Menu, down(MenuFontList), 1},
         {"lookup field count", EditorTab::Lookup, down(LookupFieldCountList), 1},
         {"barcode check box", EditorTab::Barcode, space(Code39Check), 1},
@@ -154,6 +169,32 @@ class EditorUndoUiTest : public QObject {
             std::vector<Key> beyond = repeated(Key::Undo, edit.steps + 2);
             QVERIFY2(test::sameBytes(afterSheet(&edit, beyond), untouched), edit.what);
         }
+    }
+
+    // The keys rearrange the lines as the model's functions do, every property with its line.
+    void line_keys_rearrange_the_form_as_the_model_does() {
+        ApplicationTemplate start;
+        {
+            Fixture f;
+            prepare(f.tmpl);
+            start = f.tmpl;
+        }
+        const auto expected = [&start](auto change) {
+            Fixture f;
+            f.tmpl = start;
+            change(f.tmpl.forms[0]);
+            applyFormRules(f.tmpl.forms);
+            normaliseForms(f.tmpl.forms);
+            return f.tmpl;
+        };
+        const Edit inserted{"", EditorTab::Form,
+                            lineKey(0, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier), 1};
+        QVERIFY(test::sameBytes(afterSheet(&inserted, {}),
+                                expected([](FormRecord& form) { insertFormLine(form, 0); })));
+        const Edit moved{"", EditorTab::Form,
+                         lineKey(0, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier), 1};
+        QVERIFY(test::sameBytes(afterSheet(&moved, {}),
+                                expected([](FormRecord& form) { moveFormLine(form, 0, 1); })));
     }
 
     void undo_shows_the_page_and_control_of_the_change() {
