@@ -20,7 +20,7 @@ int indexOrNone(unsigned value, std::size_t count) {
 
 BarcodePageModel::BarcodePageModel(const ApplicationTemplate& tmpl, StringLoader& strings,
                                    const LanguageState& language)
-    : m_language(language) {
+    : m_language(&language) {
     for (const StringId id : ScanModeLabels)
         m_scanModes.emplace_back(strings.loadString(id, 3));
     for (const StringId id : ReadRedundancyLabels)
@@ -40,8 +40,9 @@ BarcodePageModel::View BarcodePageModel::view() const {
     View v{m_scanModes, m_scanMode, m_redundancies, m_redundancy, m_timeout, {}};
     for (std::size_t i = 0; i < BarcodePageChecks.size(); ++i) {
         const int control = BarcodePageChecks[i].control;
-        v.checks.push_back(
-            {control, std::string(labelText(BarcodePageLabels, control, m_language)), m_checks[i]});
+        v.checks.push_back({control,
+                            std::string(labelText(BarcodePageLabels, control, *m_language)),
+                            m_checks[i]});
     }
     return v;
 }

@@ -197,7 +197,7 @@ class BarcodePageModel {
   private:
     void show(const BarcodeSettings& settings);
 
-    const LanguageState& m_language;
+    const LanguageState* m_language; // a pointer, so that undo can assign a whole model
     std::vector<std::string> m_scanModes;
     std::vector<std::string> m_redundancies;
     int m_scanMode = -1;

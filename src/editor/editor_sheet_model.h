@@ -41,10 +41,19 @@ inline constexpr std::array<PackLabel, 2> EditorSheetLabels{{
     {CaptionTitleControl, 2, "Application Generator"},
     {CaptionNoFileControl, 3, "New file"},
 }};
-// Texts every page shares: the limit of a text field, as its tooltip tells it.
+// Texts every page shares: the limit of a text field, as its tooltip tells it; what undo and
+// redo did, with the step's name for %1.
 inline constexpr int CharacterLimitText = 1;
-inline constexpr std::array<PackLabel, 1> EditorTexts{{
+inline constexpr int UndoneText = 2;
+inline constexpr int RedoneText = 3;
+inline constexpr int NothingToUndoText = 4;
+inline constexpr int NothingToRedoText = 5;
+inline constexpr std::array<PackLabel, 5> EditorTexts{{
     {CharacterLimitText, 2053, "%1 characters"},
+    {UndoneText, 2080, "Undo: %1"},
+    {RedoneText, 2081, "Redo: %1"},
+    {NothingToUndoText, 2082, "Nothing to undo"},
+    {NothingToRedoText, 2083, "Nothing to redo"},
 }};
 
 } // namespace appgen

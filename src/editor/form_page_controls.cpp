@@ -182,7 +182,9 @@ constexpr Group Groups[] = {
      .controls = Lines},
 };
 
-constexpr int OtherTexts[] = {FormCorrectionsText, FormMinCorrectedText};
+constexpr int OtherTexts[] = {FormCorrectionsText, FormMinCorrectedText, FormInsertLineText,
+                              FormDeleteLineText,  FormMoveUpText,       FormMoveDownText,
+                              FormCopyToText};
 
 // A line control: the first id of its column, and its line (0 to 7).
 struct LineControl {

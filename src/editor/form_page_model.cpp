@@ -36,6 +36,40 @@ bool takesSignedLinks(LineDataType t) {
     return t == LineDataType::AutoPlusMinus || t == LineDataType::Integer;
 }
 
+// Calls fn on each per-line field of a and the same field of b.
+template <class Fn>
+void eachLineField(FormRecord& a, FormRecord& b, Fn fn) {
+    fn(a.lookupLink, b.lookupLink);
+    fn(a.dataType, b.dataType);
+    fn(a.prompt, b.prompt);
+    fn(a.inputSource, b.inputSource);
+    fn(a.minLength, b.minLength);
+    fn(a.maxLength, b.maxLength);
+    fn(a.hasInitialValue, b.hasInitialValue);
+    fn(a.initialValue, b.initialValue);
+    fn(a.hasPrefix, b.hasPrefix);
+    fn(a.prefixCodes, b.prefixCodes);
+    fn(a.hasSuffix, b.hasSuffix);
+    fn(a.suffixCodes, b.suffixCodes);
+    fn(a.readPartial, b.readPartial);
+    fn(a.partialStart, b.partialStart);
+    fn(a.partialLength, b.partialLength);
+    fn(a.checkLeadCode, b.checkLeadCode);
+    fn(a.leadCode, b.leadCode);
+    fn(a.autoEnter, b.autoEnter);
+}
+
+void swapLines(FormRecord& f, int x, int y) {
+    eachLineField(f, f, [x, y](auto& field, auto&) { std::swap(field[x], field[y]); });
+}
+
+// Line `line` as a new form's line.
+void blankLine(FormRecord& f, int line) {
+    FormRecord blank{};
+    resetForm(blank, 0);
+    eachLineField(f, blank, [line](auto& to, auto& from) { to[line] = from[line]; });
+}
+
 } // namespace
 
 LineEnables lineEnables(LineDataType type, bool formHasLookupFile) {
@@ -85,12 +119,33 @@ void normaliseForms(std::span<FormRecord> forms) {
     }
 }
 
+bool insertFormLine(FormRecord& form, int line) {
+    if (!validLine(line) || form.dataType[LinesPerForm - 1] != LineDataType::Nil) return false;
+    moveFormLine(form, LinesPerForm - 1, line);
+    blankLine(form, line);
+    return true;
+}
+
+void deleteFormLine(FormRecord& form, int line) {
+    if (!validLine(line)) return;
+    moveFormLine(form, line, LinesPerForm - 1);
+    blankLine(form, LinesPerForm - 1);
+}
+
+void moveFormLine(FormRecord& form, int from, int to) {
+    if (!validLine(from) || !validLine(to)) return;
+    for (; from < to; ++from)
+        swapLines(form, from, from + 1);
+    for (; from > to; --from)
+        swapLines(form, from, from - 1);
+}
+
 FormPageModel::FormPageModel(const ApplicationTemplate& tmpl, StringLoader& strings)
-    : m_strings(strings) {
+    : m_strings(&strings) {
     std::copy(std::begin(tmpl.forms), std::end(tmpl.forms), m_copy.forms.begin());
     std::copy(std::begin(tmpl.passDown), std::end(tmpl.passDown), m_copy.links.begin());
 
-    const auto label = [&](StringId id) { return std::string(m_strings.loadString(id, 3)); };
+    const auto label = [&](StringId id) { return std::string(m_strings->loadString(id, 3)); };
     const std::string form = label(StringId::Form);
     for (int f = 1; f <= FormCount; ++f)
         m_formItems.push_back(form + std::to_string(f));
@@ -252,7 +307,7 @@ void FormPageModel::chooseEscTarget(int target) {
 }
 
 bool FormPageModel::chooseNextTarget(int target, Dialogs& dialogs) {
-    return appgen::chooseNextTarget(m_copy, m_state, target, dialogs, m_strings);
+    return appgen::chooseNextTarget(m_copy, m_state, target, dialogs, *m_strings);
 }
 
 void FormPageModel::chooseLookupFile(int index) {
@@ -264,7 +319,7 @@ void FormPageModel::chooseLookupFile(int index) {
 }
 
 bool FormPageModel::chooseRecordAction(int index, Dialogs& dialogs) {
-    return appgen::chooseRecordAction(m_copy, m_state, index, dialogs, m_strings);
+    return appgen::chooseRecordAction(m_copy, m_state, index, dialogs, *m_strings);
 }
 
 void FormPageModel::chooseNoMatchAction(int index) {
@@ -324,8 +379,37 @@ std::string FormPageModel::editLength(int line, std::string_view text, bool maxi
     return shown;
 }
 
+bool FormPageModel::insertLine(int line) {
+    if (!insertFormLine(currentFormRecord(), line)) return false;
+    m_selectedLine = line;
+    putLines();
+    return true;
+}
+
+bool FormPageModel::deleteLine(int line) {
+    if (!validLine(line)) return false;
+    deleteFormLine(currentFormRecord(), line);
+    putLines();
+    return true;
+}
+
+bool FormPageModel::moveLine(int line, int by) {
+    const int to = line + by;
+    if (!validLine(line) || !validLine(to) || by == 0) return false;
+    moveFormLine(currentFormRecord(), line, to);
+    m_selectedLine = to;
+    putLines();
+    return true;
+}
+
+bool FormPageModel::copyFormTo(int to) {
+    if (to < 0 || to >= FormCount || to == m_state.currentForm) return false;
+    m_copy.forms[at(to)] = currentFormRecord();
+    return true;
+}
+
 bool FormPageModel::pressReset(Dialogs& dialogs) {
-    const std::string question(m_strings.loadString(StringId::ResetFormsQuestion, 2));
+    const std::string question(m_strings->loadString(StringId::ResetFormsQuestion, 2));
     if (dialogs.message(FormPageCaption, question, MessageIcon::Question,
                         MessageButtons::OkCancel) != Answer::Ok)
         return false;
@@ -351,7 +435,7 @@ FormPageCommit FormPageModel::commitFormPage(ApplicationTemplate& tmpl) const {
     // maximum to 50); other changes of the rules (the cleared properties of a nil or prompt
     // line) concern values the page does not offer.
     FormPageCommit done;
-    const LanguageState& language = m_strings.language();
+    const LanguageState& language = m_strings->language();
     for (std::size_t f = 0; f < FormCount; ++f) {
         const FormRecord& typed = m_copy.forms[f];
         const FormRecord& stored = tmpl.forms[f];

@@ -48,6 +48,14 @@ void resetForms(FormWorkingCopy& copy);
 // (what does not fit in the first row's W - prompt columns) and its Auto ENTER.
 void normaliseForms(std::span<FormRecord> forms);
 
+// The lines of a form as the user rearranges them, each line with all its properties. A line
+// inserted or left by a deletion is a nil line with the defaults; insert refuses (false) when
+// the form's last line is in use, which would be lost.
+bool insertFormLine(FormRecord& form, int line);
+void deleteFormLine(FormRecord& form, int line);
+// Moves line `from` to `to`, the lines between moving one place towards `from`.
+void moveFormLine(FormRecord& form, int from, int to);
+
 struct FormLineView {
     int dataType = -1; // selection; -1 for a code the list does not have
     std::string prompt;
@@ -125,6 +133,14 @@ class FormPageModel {
     std::string editMinLength(int line, std::string_view text);
     std::string editMaxLength(int line, std::string_view text);
 
+    // The current form's lines rearranged (see insertFormLine); the edits show the lines
+    // where they now are. False when nothing changed.
+    bool insertLine(int line);
+    bool deleteLine(int line);
+    bool moveLine(int line, int by);
+    // Form `to` becomes a copy of the current one; its pass-down link stays its own.
+    bool copyFormTo(int to);
+
     // Asks first; returns true when the forms were reset.
     bool pressReset(Dialogs& dialogs);
     // Selects the line and opens the line properties dialog on the working copy of the form.
@@ -146,7 +162,7 @@ class FormPageModel {
     [[nodiscard]] const FormRecord& currentFormRecord() const;
 
   private:
-    StringLoader& m_strings;
+    StringLoader* m_strings; // a pointer, so that undo can assign a whole model
     FormWorkingCopy m_copy;
     PassDownState m_state;
     int m_selectedLine = 0;
@@ -191,6 +207,12 @@ inline constexpr int FormFirstMoreButton = 201;
 // Texts of the page that are no control's: what OK corrected.
 inline constexpr int FormCorrectionsText = 1001;
 inline constexpr int FormMinCorrectedText = 1002;
+// The page's commands on its lines and forms (its context menu and shortcuts).
+inline constexpr int FormInsertLineText = 1003;
+inline constexpr int FormDeleteLineText = 1004;
+inline constexpr int FormMoveUpText = 1005;
+inline constexpr int FormMoveDownText = 1006;
+inline constexpr int FormCopyToText = 1007;
 
 // Control 0 is the tab title.
 inline constexpr auto FormPageLabels = std::to_array<PackLabel>({
@@ -220,6 +242,11 @@ inline constexpr auto FormPageLabels = std::to_array<PackLabel>({
     {FormResetButton, 811, "Reset"},
     {FormCorrectionsText, 2054, "OK corrected these values:"},
     {FormMinCorrectedText, 2055, "Form %1, line %2: Min length %3 became %4, the Max length."},
+    {FormInsertLineText, 2085, "Insert line"},
+    {FormDeleteLineText, 2086, "Delete line"},
+    {FormMoveUpText, 2087, "Move line up"},
+    {FormMoveDownText, 2088, "Move line down"},
+    {FormCopyToText, 2089, "Copy form to %1"},
 });
 
 } // namespace appgen

@@ -34,12 +34,12 @@ int keyLengthCodes(int keyLengthIndex) {
 } // namespace
 
 SettingsPageModel::SettingsPageModel(const ApplicationTemplate& tmpl, const LanguageState& language)
-    : m_language(language) {
+    : m_language(&language) {
     show(tmpl);
 }
 
 std::string SettingsPageModel::label(int control) const {
-    return std::string(labelText(SettingsPageLabels, control, m_language));
+    return std::string(labelText(SettingsPageLabels, control, *m_language));
 }
 
 void SettingsPageModel::show(const ApplicationTemplate& tmpl) {

@@ -204,7 +204,7 @@ class SettingsPageModel {
     [[nodiscard]] std::string label(int control) const;
     [[nodiscard]] Address address(int control, std::size_t slot, bool enabled) const;
 
-    const LanguageState& m_language;
+    const LanguageState* m_language; // a pointer, so that undo can assign a whole model
     std::array<WepKey, 4> m_keyDrafts{};
     std::array<std::uint8_t, 64> m_passphraseDraft{};
     int m_interface = -1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Session {
     std::string currentFile;
     FileOnDisk currentFileOnDisk; // what currentFile held when it was read or saved here
     bool modified = false;
+    // The template as it was before the editor sheet was last opened, while that sheet's
+    // changes can be taken back by Undo Edit; nothing when the sheet changed nothing.
+    std::optional<ApplicationTemplate> beforeEdit;
 
     // Where language packs are looked for: the program directory, the installed data folder
     // (share/appgen/languages under the install prefix), then the configuration directory.

@@ -1,5 +1,6 @@
 #include "shell/shell_commands.h"
 
+#include <cstring>
 #include <string>
 
 #include "base/file_io.h"
@@ -135,6 +136,13 @@ void Shell::resetAll() {
     resetNewTemplate(m_session.tmpl, m_session.defaults);
 }
 
+void Shell::editTemplate() {
+    m_session.beforeEdit = m_session.tmpl;
+    m_host.openEditorSheet();
+    if (std::memcmp(&*m_session.beforeEdit, &m_session.tmpl, sizeof m_session.tmpl) == 0)
+        m_session.beforeEdit.reset();
+}
+
 void Shell::run(int command) {
     auto f = files();
     switch (command) {
@@ -144,7 +152,7 @@ void Shell::run(int command) {
         m_session.currentFileOnDisk = {};
         m_session.modified = false;
         resetAll();
-        m_host.openEditorSheet();
+        editTemplate();
         m_host.restartSimulator();
         return;
     case CmdOpen:
@@ -153,7 +161,7 @@ void Shell::run(int command) {
         m_host.applyAlwaysOnTop();
         if (!openTemplate(f)) return; // cancelled or not read: the work stays as it was
         m_session.modified = false;
-        m_host.openEditorSheet();
+        editTemplate();
         m_host.restartSimulator();
         return;
     case CmdSave:
@@ -163,7 +171,14 @@ void Shell::run(int command) {
         if (saveTemplateAs(f)) m_session.modified = false;
         return;
     case CmdEdit:
-        m_host.openEditorSheet();
+        editTemplate();
+        m_host.restartSimulator();
+        return;
+    case CmdUndoEdit:
+        if (!m_session.beforeEdit) return;
+        m_session.tmpl = *m_session.beforeEdit;
+        m_session.beforeEdit.reset();
+        m_session.modified = true;
         m_host.restartSimulator();
         return;
     case CmdPreferences:

@@ -50,6 +50,10 @@ class Shell {
                const std::filesystem::path& userConfigBase,
                const std::optional<std::filesystem::path>& file = std::nullopt);
 
+    // Opens the editor sheet, keeping the template as it was for Undo Edit when the sheet
+    // changes it.
+    void editTemplate();
+
     // Runs a menu command; unknown ids are ignored.
     void run(int command);
 

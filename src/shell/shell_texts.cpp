@@ -19,7 +19,8 @@ std::string fillPlaceholders(std::string_view pattern, std::span<const std::stri
     return text;
 }
 
-std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageState& language) {
+std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageState& language,
+                                     bool undoEdit) {
     const auto item = [&](int command) {
         return MenuItem{command, std::string(labelText(PopupMenuLabels, command, language))};
     };
@@ -37,6 +38,11 @@ std::vector<MenuItem> popupMenuItems(const Preferences& prefs, const LanguageSta
                                 {},
                                 item(CmdAbout),
                                 item(CmdExit)};
+    if (undoEdit) {
+        const auto edit = std::find_if(items.begin(), items.end(),
+                                       [](const MenuItem& m) { return m.command == CmdEdit; });
+        items.insert(edit + 1, item(CmdUndoEdit));
+    }
     if (prefs.recentCount > 0) {
         std::vector<MenuItem> recent;
         for (int i = 0; i < prefs.recentCount && i < MaxRecentFiles; ++i)

@@ -114,6 +114,7 @@ enum Command : int {
     CmdSave = 1030,
     CmdSaveAs = 1040,
     CmdEdit = 2000,
+    CmdUndoEdit = 2010,
     CmdPreferences = 2100,
     CmdCheck = 3010,
     CmdDownload = 3020,
@@ -125,12 +126,13 @@ enum Command : int {
 };
 
 // Popup-menu items by command, with the pack id that relabels each.
-inline constexpr std::array<PackLabel, 11> PopupMenuLabels{{
+inline constexpr std::array<PackLabel, 12> PopupMenuLabels{{
     {CmdNew, 981, "&New\tCtrl+N"},
     {CmdOpen, 982, "&Open...\tCtrl+O"},
     {CmdSave, 983, "&Save\tCtrl+S"},
     {CmdSaveAs, 984, "Save &As..."},
     {CmdEdit, 985, "&Edit\tCtrl+E"},
+    {CmdUndoEdit, 2084, "&Undo Edit"},
     {CmdPreferences, 986, "&Preferences..."},
     {CmdDownload, 987, "&Download Application"},
     {CmdCheck, 2001, "Chec&k Design..."},
@@ -146,8 +148,9 @@ struct MenuItem {
 
 // The popup menu as it is built: the nine commands (relabelled by an active pack), the
 // design check and the web page, the separators, and the recent files inserted before About
-// followed by a separator.
-[[nodiscard]] std::vector<MenuItem> popupMenuItems(const Preferences& prefs,
-                                                   const LanguageState& language);
+// followed by a separator; Undo Edit after Edit while the last sheet's changes can be taken
+// back (`undoEdit`).
+[[nodiscard]] std::vector<MenuItem>
+popupMenuItems(const Preferences& prefs, const LanguageState& language, bool undoEdit = false);
 
 } // namespace appgen

@@ -19,18 +19,28 @@ class BarcodePage : public EditorPage {
         // The "more..." and "GS1 Formatting" buttons run a dialog of their own, which writes
         // the template at once; the page's own controls are unchanged by it.
         for (const ParameterDialogButton& b : ParameterDialogButtons)
-            m_builder.setAction(b.button, [this, dialog = b.dialog] {
+            m_builder.setAction(b.button, [this, button = b.button, dialog = b.dialog] {
                 openParameterDialog(dialog, m_context, this);
+                m_recorded.recordAction(button);
             });
         m_builder.build(BarcodePageDescription);
     }
     void commit() override { m_model.applyBarcodePage(m_context.tmpl); }
+    [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
 
   private:
     EditorContext& m_context;
     BarcodePageModel m_model;
     BarcodePageControls m_controls{m_model, m_context.tmpl};
-    PageBuilder m_builder{this, m_controls, m_context.language, m_context.dialogs};
+    const int m_part = joinHistory(
+        m_context, m_model,
+        [](const BarcodePageModel& model, ApplicationTemplate& tmpl) {
+            model.applyBarcodePage(tmpl);
+        },
+        [this] { m_builder.refresh(); });
+    RecordedControls m_recorded{m_controls, m_context.history, m_part,
+                                [this](int id) { return m_builder.controlName(id); }};
+    PageBuilder m_builder{this, m_recorded, m_context.language, m_context.dialogs};
 };
 
 } // namespace

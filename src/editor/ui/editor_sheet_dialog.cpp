@@ -7,13 +7,17 @@
 #include <QByteArray>
 #include <QDialogButtonBox>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "base/ui/accessible_names.h"
+#include "base/ui/announcer.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
@@ -105,7 +109,8 @@ QWidget* firstControl(QWidget* page) {
 } // namespace
 
 EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_tabs(new QTabWidget) {
+    : QDialog(parent), m_history(context.tmpl), m_context(context), m_tabs(new QTabWidget) {
+    m_context.history = &m_history;
     const QuietAccessibility quiet; // nothing of the sheet has been seen yet
     setWindowTitle(fromBytes(editorSheetCaption(context.currentFile, context.language)));
     setWindowIcon(appIcon());
@@ -137,8 +142,76 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    installUndoKeys();
     showTab(0); // the sheet always opens on the Form page
     resize(sizeHint().expandedTo(minimumSizeHint()));
+}
+
+EditorSheetDialog::~EditorSheetDialog() {
+    qApp->removeEventFilter(this);
+}
+
+// The sheet's undo keys win over an edit's own: one history for every change, typing
+// included, whichever control has the focus.
+void EditorSheetDialog::installUndoKeys() {
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    auto* redo = new QShortcut(this);
+    redo->setKeys(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(undo, &QShortcut::activated, this, &EditorSheetDialog::undo);
+    connect(redo, &QShortcut::activated, this, &EditorSheetDialog::redo);
+    qApp->installEventFilter(this);
+}
+
+bool EditorSheetDialog::eventFilter(QObject* watched, QEvent* event) {
+    // An edit claims Ctrl+Z and Ctrl+Y for itself; in the sheet they are the sheet's.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched) &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool undoKey =
+            (key->key() == Qt::Key_Z &&
+             (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) ||
+            (key->key() == Qt::Key_Y && mods == Qt::ControlModifier);
+        if (undoKey) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void EditorSheetDialog::undo() {
+    const std::optional<EditHistory::Place> place = m_history.undo();
+    if (!place) {
+        announce(this, fromBytes(labelText(EditorTexts, NothingToUndoText, m_context.language)));
+        return;
+    }
+    showPlace(*place);
+    const std::string name[] = {place->name};
+    announce(this, fromBytes(fillIn(labelText(EditorTexts, UndoneText, m_context.language), name)));
+}
+
+void EditorSheetDialog::redo() {
+    const std::optional<EditHistory::Place> place = m_history.redo();
+    if (!place) {
+        announce(this, fromBytes(labelText(EditorTexts, NothingToRedoText, m_context.language)));
+        return;
+    }
+    showPlace(*place);
+    const std::string name[] = {place->name};
+    announce(this, fromBytes(fillIn(labelText(EditorTexts, RedoneText, m_context.language), name)));
+}
+
+// The page of the step undone or redone comes to the front, its control in focus.
+void EditorSheetDialog::showPlace(const EditHistory::Place& place) {
+    if (place.part < 0 || place.part >= int(m_partTabs.size())) return;
+    const int tab = m_partTabs[std::size_t(place.part)];
+    m_tabs->setCurrentIndex(tab);
+    EditorPage* shown = m_pages[std::size_t(tab)];
+    if (QWidget* control = shown ? shown->control(place.control) : nullptr;
+        control && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 EditorPage* EditorSheetDialog::page(EditorTab tab) const {
@@ -153,6 +226,8 @@ void EditorSheetDialog::showTab(int index) {
         const QuietAccessibility quiet;
         EditorPage* created = Factories[std::size_t(index)].make(m_context, holder);
         m_pages[std::size_t(index)] = created;
+        while (int(m_partTabs.size()) < m_history.partCount())
+            m_partTabs.push_back(index);
         if (created) {
             holder->layout()->addWidget(created);
             created->show(); // now, so that its first control can take the focus

@@ -1,11 +1,14 @@
 // The editor sheet: six tabs, pages created when first shown, OK committing the created
 // pages in tab order (the Form page is always created and commits first), Cancel nothing.
+// Every change on its pages can be undone and redone until the sheet closes.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QDialog>
 
+#include "editor/edit_history.h"
 #include "editor/editor_sheet_model.h"
 #include "editor/ui/editor_page.h"
 
@@ -17,21 +20,32 @@ namespace appgen {
 class EditorSheetDialog : public QDialog {
   public:
     EditorSheetDialog(EditorContext& context, QWidget* parent);
+    ~EditorSheetDialog() override;
 
     // The page of a tab, or null when it has not been shown yet.
     [[nodiscard]] EditorPage* page(EditorTab tab) const;
     QTabWidget* tabs() const { return m_tabs; }
 
+    // Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y): takes back, or makes again, the last change on any
+    // page, shows its page and control and says what it was.
+    void undo();
+    void redo();
+
   protected:
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void showTab(int index);
     void focusFirstControl();
     void commitPages();
+    void installUndoKeys();
+    void showPlace(const EditHistory::Place& place);
 
-    EditorContext& m_context;
+    EditHistory m_history;
+    EditorContext m_context;     // the caller's, with the sheet's history
+    std::vector<int> m_partTabs; // each history part's tab
     QTabWidget* m_tabs;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -25,12 +25,21 @@ class LookupPage : public EditorPage {
         time->setMinimumWidth(width);
     }
     void commit() override { m_model.applyLookupPage(m_context.tmpl); }
+    [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
 
   private:
     EditorContext& m_context;
     LookupPageModel m_model;
     LookupPageControls m_controls{m_model, m_context.dialogs, m_context.strings};
-    PageBuilder m_builder{this, m_controls, m_context.language, m_context.dialogs};
+    const int m_part = joinHistory(
+        m_context, m_model,
+        [](const LookupPageModel& model, ApplicationTemplate& tmpl) {
+            model.applyLookupPage(tmpl);
+        },
+        [this] { m_builder.refresh(); });
+    RecordedControls m_recorded{m_controls, m_context.history, m_part,
+                                [this](int id) { return m_builder.controlName(id); }};
+    PageBuilder m_builder{this, m_recorded, m_context.language, m_context.dialogs};
 };
 
 } // namespace

@@ -16,12 +16,19 @@ class MenuPage : public EditorPage {
         m_builder.build(MenuPageDescription);
     }
     void commit() override { m_model.commitMenuPage(m_context.tmpl); }
+    [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
 
   private:
     EditorContext& m_context;
     MenuPageModel m_model;
     MenuPageControls m_controls{m_model};
-    PageBuilder m_builder{this, m_controls, m_context.language, m_context.dialogs};
+    const int m_part = joinHistory(
+        m_context, m_model,
+        [](const MenuPageModel& model, ApplicationTemplate& tmpl) { model.commitMenuPage(tmpl); },
+        [this] { m_builder.refresh(); });
+    RecordedControls m_recorded{m_controls, m_context.history, m_part,
+                                [this](int id) { return m_builder.controlName(id); }};
+    PageBuilder m_builder{this, m_recorded, m_context.language, m_context.dialogs};
 };
 
 } // namespace

@@ -488,6 +488,19 @@ QWidget* PageBuilder::widget(int id) const {
     return it == m_byId.end() ? nullptr : it->second;
 }
 
+std::string PageBuilder::controlName(int id) const {
+    const QWidget* w = widget(id);
+    if (!w) return {};
+    QString name = w->accessibleName();
+    if (name.isEmpty()) {
+        const auto placed = std::find_if(m_built.begin(), m_built.end(),
+                                         [id](const Built& b) { return b.placed.id == id; });
+        const QWidget* label = placed == m_built.end() ? nullptr : widget(placed->placed.label);
+        name = nameFromLabel(shownText(label ? label : w));
+    }
+    return toBytes(name);
+}
+
 void PageBuilder::refresh() {
     std::map<int, int> checkedRadio; // by group: the button checked, -1 none
     bool relabelled = false;         // a label the model sets changed its text

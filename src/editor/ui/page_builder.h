@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QWidget>
@@ -38,6 +39,8 @@ class PageBuilder {
     void place(int id, QWidget* widget) { m_custom[id] = widget; }
     // The widget built for control `id`, or nullptr.
     [[nodiscard]] QWidget* widget(int id) const;
+    // What a screen reader calls control `id` ("Line 3 Prompt", "Reset"), in toBytes form.
+    [[nodiscard]] std::string controlName(int id) const;
 
   private:
     struct Built {

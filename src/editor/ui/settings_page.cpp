@@ -18,12 +18,21 @@ class SettingsPage : public EditorPage {
         m_builder.build(SettingsPageDescription);
     }
     void commit() override { m_model.applySettingsPage(m_context.tmpl); }
+    [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
 
   private:
     EditorContext& m_context;
     SettingsPageModel m_model;
     SettingsPageControls m_controls{m_model, m_context.tmpl};
-    PageBuilder m_builder{this, m_controls, m_context.language, m_context.dialogs};
+    const int m_part = joinHistory(
+        m_context, m_model,
+        [](const SettingsPageModel& model, ApplicationTemplate& tmpl) {
+            model.applySettingsPage(tmpl);
+        },
+        [this] { m_builder.refresh(); });
+    RecordedControls m_recorded{m_controls, m_context.history, m_part,
+                                [this](int id) { return m_builder.controlName(id); }};
+    PageBuilder m_builder{this, m_recorded, m_context.language, m_context.dialogs};
 };
 
 } // namespace

@@ -18,12 +18,21 @@ class StartupPage : public EditorPage {
         m_builder.build(StartupPageDescription);
     }
     void commit() override { m_model.commitStartupPage(m_context.tmpl); }
+    [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
 
   private:
     EditorContext& m_context;
     StartupPageModel m_model;
     StartupPageControls m_controls{m_model, m_context.dialogs, m_context.strings};
-    PageBuilder m_builder{this, m_controls, m_context.language, m_context.dialogs};
+    const int m_part = joinHistory(
+        m_context, m_model,
+        [](const StartupPageModel& model, ApplicationTemplate& tmpl) {
+            model.commitStartupPage(tmpl);
+        },
+        [this] { m_builder.refresh(); });
+    RecordedControls m_recorded{m_controls, m_context.history, m_part,
+                                [this](int id) { return m_builder.controlName(id); }};
+    PageBuilder m_builder{this, m_recorded, m_context.language, m_context.dialogs};
 };
 
 } // namespace

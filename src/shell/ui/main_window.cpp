@@ -123,7 +123,8 @@ void MainWindow::buildPopupMenu() {
     // The old menu may be the one whose action is running: it goes once that has returned.
     if (m_menu) m_menu.release()->deleteLater();
     m_menu = std::make_unique<QMenu>();
-    for (const MenuItem& item : popupMenuItems(m_session->preferences, m_session->language)) {
+    for (const MenuItem& item : popupMenuItems(m_session->preferences, m_session->language,
+                                               m_session->beforeEdit.has_value())) {
         if (item.command == 0) {
             m_menu->addSeparator();
             continue;
@@ -142,7 +143,7 @@ void MainWindow::showGivenFile() {
     if (!m_fileGiven) return;
     m_fileGiven = false;
     QTimer::singleShot(0, this, [this] {
-        openEditorSheet();
+        m_shell.editTemplate();
         restartSimulator();
     });
 }

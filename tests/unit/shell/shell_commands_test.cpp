@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,11 @@ namespace {
 
 struct FakeHost : ShellHost {
     std::vector<std::string> calls;
-    void openEditorSheet() override { calls.push_back("editor"); }
+    std::function<void()> inEditor; // what the user does in the sheet
+    void openEditorSheet() override {
+        calls.push_back("editor");
+        if (inEditor) inEditor();
+    }
     void restartSimulator() override { calls.push_back("restart"); }
     void applyAlwaysOnTop() override { calls.push_back("z-order"); }
     void runPreferencesDialog() override { calls.push_back("preferences"); }
@@ -515,6 +520,32 @@ TEST(shell_close, declining_to_overwrite_another_save_keeps_the_work) {
     f->shell.run(CmdSaveAs);
     EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{SaveQuestion});
     EXPECT_FALSE(f->session.modified);
+}
+
+TEST(shell, undo_edit_puts_back_the_template_the_last_sheet_changed) {
+    auto f = fixture();
+    f->session.tmpl.startFrom = 2;
+    f->session.modified = false;
+    f->shell.run(CmdUndoEdit); // nothing edited yet
+    EXPECT_EQ(f->session.tmpl.startFrom, 2);
+    EXPECT_FALSE(f->session.modified);
+
+    f->host.inEditor = [&] { f->session.tmpl.startFrom = 5; };
+    f->shell.run(CmdEdit);
+    ASSERT_TRUE(f->session.beforeEdit);
+    EXPECT_EQ(popupMenuItems(f->session.preferences, f->session.language, true)[6].command,
+              CmdUndoEdit);
+    f->host.calls.clear();
+    f->shell.run(CmdUndoEdit);
+    EXPECT_EQ(f->session.tmpl.startFrom, 2);
+    EXPECT_TRUE(f->session.modified);
+    EXPECT_FALSE(f->session.beforeEdit) << "undone once";
+    EXPECT_EQ(f->host.calls, std::vector<std::string>{"restart"});
+
+    // A sheet that changed nothing leaves nothing to undo.
+    f->host.inEditor = nullptr;
+    f->shell.run(CmdEdit);
+    EXPECT_FALSE(f->session.beforeEdit);
 }
 
 TEST(popup_menu, lists_the_commands_then_the_recent_files_before_about) {
