@@ -12,11 +12,16 @@ clean() {
 }
 
 # The page needs its runtime beside the program: the build's, with a stand-in for the core
-# when the build made none.
+# when the build made none. A build without the page's files (the sanitizers') skips page.
 mkdir -p "$t/bin" "$t/share/appgen"
 cp "$cli" "$t/bin/appgen-cli"
-cp -r "$(dirname "$cli")/../share/appgen/web" "$t/share/appgen/web"
-[ -e "$t/share/appgen/web/appgen_core.js" ] || printf 'core()' >"$t/share/appgen/web/appgen_core.js"
+web=$(dirname "$cli")/../share/appgen/web
+if [ -d "$web" ]; then
+    cp -r "$web" "$t/share/appgen/web"
+    [ -e "$t/share/appgen/web/appgen_core.js" ] || printf 'core()' >"$t/share/appgen/web/appgen_core.js"
+else
+    echo "page: skipped, this build has no web page's files"
+fi
 cli=$t/bin/appgen-cli
 "$cli" new "$t/new.ATF" || { echo "FAIL: cannot create a template"; exit 1; }
 
@@ -55,9 +60,11 @@ for row in "${cases[@]}"; do
         "grep -qF 'appgen-cli: warning: $t/$shown.short is 9000 bytes' '$t/err' && clean '$t/err'"
 
     # page's standard output names the page written.
-    "$cli" page "$file" -o "$t/$name.html" >"$t/out" 2>"$t/err"
-    check "$what: page prints the page's name" \
-        "[ \"\$(cat '$t/out')\" = '$t/$shown.html' ] && clean '$t/out' && [ -s '$t/$name.html' ]"
+    if [ -d "$t/share/appgen/web" ]; then
+        "$cli" page "$file" -o "$t/$name.html" >"$t/out" 2>"$t/err"
+        check "$what: page prints the page's name" \
+            "[ \"\$(cat '$t/out')\" = '$t/$shown.html' ] && clean '$t/out' && [ -s '$t/$name.html' ]"
+    fi
 
     # The report: the name heads it, the prompt is in the form's table.
     md_title=$(printf '%s' "$shown" | sed 's/[][\\`*_<>|#]/\\&/g')
