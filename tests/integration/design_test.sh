@@ -127,6 +127,20 @@ terminal.b.wpaPassphrase: (changed)
 simulator state:
   forms[4].currentLine (form 5): 0 -> 2
 END
+# A file handed over on a pipe, as `<(git show HEAD:x.ATF)` and `-` give, is read to its end;
+# a FIFO in the file system stays refused (nothing may ever write to it).
+"$cli" diff "$t/item.ATF" "$t/poked.ATF" >"$t/want"
+"$cli" diff <(cat "$t/item.ATF") - <"$t/poked.ATF" >"$t/out"
+check "diff reads a process substitution and standard input" \
+    "[ $? -eq 1 ] && cmp -s '$t/want' '$t/out'"
+"$cli" dump "$t/poked.ATF" >"$t/want"
+cat "$t/poked.ATF" | "$cli" dump - >"$t/out"
+check "dump reads standard input" "[ $? -eq 0 ] && cmp -s '$t/want' '$t/out'"
+"$cli" dump --state-apart <(cat "$t/poked.ATF") >"$t/out"
+check "dump reads a process substitution" "[ $? -eq 0 ] && grep -q '\"dataType\": \"1 text\"' '$t/out'"
+mkfifo "$t/fifo"
+timeout 10 "$cli" diff "$t/item.ATF" "$t/fifo" >/dev/null 2>"$t/err"
+check "diff does not wait on a FIFO" "[ $? -eq 2 ] && grep -q 'fifo: not a regular file' '$t/err'"
 run "diff with a missing file" 2 diff "$t/item.ATF" "$t/missing.ATF" </dev/null
 run "diff of one file is bad usage" 2 diff "$t/item.ATF" </dev/null
 printf 'short' >"$t/short.ATF"
