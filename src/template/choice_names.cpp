@@ -58,7 +58,7 @@ struct Choice {
 
 // The counts come from the label tables, so a new label shows in every list of codes.
 const std::array<Choice, 20> Choices{{
-    {{"startFrom", "startFrom", 0, 2},
+    {{"startFrom", "startFrom", 0, 2, "any other value the user menu"},
      [](unsigned c) { return listed(StartFromLabels, c == 0 ? 0u : 1u); }},
     {{"scanMode", "barcode.scanMode", 0, ScanModeLabels.size()},
      [](unsigned c) { return listed(ScanModeLabels, c); }},
@@ -148,6 +148,14 @@ constexpr std::array<IndexedRecord, 7> IndexedRecords{{
 
 std::span<const ChoiceField> choiceFields() {
     return Fields;
+}
+
+std::string listedCodes(const ChoiceField& field) {
+    std::string out;
+    for (unsigned code = field.first; code < field.first + field.count; ++code)
+        out += (out.empty() ? "" : ", ") + codeWithName(field.key, code);
+    if (!field.others.empty()) out += ", " + std::string(field.others);
+    return out;
 }
 
 std::optional<std::string> choiceName(std::string_view path, unsigned code) {

@@ -18,10 +18,14 @@ struct ChoiceField {
     std::string_view paths;
     unsigned first;
     unsigned count;
+    std::string_view others = {}; // what the codes beyond mean, where they mean anything
 };
 
 // Every choice field, in the dump's order.
 [[nodiscard]] std::span<const ChoiceField> choiceFields();
+
+// The field's codes with their names, for a table of codes: "0 nil, 1 text, 2 auto(+/-), ...".
+[[nodiscard]] std::string listedCodes(const ChoiceField& field);
 
 // The name of `code` in the choice field that ends the dump path `path` ("forms[1].dataType"
 // or only "dataType"); nothing when the field is no choice or the code has no name.
