@@ -55,6 +55,11 @@ set(APPGEN_CLI_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/appgen-cli)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${changelog_gz}
     ${PROJECT_SOURCE_DIR}/CHANGELOG.md
     DESTINATION ${APPGEN_CLI_DOCDIR} COMPONENT cli)
+# appgen-cli(1) points to the guide, so the package without windows carries it too, with the
+# pictures kept in docs/images (the desktop package installs the ones the build makes).
+file(GLOB kept_guide_pictures ${PROJECT_SOURCE_DIR}/docs/images/*.png)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md DESTINATION ${APPGEN_CLI_DOCDIR} COMPONENT cli)
+install(FILES ${kept_guide_pictures} DESTINATION ${APPGEN_CLI_DOCDIR}/images COMPONENT cli)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${changelog_gz}
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT gui)
 

@@ -3,8 +3,13 @@
 //
 //   cli_man_page TEMPLATE OUT
 //
-// TEMPLATE is the page with the lines %%COMMANDS%% and %%OPTIONS%%, which become the commands
-// with their arguments, options and exit statuses, and the program's own options.
+// TEMPLATE is the page with the lines %%COMMANDS%%, %%OPTIONS%% and %%CODES%%, which become the
+// commands with their arguments, options and exit statuses, the program's own options, and
+// the codes of the template's choices with their names.
+//
+//   cli_man_page --guide-codes
+//
+// prints the same codes as the user guide's list has them, in Markdown, for the guide's test.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +18,7 @@
 #include <string_view>
 
 #include "cli/command_table.h"
+#include "template/choice_names.h"
 
 using namespace appgen::cli;
 
@@ -109,11 +115,30 @@ std::string programOptionsText() {
     return out.str();
 }
 
+std::string codesText() {
+    std::ostringstream out;
+    for (const appgen::ChoiceField& field : appgen::choiceFields())
+        out << ".TP\n.B " << escaped(field.paths) << "\n"
+            << escaped(appgen::listedCodes(field)) << "\n";
+    return out.str();
+}
+
+std::string guideCodes() {
+    std::ostringstream out;
+    for (const appgen::ChoiceField& field : appgen::choiceFields())
+        out << "- `" << field.paths << "`: " << appgen::listedCodes(field) << "\n";
+    return out.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--guide-codes") {
+        std::fputs(guideCodes().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: cli_man_page TEMPLATE OUT\n");
+        std::fprintf(stderr, "usage: cli_man_page TEMPLATE OUT | --guide-codes\n");
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -131,12 +156,17 @@ int main(int argc, char** argv) {
         } else if (line == "%%OPTIONS%%") {
             page << programOptionsText();
             ++markers;
+        } else if (line == "%%CODES%%") {
+            page << codesText();
+            ++markers;
         } else {
             page << line << "\n";
         }
     }
-    if (markers != 2) {
-        std::fprintf(stderr, "cli_man_page: %s lacks a line %%%%COMMANDS%%%% or %%%%OPTIONS%%%%\n",
+    if (markers != 3) {
+        std::fprintf(stderr,
+                     "cli_man_page: %s lacks a line %%%%COMMANDS%%%%, %%%%OPTIONS%%%% or "
+                     "%%%%CODES%%%%\n",
                      argv[1]);
         return 1;
     }

@@ -25,7 +25,8 @@ struct TranslatableText {
 };
 
 // The built-in string table and the windows' tables of control texts, by ascending id; an id
-// is listed once, with the first built-in text found for it.
+// is listed once, with the first built-in text found for it. The file dialogs' filters and
+// patterns (961, 962, 971, 972) are left out: no pack sets them.
 [[nodiscard]] std::vector<TranslatableText>
 translatableTexts(std::span<const LabelTable> windowLabels);
 

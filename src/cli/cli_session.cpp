@@ -1,5 +1,9 @@
 #include "cli/cli_session.h"
 
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
 #include "base/file_io.h"
 #include "base/shown_text.h"
 #include "template/template_file.h"
@@ -47,18 +51,65 @@ TemplateFiles CliSession::files() {
     return f;
 }
 
-bool CliSession::readInput(const std::filesystem::path& path, std::size_t limit,
-                           std::string& bytes) const {
+namespace {
+
+// At most `limit` bytes of an open stream, read until its end.
+bool readStream(std::FILE* in, std::size_t limit, std::string& bytes, std::string& reason) {
+    bytes.assign(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const std::size_t n = std::fread(bytes.data() + got, 1, limit - got, in);
+        got += n;
+        if (n == 0) break;
+    }
+    bytes.resize(got);
+    if (!std::ferror(in)) return true;
+    reason = std::strerror(EIO);
+    return false;
+}
+
+// Whether `path` names a stream that this process was handed: "-", or a pipe or device open
+// on one of its descriptors (/dev/fd/63 of the shell's process substitution, /dev/stdin). A
+// FIFO that lies in the file system is no such stream: nobody may ever write to it.
+bool isStream(const std::filesystem::path& path) {
+    if (path == "-") return true;
+    const std::string name = path.string();
+    if (!name.starts_with("/dev/fd/") && !name.starts_with("/proc/self/fd/") &&
+        name != "/dev/stdin")
+        return false;
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    return !ec && (std::filesystem::is_fifo(status) || std::filesystem::is_character_file(status));
+}
+
+} // namespace
+
+bool CliSession::readInput(const std::filesystem::path& path, std::size_t limit, std::string& bytes,
+                           InputFrom from) const {
     std::string reason;
+    if (from == InputFrom::FileOrStream && isStream(path)) {
+        if (path == "-") {
+            if (readStream(stdin, limit, bytes, reason)) return true;
+        } else if (std::FILE* in = std::fopen(path.string().c_str(), "rb")) {
+            const bool read = readStream(in, limit, bytes, reason);
+            std::fclose(in);
+            if (read) return true;
+        } else {
+            reason = std::strerror(errno);
+        }
+        error("cannot read " + (path == "-" ? std::string("standard input") : path.string()) +
+              ": " + reason);
+        return false;
+    }
     if (readRegularFile(path, limit, bytes, reason)) return true;
     error("cannot open " + path.string() + ": " + reason);
     return false;
 }
 
-bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode) {
+bool CliSession::readTemplate(const std::filesystem::path& path, ReadMode mode, InputFrom from) {
     // Read once: a file swapped between a check and a second open could be another one.
     std::string bytes;
-    if (!readInput(path, TemplateFileSize, bytes)) return false;
+    if (!readInput(path, TemplateFileSize, bytes, from)) return false;
     resetNewTemplate(session->tmpl, session->defaults);
     session->currentFile = path.string();
     if (!readTemplateBytes(session->tmpl, bytes, dialogs, session->strings, mode)) return false;

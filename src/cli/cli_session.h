@@ -36,6 +36,12 @@ class CliDialogs : public Dialogs {
     std::FILE* m_err;
 };
 
+// What a command reads its input from: a regular file only, or also standard input ("-") and a
+// pipe or device open on a descriptor of the process that the user names (/dev/fd/63 of the
+// shell's process substitution), read to its end or to the limit. A FIFO in the file system is
+// refused either way.
+enum class InputFrom { RegularFile, FileOrStream };
+
 struct CliSession {
     explicit CliSession(const Streams& io);
 
@@ -46,7 +52,8 @@ struct CliSession {
     // Resets the template as Open does, then reads `path` as `mode` says; false (with a
     // message on standard error) when the file is missing, unreadable or refused. A
     // current-format file shorter than a template gets a warning line.
-    bool readTemplate(const std::filesystem::path& path, ReadMode mode = ReadMode::Open);
+    bool readTemplate(const std::filesystem::path& path, ReadMode mode = ReadMode::Open,
+                      InputFrom from = InputFrom::RegularFile);
     // Save's write: normalise, then write the file without losing an older one.
     bool writeTemplate(const std::filesystem::path& path);
     // Writes bytes to a file without losing an older one; false with a message on failure.
@@ -56,8 +63,10 @@ struct CliSession {
     void error(const std::string& text) const;
     // At most `limit` bytes of a file the command reads, opened once and never waited on:
     // false, with a one-line message giving the system's reason, when it is missing, not a
-    // regular file or cannot be read.
-    bool readInput(const std::filesystem::path& path, std::size_t limit, std::string& bytes) const;
+    // regular file or cannot be read. With FileOrStream, the streams InputFrom names are read
+    // too, waiting for their bytes as the user asked.
+    bool readInput(const std::filesystem::path& path, std::size_t limit, std::string& bytes,
+                   InputFrom from = InputFrom::RegularFile) const;
 
     TemplateFiles files();
 };

@@ -62,8 +62,8 @@ constexpr ExitStatus CheckExits[] = {
 };
 
 constexpr UsageItem DiffArguments[] = {
-    {"A", "the template file to compare from", Occurs::Once, FileUse::Read},
-    {"B", "the template file to compare to", Occurs::Once, FileUse::Read},
+    {"A", "the template file to compare from, or - or /dev/fd/N", Occurs::Once, FileUse::Read},
+    {"B", "the template file to compare to, or - or /dev/fd/N", Occurs::Once, FileUse::Read},
 };
 constexpr Flag DiffFlags[] = {
     {"--all",
@@ -100,7 +100,7 @@ constexpr Flag DumpFlags[] = {
      "this form"},
 };
 constexpr UsageItem DumpArguments[] = {
-    {"IN", "the template file to print", Occurs::Once, FileUse::Read},
+    {"IN", "the template file to print, or - or /dev/fd/N", Occurs::Once, FileUse::Read},
 };
 
 constexpr UsageItem HelpArguments[] = {

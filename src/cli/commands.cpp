@@ -90,7 +90,9 @@ int runDump(const Command& command, Args args, const Streams& io) {
     CliSession cli(io);
     cli.dialogs.answerYes = parsed->has("--legacy");
     // The file's own bytes, uncorrected, so that build gives the same file back.
-    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitFailure;
+    // git's textconv and scripts may hand the file over on a pipe.
+    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, InputFrom::FileOrStream))
+        return ExitFailure;
     const ApplicationTemplate& tmpl = cli.session->tmpl;
     const std::string json =
         parsed->has("--state-apart") ? templateToJsonStateApart(tmpl) : templateToJson(tmpl);

@@ -58,9 +58,12 @@ int runDiff(const Command& command, Args args, const Streams& io) {
     if (!parsed) return parsed.status();
     CliSession cli(io);
     // The files' own bytes, as dump shows them.
-    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored)) return ExitUsage;
+    // Either may be a pipe, as `<(git show HEAD:x.ATF)` gives.
+    if (!cli.readTemplate(parsed->positional[0], ReadMode::AsStored, InputFrom::FileOrStream))
+        return ExitUsage;
     const ApplicationTemplate before = cli.session->tmpl;
-    if (!cli.readTemplate(parsed->positional[1], ReadMode::AsStored)) return ExitUsage;
+    if (!cli.readTemplate(parsed->positional[1], ReadMode::AsStored, InputFrom::FileOrStream))
+        return ExitUsage;
     std::string design;
     std::string state;
     for (const std::string& line : templateDifferences(before, cli.session->tmpl)) {

@@ -30,6 +30,8 @@
 
 // The serial port without Qt on POSIX; Windows' COM ports through QSerialPort.
 #ifdef _WIN32
+#include <io.h>
+
 #include "download/ui/serial_port_link.h"
 #else
 #include <fcntl.h>
@@ -54,7 +56,13 @@ using Terminals = NoVirtualTerminals; // no virtual terminal runs on Windows
 std::vector<SerialPortDescription> systemPorts() {
     return qtSerialPorts();
 }
+bool isTerminal(std::FILE* stream) {
+    return _isatty(_fileno(stream)) != 0;
+}
 #else
+bool isTerminal(std::FILE* stream) {
+    return isatty(fileno(stream)) != 0;
+}
 using PortLink = TermiosLink;
 using Terminals = RecordedTerminals;
 std::vector<SerialPortDescription> systemPorts() {
@@ -611,7 +619,8 @@ int runPorts(const Command& command, Args args, const Streams& io) {
     if (const auto parsed = parseFor(command, args, io); !parsed) return parsed.status();
     const auto entries = listPorts(systemPorts(), cliConfigurationDirectory());
     const auto field = [](const std::string& text) { return text.empty() ? "-" : text; };
-    std::string out;
+    // A header for people; scripts reading a pipe get the columns alone, as they always did.
+    std::string out = isTerminal(io.out) ? "COM\tDEVICE\tDESCRIPTION\tMANUFACTURER\tSERIAL\n" : "";
     for (const auto& entry : entries) {
         std::string numbers;
         for (const int n : entry.comNumbers)

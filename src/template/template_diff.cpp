@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "base/json.h"
+#include "template/choice_names.h"
 #include "template/template_fields.h"
 #include "template/wireless_secrets.h"
 
@@ -40,12 +41,10 @@ class Differ {
     void value(const std::string& path, const T& a, const T& b) {
         if (sameBytes(a, b)) return;
         if (isSecretField(path)) {
-            lines.push_back(path + ": (changed)");
-        } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-            change(path, std::to_string(a), std::to_string(b));
-        } else if constexpr (std::is_enum_v<T>) {
-            change(path, std::to_string(static_cast<unsigned>(a)),
-                   std::to_string(static_cast<unsigned>(b)));
+            lines.push_back(shown(path) + ": (changed)");
+        } else if constexpr (std::is_same_v<T, std::uint8_t> || std::is_enum_v<T>) {
+            change(path, codeWithName(path, static_cast<unsigned>(a)),
+                   codeWithName(path, static_cast<unsigned>(b)));
         } else if constexpr (std::is_same_v<T, LeU16>) {
             change(path, std::to_string(a.get()), std::to_string(b.get()));
         } else if constexpr (std::is_same_v<T, Ipv4Address>) {
@@ -70,8 +69,14 @@ class Differ {
     }
 
   private:
+    // The path with the places its indexes stand for: "forms[1].lines[3] (form 2 line 4)".
+    static std::string shown(const std::string& path) {
+        const std::string place = pathPlace(path);
+        return place.empty() ? path : path + " (" + place + ")";
+    }
+
     void change(const std::string& path, const std::string& a, const std::string& b) {
-        lines.push_back(path + ": " + a + " -> " + b);
+        lines.push_back(shown(path) + ": " + a + " -> " + b);
     }
 
     // The text when it differs, else each differing byte behind its zero.
@@ -90,9 +95,10 @@ class Differ {
     // The named fields, then the bits that no field names, by byte.
     void barcode(const std::string& path, const BarcodeSettings& a, const BarcodeSettings& b) {
         for (const BarcodeField& f : BarcodeFields)
-            if (a.field(f) != b.field(f))
-                change(member(path, f.name), std::to_string(a.field(f)),
-                       std::to_string(b.field(f)));
+            if (a.field(f) != b.field(f)) {
+                const std::string at = member(path, f.name);
+                change(at, codeWithName(at, a.field(f)), codeWithName(at, b.field(f)));
+            }
         for (std::size_t i = 0; i < NamedBarcodeBits.size(); ++i) {
             const unsigned ra = a.bytes[i] & ~NamedBarcodeBits[i] & 0xFFu;
             const unsigned rb = b.bytes[i] & ~NamedBarcodeBits[i] & 0xFFu;
@@ -177,7 +183,7 @@ std::vector<std::string> templateDifferences(const ApplicationTemplate& before,
 }
 
 bool isSimulatorStateDifference(std::string_view line) {
-    return isSimulatorState(line.substr(0, line.find(": ")));
+    return isSimulatorState(line.substr(0, line.find_first_of(" :")));
 }
 
 } // namespace appgen

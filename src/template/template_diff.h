@@ -9,9 +9,10 @@
 
 namespace appgen {
 
-// One line per differing field, in the dump's order: "PATH: OLD -> NEW", texts quoted as the
-// dump quotes them, byte arrays by element. The secrets (the WEP keys, the EAP password and
-// the WPA passphrase) give "PATH: (changed)" and never their values.
+// One line per differing field, in the dump's order: "PATH (PLACE): OLD -> NEW", the place
+// as pathPlace gives it and only where the path has one, codes of choices with their names
+// ("11 integer"), texts quoted as the dump quotes them, byte arrays by element. The secrets (the
+// WEP keys, the EAP password and the WPA passphrase) give "PATH: (changed)" and never their values.
 [[nodiscard]] std::vector<std::string> templateDifferences(const ApplicationTemplate& before,
                                                            const ApplicationTemplate& after);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "template/choice_names.h"
 #include "template/template_fields.h"
 #include "template/template_file.h"
 
@@ -523,11 +524,24 @@ std::string templateToJson(const ApplicationTemplate& tmpl) {
 
 namespace {
 
-// Moves the members whose path is simulator state out of `value` into `apart`.
-void moveSimulatorState(JsonValue& value, const std::string& path, JsonValue& apart) {
+// A member's code of a choice as "11 integer", where the code has a name. Arrays of codes (the
+// menu items' targets) stay numbers in a row, as the plain dump has them.
+void nameCode(JsonValue& value, const std::string& path) {
+    if (value.kind != JsonValue::Kind::Number) return;
+    unsigned code = 0;
+    const auto [end, ec] =
+        std::from_chars(value.text.data(), value.text.data() + value.text.size(), code);
+    if (ec != std::errc() || end != value.text.data() + value.text.size()) return;
+    if (const auto name = choiceName(path, code))
+        value = JsonValue::string(std::to_string(code) + " " + *name);
+}
+
+// Names the codes of choices and moves the members whose path is simulator state out of
+// `value` into `apart`, by their paths.
+void arrangeForReading(JsonValue& value, const std::string& path, JsonValue& apart) {
     if (value.kind == JsonValue::Kind::Array) {
         for (std::size_t i = 0; i < value.items.size(); ++i)
-            moveSimulatorState(value.items[i], path + "[" + std::to_string(i) + "]", apart);
+            arrangeForReading(value.items[i], path + "[" + std::to_string(i) + "]", apart);
         return;
     }
     if (value.kind != JsonValue::Kind::Object) return;
@@ -538,7 +552,8 @@ void moveSimulatorState(JsonValue& value, const std::string& path, JsonValue& ap
             apart.add(member, std::move(value.items[i]));
             continue;
         }
-        moveSimulatorState(value.items[i], member, apart);
+        nameCode(value.items[i], member);
+        arrangeForReading(value.items[i], member, apart);
         kept.add(value.keys[i], std::move(value.items[i]));
     }
     value = std::move(kept);
@@ -554,7 +569,7 @@ std::string templateToJsonStateApart(const ApplicationTemplate& tmpl) {
         parseJson(templateToJson(tmpl), TemplateJsonLimits, root, error);
     assert(read && "a dump always reads back");
     JsonValue apart = JsonValue::object();
-    moveSimulatorState(root, "", apart);
+    arrangeForReading(root, "", apart);
     root.add("simulatorState", std::move(apart));
     return printJson(root);
 }

@@ -34,10 +34,12 @@ inline constexpr std::size_t MaxTemplateJsonSize = 4 * 1024 * 1024;
 // Pretty-printed with a two-space indent and a final newline.
 [[nodiscard]] std::string templateToJson(const ApplicationTemplate& tmpl);
 
-// The same for reading and reviews (git's textconv): the simulator's fields (isSimulatorState)
-// are left out of their records and listed at the end in "simulatorState", by their paths, so
-// that a try on the pictured terminal shows apart from the design's changes. templateFromJson
-// does not read this form.
+// The same for reading and reviews (git's textconv): members that are codes of choices with a
+// name are strings of the code and its name ("dataType": "11 integer", as choiceName names
+// them; an array of codes stays numbers), and
+// the simulator's fields (isSimulatorState) are left out of their records and listed at the end
+// in "simulatorState", by their paths, so that a try on the pictured terminal shows apart from
+// the design's changes. templateFromJson does not read this form.
 [[nodiscard]] std::string templateToJsonStateApart(const ApplicationTemplate& tmpl);
 
 // Strict: every field must be present, no other field may be, numbers must be integers in

@@ -110,6 +110,11 @@ ln -s "$t/com" "$t/cfg/appgen/COM5"
 check "ports exits 0" "[ $? -eq 0 ] && [ ! -s '$t/err' ]"
 check "ports shows COM5 and the device it names" \
     "grep -q \"^COM5	$t/com	\" '$t/ports'"
+check "ports prints no header into a pipe" "! grep -q '^COM	DEVICE' '$t/ports'"
+script -qec "'$cli' ports" /dev/null >"$t/ports.tty" 2>&1
+check "ports heads its columns on a terminal" \
+    "head -n 1 '$t/ports.tty' | grep -q '^COM	DEVICE	DESCRIPTION	MANUFACTURER	SERIAL' &&
+     grep -q \"^COM5	$t/com	\" '$t/ports.tty'"
 download "$t/a.ATF" --device COM5 2>"$t/err"
 check "a download to COM5 reaches the terminal linked there" "[ $? -eq 0 ]"
 ended com

@@ -10,6 +10,8 @@ check "every line ends in CR LF" "[ \$(grep -c \$'\r\$' '$t/pack.lng') -eq \$(wc
 check "trailing blanks kept" "grep -q \$'^881=field \r\$' '$t/pack.lng'"
 check "padded terminal text kept" "grep -q \$'^641=1.Reader Test   \r\$' '$t/pack.lng'"
 check "ids ascend" "tail -n +2 '$t/pack.lng' | cut -d= -f1 | sort -n -c"
+check "the file dialogs' filters, which no pack sets, are not listed" \
+    "! grep -qE '^(961|962|971|972)=' '$t/pack.lng'"
 
 "$cli" strings extra >/dev/null 2>"$t/err"
 check "extra argument is bad usage" "[ $? -eq 2 ] && [ -s '$t/err' ]"

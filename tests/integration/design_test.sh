@@ -78,18 +78,30 @@ poke "$t/poked.ATF" "$(prompt_at 0)" 'Code:\000'
 poke "$t/poked.ATF" "$TERMINAL_IP" '\001\000\000\012'
 poke "$t/poked.ATF" "$WPA_PASSPHRASE" 'secret'
 run "diff of poked bytes" 1 diff "$t/item.ATF" "$t/poked.ATF" <<'END'
-forms[0].lines[0].prompt: "Item:" -> "Code:"
-forms[0].lines[3].maxLength: 50 -> 12
+forms[0].lines[0].prompt (form 1 line 1): "Item:" -> "Code:"
+forms[0].lines[3].maxLength (form 1 line 4): 50 -> 12
 terminal.b.terminalIp: "0.0.0.0" -> "10.0.0.1"
 terminal.b.wpaPassphrase: (changed)
 END
 run "diff the other way" 1 diff "$t/poked.ATF" "$t/new.ATF" <<'END'
-forms[0].lines[0].dataType: 1 -> 0
-forms[0].lines[0].prompt: "Code:" -> ""
-forms[0].lines[0].maxLength: 11 -> 50
-forms[0].lines[3].maxLength: 12 -> 50
+forms[0].lines[0].dataType (form 1 line 1): 1 text -> 0 nil
+forms[0].lines[0].prompt (form 1 line 1): "Code:" -> ""
+forms[0].lines[0].maxLength (form 1 line 1): 11 -> 50
+forms[0].lines[3].maxLength (form 1 line 4): 12 -> 50
 terminal.b.terminalIp: "10.0.0.1" -> "0.0.0.0"
 terminal.b.wpaPassphrase: (changed)
+END
+# Codes of choices come with their names, indexes with the form and line they stand for.
+cp "$t/item.ATF" "$t/coded.ATF"
+poke "$t/coded.ATF" "$(($(form_at 2) + 1))" '\006' # form 2's Esc: the user menu
+poke "$t/coded.ATF" "$(type_at 3 2)" '\013'
+poke "$t/coded.ATF" "$(link_at 3 2)" '\023'
+poke "$t/coded.ATF" "$START_FROM" '\006'
+run "diff names codes and places" 1 diff "$t/coded.ATF" "$t/item.ATF" <<'END'
+startFrom: 6 user menu -> 0 form 1
+forms[1].escTarget (form 2): 6 user menu -> 0 Main menu
+forms[1].lines[3].lookupLink (form 2 line 4): 19 +field 3 -> 0 nil
+forms[1].lines[3].dataType (form 2 line 4): 11 integer -> 0 nil
 END
 # A try on the pictured terminal moves the current line and menu item: listed apart, and a
 # difference for the exit status only with --all.
@@ -102,19 +114,33 @@ for all in "" --all; do
         diff $all "$t/item.ATF" "$t/tried.ATF" <<'END'
 simulator state:
   userMenu.currentItem: 0 -> 1
-  forms[0].currentLine: 0 -> 3
+  forms[0].currentLine (form 1): 0 -> 3
 END
 done
 cp "$t/poked.ATF" "$t/poked-tried.ATF"
 poke "$t/poked-tried.ATF" "$(current_line_at 5)" '\002'
 run "diff of a changed and tried file" 1 diff "$t/item.ATF" "$t/poked-tried.ATF" <<'END'
-forms[0].lines[0].prompt: "Item:" -> "Code:"
-forms[0].lines[3].maxLength: 50 -> 12
+forms[0].lines[0].prompt (form 1 line 1): "Item:" -> "Code:"
+forms[0].lines[3].maxLength (form 1 line 4): 50 -> 12
 terminal.b.terminalIp: "0.0.0.0" -> "10.0.0.1"
 terminal.b.wpaPassphrase: (changed)
 simulator state:
-  forms[4].currentLine: 0 -> 2
+  forms[4].currentLine (form 5): 0 -> 2
 END
+# A file handed over on a pipe, as `<(git show HEAD:x.ATF)` and `-` give, is read to its end;
+# a FIFO in the file system stays refused (nothing may ever write to it).
+"$cli" diff "$t/item.ATF" "$t/poked.ATF" >"$t/want"
+"$cli" diff <(cat "$t/item.ATF") - <"$t/poked.ATF" >"$t/out"
+check "diff reads a process substitution and standard input" \
+    "[ $? -eq 1 ] && cmp -s '$t/want' '$t/out'"
+"$cli" dump "$t/poked.ATF" >"$t/want"
+cat "$t/poked.ATF" | "$cli" dump - >"$t/out"
+check "dump reads standard input" "[ $? -eq 0 ] && cmp -s '$t/want' '$t/out'"
+"$cli" dump --state-apart <(cat "$t/poked.ATF") >"$t/out"
+check "dump reads a process substitution" "[ $? -eq 0 ] && grep -q '\"dataType\": \"1 text\"' '$t/out'"
+mkfifo "$t/fifo"
+timeout 10 "$cli" diff "$t/item.ATF" "$t/fifo" >/dev/null 2>"$t/err"
+check "diff does not wait on a FIFO" "[ $? -eq 2 ] && grep -q 'fifo: not a regular file' '$t/err'"
 run "diff with a missing file" 2 diff "$t/item.ATF" "$t/missing.ATF" </dev/null
 run "diff of one file is bad usage" 2 diff "$t/item.ATF" </dev/null
 printf 'short' >"$t/short.ATF"

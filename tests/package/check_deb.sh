@@ -72,6 +72,7 @@ cli_files=(
     share/doc/appgen-cli/copyright
     share/doc/appgen-cli/changelog.gz
     share/doc/appgen-cli/CHANGELOG.md
+    share/doc/appgen-cli/guide.md
 )
 gui_files=(
     bin/appgen
@@ -92,12 +93,16 @@ done
 for f in "${gui_files[@]}"; do
     [ -e "$root/gui/usr/$f" ] || bad "appgen lacks /usr/$f"
 done
-# Every picture the installed guide shows is installed beside it.
-gui_doc=$root/gui/usr/share/doc/appgen
-for picture in $(grep -o '](images/[^)]*\.png)' "$gui_doc/guide.md" 2>/dev/null |
-    sed 's/^](//; s/)$//'); do
-    [ -e "$gui_doc/$picture" ] || bad "the guide's picture $picture is not installed"
+# Every picture an installed guide shows is installed beside it.
+for doc in "$root/gui/usr/share/doc/appgen" "$root/cli/usr/share/doc/appgen-cli"; do
+    for picture in $(grep -o '](images/[^)]*\.png)' "$doc/guide.md" 2>/dev/null |
+        sed 's/^](//; s/)$//'); do
+        [ -e "$doc/$picture" ] || bad "the guide's picture $picture is not installed in $doc"
+    done
 done
+# appgen-cli(1) names the guide its own package installs.
+zcat "$root/cli/usr/share/man/man1/appgen-cli.1.gz" | grep -q '/usr/share/doc/appgen\\-cli/guide.md' ||
+    bad "appgen-cli(1) does not point to the guide appgen-cli installs"
 # No file in both packages: dpkg would refuse to install the second.
 both=$(comm -12 <(cd "$root/cli" && find . -type f -o -type l | sort) \
     <(cd "$root/gui" && find . -type f -o -type l | sort))

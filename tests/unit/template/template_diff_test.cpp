@@ -46,16 +46,19 @@ TEST(template_diff, names_each_changed_field_as_the_dump_does) {
     b.passDown[4].passDownTarget = 1;
     EXPECT_EQ(
         templateDifferences(a, b),
-        (Strings{"startFrom: 0 -> 6", "barcode.code39: 0 -> 1", "barcode.reserved[8]: 0 -> 64",
-                 "userMenu.itemText[2]: \"\" -> \"Back\"", "userMenu.reserved[3]: 0 -> 9",
-                 "forms[0].nextTarget: 0 -> 3", "forms[0].lines[3].maxLength: 0 -> 12",
-                 "forms[1].lines[3].prompt: \"Qty:\" -> \"Q\\\"ty\\u00E9\"",
-                 "forms[4].lines[7].leadCode[1]: 0 -> 65",
-                 "lookups[2].fields[0].fieldName: \"\" -> \"CODE\"",
-                 "lookups[2].reserved[19]: 0 -> 1", "messages.tcpipMenu[5]: \"\" -> \"x\"",
-                 "messages.wirelessReserved[0]: 0 -> 2", "terminal.a.gs1AiMark[1]: 0 -> 7",
-                 "terminal.b.terminalIp: \"0.0.0.0\" -> \"10.0.0.1\"",
-                 "terminal.b.serverPort: 0 -> 443", "passDown[4].passDownTarget: 0 -> 1"}));
+        (Strings{
+            "startFrom: 0 form 1 -> 6 user menu", "barcode.code39: 0 -> 1",
+            "barcode.reserved[8]: 0 -> 64", "userMenu.itemText[2] (item 3): \"\" -> \"Back\"",
+            "userMenu.reserved[3]: 0 -> 9", "forms[0].nextTarget (form 1): 0 Main menu -> 3 form 3",
+            "forms[0].lines[3].maxLength (form 1 line 4): 0 -> 12",
+            "forms[1].lines[3].prompt (form 2 line 4): \"Qty:\" -> \"Q\\\"ty\\u00E9\"",
+            "forms[4].lines[7].leadCode[1] (form 5 line 8): 0 -> 65",
+            "lookups[2].fields[0].fieldName (lookup file 3 field 1): \"\" -> \"CODE\"",
+            "lookups[2].reserved[19] (lookup file 3): 0 -> 1",
+            "messages.tcpipMenu[5]: \"\" -> \"x\"", "messages.wirelessReserved[0]: 0 -> 2",
+            "terminal.a.gs1AiMark[1]: 0 -> 7", "terminal.b.terminalIp: \"0.0.0.0\" -> \"10.0.0.1\"",
+            "terminal.b.serverPort: 0 -> 443",
+            "passDown[4].passDownTarget (form 5): 0 none -> 1 form 1"}));
 }
 
 TEST(template_diff, tells_the_simulator_state_apart) {
@@ -68,7 +71,7 @@ TEST(template_diff, tells_the_simulator_state_apart) {
         {"userMenu.currentItem: 2 -> 0", true},   {"forms[0].lines[1].maxLength: 13 -> 14", false},
         {"forms[0].currentLines: 0 -> 1", false}, {"xforms[0].currentLine: 0 -> 1", false},
         {"forms[x].currentLine: 0 -> 1", false},  {"userMenu.currentItemCount: 0 -> 1", false},
-        {"userMenu.itemCount: 0 -> 1", false},
+        {"userMenu.itemCount: 0 -> 1", false},    {"forms[2].currentLine (form 3): 1 -> 0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line));
@@ -79,7 +82,8 @@ TEST(template_diff, tells_the_simulator_state_apart) {
     b.forms[3].currentLine = 2;
     b.userMenu.currentItem = 1;
     const Strings lines = templateDifferences(a, b);
-    ASSERT_EQ(lines, (Strings{"userMenu.currentItem: 0 -> 1", "forms[3].currentLine: 0 -> 2"}));
+    ASSERT_EQ(lines,
+              (Strings{"userMenu.currentItem: 0 -> 1", "forms[3].currentLine (form 4): 0 -> 2"}));
     for (const std::string& line : lines)
         EXPECT_TRUE(isSimulatorStateDifference(line));
 }
@@ -92,10 +96,10 @@ TEST(template_diff, shows_bytes_behind_a_text_and_hides_secrets) {
     b.terminal.b.eapPassword.assign("hunter22");
     b.terminal.b.wpaPassphrase[63] = 'P';
     const Strings diff = templateDifferences(a, b);
-    EXPECT_EQ(
-        diff,
-        (Strings{"forms[1].lines[3].prompt.bytes[10]: 0 -> 122", "terminal.b.wepKeys[2]: (changed)",
-                 "terminal.b.eapPassword: (changed)", "terminal.b.wpaPassphrase: (changed)"}));
+    EXPECT_EQ(diff,
+              (Strings{"forms[1].lines[3].prompt.bytes[10] (form 2 line 4): 0 -> 122",
+                       "terminal.b.wepKeys[2]: (changed)", "terminal.b.eapPassword: (changed)",
+                       "terminal.b.wpaPassphrase: (changed)"}));
 }
 
 // A bit flipped anywhere, reserved bytes included, shows as exactly one field.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,8 +187,10 @@ TEST(template_json, state_apart_lists_the_simulator_state_last_and_only_there) {
     EXPECT_EQ(apart.find("\"currentLine\""), std::string::npos);
     EXPECT_EQ(apart.find("\"currentItem\""), std::string::npos);
     EXPECT_NE(plain.find("\"currentLine\": 5"), std::string::npos);
-    // Everything else as the plain dump has it: the lines up to the state, without commas.
+    // Everything else as the plain dump has it: the lines up to the state, without commas,
+    // each named code ("dataType": "1 text") as its number.
     auto designLines = [](const std::string& json) {
+        static const std::regex named(R"re(^(\s*"\w+": )"(\d+) [^"]*"$)re");
         std::string out;
         for (std::size_t at = 0; at < json.size();) {
             const std::size_t end = json.find('\n', at);
@@ -196,7 +199,7 @@ TEST(template_json, state_apart_lists_the_simulator_state_last_and_only_there) {
             if (line == "  \"simulatorState\": {" || line == "}") break;
             if (line.find("\"current") != std::string::npos) continue;
             if (line.ends_with(",")) line.pop_back();
-            out += line + "\n";
+            out += std::regex_replace(line, named, "$1$2") + "\n";
         }
         return out;
     };
@@ -204,6 +207,25 @@ TEST(template_json, state_apart_lists_the_simulator_state_last_and_only_there) {
     ApplicationTemplate read{};
     std::string error;
     EXPECT_FALSE(templateFromJson(apart, read, error));
+}
+
+// The form for reading names each code of a choice beside it, and only those.
+TEST(template_json, state_apart_names_the_codes_of_choices) {
+    auto tmpl = defaultTemplate();
+    tmpl->startFrom = 1;
+    tmpl->forms[1].escTarget = TargetUserMenu;
+    tmpl->forms[1].dataType[3] = LineDataType::Integer;
+    tmpl->forms[1].lookupLink[3] = 19;
+    tmpl->forms[1].maxLength[3] = 4;
+    tmpl->forms[1].nextTarget = 9; // no code the editor offers
+    const std::string apart = templateToJsonStateApart(*tmpl);
+    for (const std::string_view line :
+         {"\"startFrom\": \"1 user menu\"", "\"escTarget\": \"6 user menu\"",
+          "\"dataType\": \"11 integer\"", "\"lookupLink\": \"19 +field 3\"", "\"maxLength\": 4,",
+          "\"nextTarget\": 9,", "\"scanMode\": \""}) {
+        SCOPED_TRACE(std::string(line));
+        EXPECT_NE(apart.find(line), std::string::npos);
+    }
 }
 
 TEST(template_json, texts_are_strings_when_clean_and_bytes_otherwise) {
