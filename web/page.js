@@ -2,6 +2,11 @@
 // keys, the 100 ms ticks and the scans to it. Every rule of the terminal is in the core.
 'use strict';
 (function () {
+  // Marks of the start's steps for the first-screen benchmark (bench/web_first_screen.js).
+  function mark(name) {
+    if (window.performance && performance.mark) performance.mark(name);
+  }
+  mark('appgen-script');
   const ScanKey = 100; // the code the core gives the scan key, which has no picture
 
   function loadImage(url) {
@@ -35,6 +40,7 @@
       .concat(Object.keys(art.pressed).map(async function (code) {
         images.pressed[code] = await loadImage(art.pressed[code]);
       })));
+    mark('appgen-pictures');
     return images;
   }
 
@@ -310,7 +316,9 @@
     const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
     const canvas = document.getElementById('picture');
     // The core compiles while the pictures decode.
-    const [core, images] = await Promise.all([createAppgenCore(), loadPictures(art)]);
+    const [core, images] = await Promise.all([
+      createAppgenCore().then(function (core) { mark('appgen-core'); return core; }),
+      loadPictures(art)]);
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
     const terminal = makeTerminal(core, makePainter(canvas, art, images, layout),
                                   makeAnnouncer(core, canvas));
@@ -331,7 +339,7 @@
     }
     terminal.refresh();
     document.getElementById('noscript-note').hidden = true;
-    if (window.performance && performance.mark) performance.mark('appgen-first-screen');
+    mark('appgen-first-screen');
     afterFirstPaint(fillReport);
     setInterval(function () {
       setTime(core);
