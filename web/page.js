@@ -9,15 +9,6 @@
   mark('appgen-script');
   const ScanKey = 100; // the code the core gives the scan key, which has no picture
 
-  function loadImage(url) {
-    return new Promise(function (resolve, reject) {
-      const image = new Image();
-      image.onload = function () { resolve(image); };
-      image.onerror = reject;
-      image.src = url;
-    });
-  }
-
   function decodeBase64(text) {
     const raw = atob(text);
     const bytes = new Uint8Array(raw.length);
@@ -32,31 +23,34 @@
     try { return use(at); } finally { core._free(at); }
   }
 
-  // The exported artwork's pictures: the body, the LCD's bars and blocks, each key pressed.
+  // The exported artwork's one sheet of pictures (the body, the LCD's bars and blocks, each key
+  // pressed), decoded before it is drawn; the artwork gives each picture's place in it.
   async function loadPictures(art) {
-    const images = { pressed: {} };
-    const names = ['body', 'cursorBlock', 'highlightBar', 'clockBar', 'alphaOn'];
-    await Promise.all(names.map(async function (n) { images[n] = await loadImage(art[n]); })
-      .concat(Object.keys(art.pressed).map(async function (code) {
-        images.pressed[code] = await loadImage(art.pressed[code]);
-      })));
+    const sheet = await new Promise(function (resolve, reject) {
+      const image = new Image();
+      image.onload = function () { resolve(image); };
+      image.onerror = reject;
+      image.src = art.sheet;
+    });
     mark('appgen-pictures');
-    return images;
+    return sheet;
   }
 
   // Draws the terminal as the desktop does: its pictures at their logical size, the keys held
   // down, and the LCD's fixed-pitch cells laid out by the core's figures.
-  function makePainter(canvas, art, images, layout) {
+  function makePainter(canvas, art, sheet, layout) {
     const lcd = layout.lcd;
-    canvas.width = images.body.naturalWidth;
-    canvas.height = images.body.naturalHeight;
+    canvas.width = art.body[2];
+    canvas.height = art.body[3];
     const context = canvas.getContext('2d');
     context.scale(art.scale, art.scale);
     const font = lcd.font.weight + ' ' + lcd.font.pixelSize + 'px "' + lcd.font.family +
                  '", "Liberation Mono", Menlo, Consolas, monospace';
 
-    function drawImage(image, x, y) {
-      context.drawImage(image, x, y, image.naturalWidth / art.scale, image.naturalHeight / art.scale);
+    // A picture of the sheet at (x, y), at its logical size.
+    function drawPicture(place, x, y) {
+      const [sx, sy, w, h] = place;
+      context.drawImage(sheet, sx, sy, w, h, x, y, w / art.scale, h / art.scale);
     }
     // One character centred in its cell; a glyph wider than the cell is squeezed into it.
     function drawCell(x, y, ch) {
@@ -80,7 +74,7 @@
       s.rows.forEach(function (row, i) {
         const y = lcd.textTop + s.pitch * i;
         if (s.highlight === i + 1) {
-          drawImage(images.highlightBar, lcd.textLeft, y + lcd.highlightDrop);
+          drawPicture(art.highlightBar, lcd.textLeft, y + lcd.highlightDrop);
           context.fillStyle = '#ffffff';
         } else {
           context.fillStyle = '#000000';
@@ -100,16 +94,16 @@
       const formEntry = s.state === 'FormEntryState';
       const cursorX = lcd.textLeft + lcd.cellWidth * s.cursor[1];
       const cursorY = lcd.textTop + lcd.cursorPitch * s.cursor[0];
-      if (formEntry) drawImage(images.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
-      if (s.alpha) drawImage(images.alphaOn, lcd.alpha[0], lcd.alpha[1]);
+      if (formEntry) drawPicture(art.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
+      if (s.alpha) drawPicture(art.alphaOn, lcd.alpha[0], lcd.alpha[1]);
       drawRows(s);
       if (s.state === 'MainMenuState') {
-        drawImage(images.clockBar, lcd.textLeft, lcd.clockBarTop);
+        drawPicture(art.clockBar, lcd.textLeft, lcd.clockBarTop);
         context.fillStyle = '#000000';
         drawRow(lcd.clockTextTop, s.clock);
       }
       if (formEntry && s.pending !== null) {
-        drawImage(images.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
+        drawPicture(art.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
         context.fillStyle = '#ffffff';
         drawCell(cursorX, cursorY, s.pending);
       }
@@ -117,10 +111,10 @@
     }
     return function draw(s, pressed) {
       context.clearRect(0, 0, canvas.width, canvas.height);
-      drawImage(images.body, 0, 0);
+      drawPicture(art.body, 0, 0);
       for (const key of layout.keys) {
         if (!pressed.has(key.code)) continue;
-        drawImage(images.pressed[key.code], key.image[0], key.image[1]);
+        drawPicture(art.pressed[key.code], key.image[0], key.image[1]);
       }
       drawLcd(s);
     };
@@ -316,11 +310,11 @@
     const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
     const canvas = document.getElementById('picture');
     // The core compiles while the pictures decode.
-    const [core, images] = await Promise.all([
+    const [core, sheet] = await Promise.all([
       createAppgenCore().then(function (core) { mark('appgen-core'); return core; }),
       loadPictures(art)]);
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
-    const terminal = makeTerminal(core, makePainter(canvas, art, images, layout),
+    const terminal = makeTerminal(core, makePainter(canvas, art, sheet, layout),
                                   makeAnnouncer(core, canvas));
     const scanInput = makeScanInput(layout.scanTexts, terminal.scan);
     const press = function (code) {
