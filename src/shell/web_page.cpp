@@ -128,15 +128,27 @@ std::string applicationName(const ApplicationTemplate& tmpl, std::string_view fi
 std::string base64(std::string_view bytes) {
     static constexpr char Digits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t v = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k)
-            out += k <= n ? Digits[(v >> (18 - 6 * k)) & 0x3F] : '=';
+    // Written in place, four digits for every three bytes: a page's large parts go through
+    // here each time one is made.
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    char* digit = out.data();
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3, digit += 4) {
+        const std::uint32_t v =
+            std::uint32_t(in[i]) << 16 | std::uint32_t(in[i + 1]) << 8 | in[i + 2];
+        digit[0] = Digits[v >> 18];
+        digit[1] = Digits[(v >> 12) & 0x3F];
+        digit[2] = Digits[(v >> 6) & 0x3F];
+        digit[3] = Digits[v & 0x3F];
+    }
+    if (i < size) { // one or two bytes left, padded with '='
+        const std::uint32_t v =
+            std::uint32_t(in[i]) << 16 | (i + 1 < size ? std::uint32_t(in[i + 1]) << 8 : 0u);
+        digit[0] = Digits[v >> 18];
+        digit[1] = Digits[(v >> 12) & 0x3F];
+        if (i + 1 < size) digit[2] = Digits[(v >> 6) & 0x3F];
     }
     return out;
 }
