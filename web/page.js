@@ -10,10 +10,33 @@
   const ScanKey = 100; // the code the core gives the scan key, which has no picture
 
   function decodeBase64(text) {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     const raw = atob(text);
     const bytes = new Uint8Array(raw.length);
     for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
     return bytes;
+  }
+
+  // The core's WebAssembly module compiles from the moment the script starts, while the rest
+  // of the page gets ready.
+  const pageData = JSON.parse(document.getElementById('appgen-data').textContent);
+  const coreModule = WebAssembly.compile(decodeBase64(pageData.core));
+
+  // The core's runtime on the module compiled above; it rejects when the module does not
+  // compile or instantiate.
+  function createCore() {
+    return new Promise(function (resolve, reject) {
+      createAppgenCore({
+        instantiateWasm: function (imports, receive) {
+          coreModule.then(function (module) {
+            return WebAssembly.instantiate(module, imports).then(function (instance) {
+              receive(instance, module);
+            });
+          }).catch(reject);
+          return {};
+        },
+      }).then(resolve, reject);
+    });
   }
 
   function withString(core, text, use) {
@@ -306,12 +329,11 @@
   }
 
   async function start(fillReport) {
-    const data = JSON.parse(document.getElementById('appgen-data').textContent);
     const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
     const canvas = document.getElementById('picture');
     // The core compiles while the pictures decode.
     const [core, sheet] = await Promise.all([
-      createAppgenCore().then(function (core) { mark('appgen-core'); return core; }),
+      createCore().then(function (core) { mark('appgen-core'); return core; }),
       loadPictures(art)]);
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
     const terminal = makeTerminal(core, makePainter(canvas, art, sheet, layout),
@@ -325,7 +347,7 @@
     addKeyButtons(layout, terminal, press);
     fillKeyboardHelp(layout.keyboardHelp);
     listenToKeyboard(core, terminal, scanInput, press);
-    if (!startCore(core, data.template)) {
+    if (!startCore(core, pageData.template)) {
       document.getElementById('boxes').textContent =
         'This page holds a template that the terminal cannot read.';
       fillReport();

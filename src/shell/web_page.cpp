@@ -40,6 +40,17 @@ std::string jsonForScript(const JsonValue& value) {
     return out;
 }
 
+// The data block with the core's WebAssembly module as its last member "core", in base64,
+// which the page's script compiles as soon as it starts. The module is large and base64 needs
+// no escapes, so it goes in as it is rather than through the JSON printer.
+std::string withCoreModule(std::string json, std::string_view module) {
+    json.pop_back(); // the object's closing brace
+    json += ", \"core\": \"";
+    json += base64(module);
+    json += "\"}";
+    return json;
+}
+
 // Replaces each @NAME@ of the skeleton once, in one pass, so that nothing inserted is read
 // again as a placeholder.
 bool fillSkeleton(std::string_view skeleton, const std::map<std::string, std::string>& values,
@@ -231,7 +242,7 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
             list += (list.empty() ? "" : ", ") + name;
         const std::string where = runtime.empty() ? "the web runtime" : runtime.string();
         why = "the web page's runtime is missing (" + list + " in " + where + ")";
-        if (files.find(WebCoreFile) == files.end())
+        if (files.find(WebCoreFile) == files.end() || files.find(WebCoreModuleFile) == files.end())
             why += ": the terminal's core for the browser is built by a build with "
                    "Emscripten (em++, the Debian package emscripten)";
         return false;
@@ -247,15 +258,14 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
 
     const std::string core = scriptSafe(files.at(std::string(WebCoreFile)));
     const std::string script = scriptSafe(files.at("page.js"));
-    // Only the page's own two scripts run, and nothing is fetched but data: addresses (the core
-    // reads its embedded module through one): a text of the design that slipped through as
-    // markup still could not run or load anything.
-    const std::string policy =
-        "default-src 'none'; script-src 'sha256-" + fixedScriptHash(runtime, WebCoreFile, core) +
-        "' 'sha256-" + fixedScriptHash(runtime, "page.js", script) +
-        "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
-        "img-src data:; connect-src data:; frame-src 'self'; form-action 'none'; "
-        "base-uri 'none'";
+    // Only the page's own two scripts run, and nothing is loaded but its data: pictures: a text
+    // of the design that slipped through as markup still could not run or load anything.
+    const std::string policy = "default-src 'none'; script-src 'sha256-" +
+                               fixedScriptHash(runtime, WebCoreFile, core) + "' 'sha256-" +
+                               fixedScriptHash(runtime, "page.js", script) +
+                               "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+                               "img-src data:; frame-src 'self'; form-action 'none'; "
+                               "base-uri 'none'";
     const std::string report = designReportHtml(tmpl, defaults, strings, facts.fileName);
 
     const std::map<std::string, std::string> values{
@@ -266,7 +276,7 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
         {"DATE", htmlEscape(facts.date)},
         {"STYLE", files.at("page.css")},
         {"REPORT", htmlEscape(report)},
-        {"DATA", jsonForScript(data)},
+        {"DATA", withCoreModule(jsonForScript(data), files.at(std::string(WebCoreModuleFile)))},
         {"ARTWORK", scriptSafe(files.at("artwork.json"))},
         {"CORE", core},
         {"SCRIPT", script},

@@ -17,6 +17,7 @@ mkdir -p "$t/bin" "$t/share/appgen"
 cp "$cli" "$t/bin/appgen-cli"
 cp -r "$(dirname "$cli")/../share/appgen/web" "$t/share/appgen/web"
 [ -e "$t/share/appgen/web/appgen_core.js" ] || printf 'core()' >"$t/share/appgen/web/appgen_core.js"
+[ -e "$t/share/appgen/web/appgen_core.wasm" ] || printf 'module' >"$t/share/appgen/web/appgen_core.wasm"
 cli=$t/bin/appgen-cli
 "$cli" new "$t/new.ATF" || { echo "FAIL: cannot create a template"; exit 1; }
 
