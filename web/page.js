@@ -17,23 +17,30 @@
     return bytes;
   }
 
-  // The core's WebAssembly module compiles from the moment the script starts, while the rest
-  // of the page gets ready.
+  // The core's WebAssembly module, from the page's data block.
   const pageData = JSON.parse(document.getElementById('appgen-data').textContent);
-  const coreModule = WebAssembly.compile(decodeBase64(pageData.core));
+  const coreBytes = decodeBase64(pageData.core);
 
-  // The core's runtime on the module compiled above; it rejects when the module does not
-  // compile or instantiate.
+  // The core's runtime on that module, compiled and instantiated at once as the script starts:
+  // browsers compile a module this small on the page's thread (each function as it is first
+  // called), so the core is there before the page is first laid out. A browser that will not
+  // compiles it in the background instead. It rejects when the module does not compile or
+  // instantiate.
   function createCore() {
     return new Promise(function (resolve, reject) {
       createAppgenCore({
         instantiateWasm: function (imports, receive) {
-          coreModule.then(function (module) {
-            return WebAssembly.instantiate(module, imports).then(function (instance) {
-              receive(instance, module);
-            });
-          }).catch(reject);
-          return {};
+          try {
+            const module = new WebAssembly.Module(coreBytes);
+            const instance = new WebAssembly.Instance(module, imports);
+            receive(instance, module);
+            return instance.exports;
+          } catch (error) {
+            WebAssembly.instantiate(coreBytes, imports).then(function (result) {
+              receive(result.instance, result.module);
+            }).catch(reject);
+            return {};
+          }
         },
       }).then(resolve, reject);
     });
@@ -47,7 +54,7 @@
   }
 
   // The exported artwork's one sheet of pictures (the body, the LCD's bars and blocks, each key
-  // pressed), decoded before it is drawn; the artwork gives each picture's place in it.
+  // pressed); the artwork gives each picture's place in it.
   async function loadPictures(art) {
     const sheet = await new Promise(function (resolve, reject) {
       const image = new Image();
@@ -328,15 +335,15 @@
     });
   }
 
-  async function start(fillReport) {
-    const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
+  // The core and the pictures get ready side by side: the terminal is started and its keys
+  // are placed while the pictures decode, which the first screen then waits for.
+  async function start(art, pictures, fillReport) {
     const canvas = document.getElementById('picture');
-    // The core compiles while the pictures decode.
-    const [core, sheet] = await Promise.all([
-      createCore().then(function (core) { mark('appgen-core'); return core; }),
-      loadPictures(art)]);
+    const core = await createCore();
+    mark('appgen-core');
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
-    const terminal = makeTerminal(core, makePainter(canvas, art, sheet, layout),
+    let draw = function () {}; // the painter, once the pictures are there
+    const terminal = makeTerminal(core, function (s, pressed) { draw(s, pressed); },
                                   makeAnnouncer(core, canvas));
     const scanInput = makeScanInput(layout.scanTexts, terminal.scan);
     const press = function (code) {
@@ -353,6 +360,7 @@
       fillReport();
       return;
     }
+    draw = makePainter(canvas, art, await pictures, layout);
     terminal.refresh();
     document.getElementById('noscript-note').hidden = true;
     mark('appgen-first-screen');
@@ -368,7 +376,8 @@
   window.appgenTerminal = { screen: null };
   const fillReport = makeReport();
   window.addEventListener('beforeprint', fillReport);
-  start(fillReport).catch(function (error) {
+  const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
+  start(art, loadPictures(art), fillReport).catch(function (error) {
     document.getElementById('boxes').textContent = 'The terminal could not start: ' + error;
     fillReport();
   });
