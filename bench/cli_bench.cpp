@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
     // The page's runtime beside the program, as `page` finds it.
     const fs::path web = fs::path(cli).parent_path().parent_path() / "share" / "appgen" / "web";
     std::vector<std::string> pageFiles{a};
-    for (const char* name : {"page.html", "page.js", "page.css", "artwork.json", "appgen_core.js"})
+    for (const char* name :
+         {"page.html", "page.js", "page.css", "artwork.json", "appgen_core.js", "appgen_core.wasm"})
         pageFiles.push_back((web / name).string());
     pageFiles.insert(pageFiles.end(), {"--write", out});
     const Command commands[] = {

@@ -19,7 +19,8 @@ for atf in "$build"/share/appgen/samples/*.ATF; do
     name=$(basename "$atf" .ATF)
     page=$(instructions "$build/src/appgen-cli" page "$atf" -o "$work/$name.html")
     plain=$(instructions "$build/bench/plain_program" "$atf" "$web/page.html" "$web/page.js" \
-        "$web/page.css" "$web/artwork.json" "$web/appgen_core.js" --write "$work/plain.html")
+        "$web/page.css" "$web/artwork.json" "$web/appgen_core.js" \
+        "$web/appgen_core.wasm" --write "$work/plain.html")
     awk -v n="$name" -v a="$page" -v b="$plain" -v g="$goal" 'BEGIN {
         r = a / b
         printf "%-16s page %12d  plain %12d  ratio %.3fx  goal <= %.2fx  %s\n", n, a, b, r, g,

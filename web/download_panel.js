@@ -147,7 +147,13 @@
     };
 
     async function core() {
-      if (!panel.core) panel.core = await createAppgenCore({ webSerial: host });
+      if (!panel.core)
+        panel.core = await createAppgenCore({
+          webSerial: host,
+          instantiateWasm: function (imports, receive) {
+            return window.appgenInstantiateCore(imports, receive);
+          },
+        });
       return panel.core;
     }
 

@@ -2,22 +2,56 @@
 // keys, the 100 ms ticks and the scans to it. Every rule of the terminal is in the core.
 'use strict';
 (function () {
+  // Marks of the start's steps for the first-screen benchmark (bench/web_first_screen.js).
+  function mark(name) {
+    if (window.performance && performance.mark) performance.mark(name);
+  }
+  mark('appgen-script');
   const ScanKey = 100; // the code the core gives the scan key, which has no picture
 
-  function loadImage(url) {
-    return new Promise(function (resolve, reject) {
-      const image = new Image();
-      image.onload = function () { resolve(image); };
-      image.onerror = reject;
-      image.src = url;
-    });
-  }
-
   function decodeBase64(text) {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     const raw = atob(text);
     const bytes = new Uint8Array(raw.length);
     for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
     return bytes;
+  }
+
+  // The core's WebAssembly module, from the page's data block.
+  const pageData = JSON.parse(document.getElementById('appgen-data').textContent);
+  const coreBytes = decodeBase64(pageData.core);
+
+  // The core's runtime on that module, compiled and instantiated at once as the script starts:
+  // browsers compile a module this small on the page's thread (each function as it is first
+  // called), so the core is there before the page is first laid out. A browser that will not
+  // compiles it in the background instead. It rejects when the module does not compile or
+  // instantiate.
+  let coreModule = null; // compiled once; the download's core is another instance of it
+  function instantiateCore(imports, receive, reject) {
+    try {
+      if (!coreModule) coreModule = new WebAssembly.Module(coreBytes);
+      const instance = new WebAssembly.Instance(coreModule, imports);
+      receive(instance, coreModule);
+      return instance.exports;
+    } catch (error) {
+      WebAssembly.instantiate(coreBytes, imports).then(function (result) {
+        coreModule = result.module;
+        receive(result.instance, result.module);
+      }).catch(reject || function () {});
+      return {};
+    }
+  }
+  // The download panel makes its core from the same module (the page fetches nothing).
+  window.appgenInstantiateCore = instantiateCore;
+
+  function createCore() {
+    return new Promise(function (resolve, reject) {
+      createAppgenCore({
+        instantiateWasm: function (imports, receive) {
+          return instantiateCore(imports, receive, reject);
+        },
+      }).then(resolve, reject);
+    });
   }
 
   function withString(core, text, use) {
@@ -27,30 +61,34 @@
     try { return use(at); } finally { core._free(at); }
   }
 
-  // The exported artwork's pictures: the body, the LCD's bars and blocks, each key pressed.
+  // The exported artwork's one sheet of pictures (the body, the LCD's bars and blocks, each key
+  // pressed); the artwork gives each picture's place in it.
   async function loadPictures(art) {
-    const images = { pressed: {} };
-    const names = ['body', 'cursorBlock', 'highlightBar', 'clockBar', 'alphaOn'];
-    await Promise.all(names.map(async function (n) { images[n] = await loadImage(art[n]); })
-      .concat(Object.keys(art.pressed).map(async function (code) {
-        images.pressed[code] = await loadImage(art.pressed[code]);
-      })));
-    return images;
+    const sheet = await new Promise(function (resolve, reject) {
+      const image = new Image();
+      image.onload = function () { resolve(image); };
+      image.onerror = reject;
+      image.src = art.sheet;
+    });
+    mark('appgen-pictures');
+    return sheet;
   }
 
   // Draws the terminal as the desktop does: its pictures at their logical size, the keys held
   // down, and the LCD's fixed-pitch cells laid out by the core's figures.
-  function makePainter(canvas, art, images, layout) {
+  function makePainter(canvas, art, sheet, layout) {
     const lcd = layout.lcd;
-    canvas.width = images.body.naturalWidth;
-    canvas.height = images.body.naturalHeight;
+    canvas.width = art.body[2];
+    canvas.height = art.body[3];
     const context = canvas.getContext('2d');
     context.scale(art.scale, art.scale);
     const font = lcd.font.weight + ' ' + lcd.font.pixelSize + 'px "' + lcd.font.family +
                  '", "Liberation Mono", Menlo, Consolas, monospace';
 
-    function drawImage(image, x, y) {
-      context.drawImage(image, x, y, image.naturalWidth / art.scale, image.naturalHeight / art.scale);
+    // A picture of the sheet at (x, y), at its logical size.
+    function drawPicture(place, x, y) {
+      const [sx, sy, w, h] = place;
+      context.drawImage(sheet, sx, sy, w, h, x, y, w / art.scale, h / art.scale);
     }
     // One character centred in its cell; a glyph wider than the cell is squeezed into it.
     function drawCell(x, y, ch) {
@@ -74,7 +112,7 @@
       s.rows.forEach(function (row, i) {
         const y = lcd.textTop + s.pitch * i;
         if (s.highlight === i + 1) {
-          drawImage(images.highlightBar, lcd.textLeft, y + lcd.highlightDrop);
+          drawPicture(art.highlightBar, lcd.textLeft, y + lcd.highlightDrop);
           context.fillStyle = '#ffffff';
         } else {
           context.fillStyle = '#000000';
@@ -94,16 +132,16 @@
       const formEntry = s.state === 'FormEntryState';
       const cursorX = lcd.textLeft + lcd.cellWidth * s.cursor[1];
       const cursorY = lcd.textTop + lcd.cursorPitch * s.cursor[0];
-      if (formEntry) drawImage(images.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
-      if (s.alpha) drawImage(images.alphaOn, lcd.alpha[0], lcd.alpha[1]);
+      if (formEntry) drawPicture(art.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
+      if (s.alpha) drawPicture(art.alphaOn, lcd.alpha[0], lcd.alpha[1]);
       drawRows(s);
       if (s.state === 'MainMenuState') {
-        drawImage(images.clockBar, lcd.textLeft, lcd.clockBarTop);
+        drawPicture(art.clockBar, lcd.textLeft, lcd.clockBarTop);
         context.fillStyle = '#000000';
         drawRow(lcd.clockTextTop, s.clock);
       }
       if (formEntry && s.pending !== null) {
-        drawImage(images.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
+        drawPicture(art.cursorBlock, cursorX, cursorY + lcd.cursorDrop);
         context.fillStyle = '#ffffff';
         drawCell(cursorX, cursorY, s.pending);
       }
@@ -111,10 +149,10 @@
     }
     return function draw(s, pressed) {
       context.clearRect(0, 0, canvas.width, canvas.height);
-      drawImage(images.body, 0, 0);
+      drawPicture(art.body, 0, 0);
       for (const key of layout.keys) {
         if (!pressed.has(key.code)) continue;
-        drawImage(images.pressed[key.code], key.image[0], key.image[1]);
+        drawPicture(art.pressed[key.code], key.image[0], key.image[1]);
       }
       drawLcd(s);
     };
@@ -305,14 +343,15 @@
     });
   }
 
-  async function start(fillReport) {
-    const data = JSON.parse(document.getElementById('appgen-data').textContent);
-    const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
+  // The core and the pictures get ready side by side: the terminal is started and its keys
+  // are placed while the pictures decode, which the first screen then waits for.
+  async function start(art, pictures, fillReport) {
     const canvas = document.getElementById('picture');
-    // The core compiles while the pictures decode.
-    const [core, images] = await Promise.all([createAppgenCore(), loadPictures(art)]);
+    const core = await createCore();
+    mark('appgen-core');
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
-    const terminal = makeTerminal(core, makePainter(canvas, art, images, layout),
+    let draw = function () {}; // the painter, once the pictures are there
+    const terminal = makeTerminal(core, function (s, pressed) { draw(s, pressed); },
                                   makeAnnouncer(core, canvas));
     const scanInput = makeScanInput(layout.scanTexts, terminal.scan);
     const press = function (code) {
@@ -323,15 +362,16 @@
     addKeyButtons(layout, terminal, press);
     fillKeyboardHelp(layout.keyboardHelp);
     listenToKeyboard(core, terminal, scanInput, press);
-    if (!startCore(core, data.template)) {
+    if (!startCore(core, pageData.template)) {
       document.getElementById('boxes').textContent =
         'This page holds a template that the terminal cannot read.';
       fillReport();
       return;
     }
+    draw = makePainter(canvas, art, await pictures, layout);
     terminal.refresh();
     document.getElementById('noscript-note').hidden = true;
-    if (window.performance && performance.mark) performance.mark('appgen-first-screen');
+    mark('appgen-first-screen');
     afterFirstPaint(fillReport);
     setInterval(function () {
       setTime(core);
@@ -344,7 +384,8 @@
   window.appgenTerminal = { screen: null };
   const fillReport = makeReport();
   window.addEventListener('beforeprint', fillReport);
-  start(fillReport).catch(function (error) {
+  const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
+  start(art, loadPictures(art), fillReport).catch(function (error) {
     document.getElementById('boxes').textContent = 'The terminal could not start: ' + error;
     fillReport();
   });

@@ -46,8 +46,8 @@ if(APPGEN_BUILD_WEB AND APPGEN_EMXX AND APPGEN_EMCMAKE)
         BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> -j ${APPGEN_WEB_JOBS}
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON
-        BUILD_BYPRODUCTS ${APPGEN_WEB_DIR}/appgen_core.js)
-    list(APPEND web_files ${APPGEN_WEB_DIR}/appgen_core.js)
+        BUILD_BYPRODUCTS ${APPGEN_WEB_DIR}/appgen_core.js ${APPGEN_WEB_DIR}/appgen_core.wasm)
+    list(APPEND web_files ${APPGEN_WEB_DIR}/appgen_core.js ${APPGEN_WEB_DIR}/appgen_core.wasm)
 else()
     set(APPGEN_WEB_CORE OFF)
     message(STATUS "The web page's core is not built: it needs Emscripten's em++ "

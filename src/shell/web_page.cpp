@@ -40,6 +40,17 @@ std::string jsonForScript(const JsonValue& value) {
     return out;
 }
 
+// The data block with the core's WebAssembly module as its last member "core", in base64,
+// which the page's script compiles as soon as it starts. The module is large and base64 needs
+// no escapes, so it goes in as it is rather than through the JSON printer.
+std::string withCoreModule(std::string json, std::string_view module) {
+    json.pop_back(); // the object's closing brace
+    json += ", \"core\": \"";
+    json += base64(module);
+    json += "\"}";
+    return json;
+}
+
 // Replaces each @NAME@ of the skeleton once, in one pass, so that nothing inserted is read
 // again as a placeholder.
 bool fillSkeleton(std::string_view skeleton, const std::map<std::string, std::string>& values,
@@ -128,15 +139,27 @@ std::string applicationName(const ApplicationTemplate& tmpl, std::string_view fi
 std::string base64(std::string_view bytes) {
     static constexpr char Digits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t v = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k)
-            out += k <= n ? Digits[(v >> (18 - 6 * k)) & 0x3F] : '=';
+    // Written in place, four digits for every three bytes: a page's large parts go through
+    // here each time one is made.
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    char* digit = out.data();
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3, digit += 4) {
+        const std::uint32_t v =
+            std::uint32_t(in[i]) << 16 | std::uint32_t(in[i + 1]) << 8 | in[i + 2];
+        digit[0] = Digits[v >> 18];
+        digit[1] = Digits[(v >> 12) & 0x3F];
+        digit[2] = Digits[(v >> 6) & 0x3F];
+        digit[3] = Digits[v & 0x3F];
+    }
+    if (i < size) { // one or two bytes left, padded with '='
+        const std::uint32_t v =
+            std::uint32_t(in[i]) << 16 | (i + 1 < size ? std::uint32_t(in[i + 1]) << 8 : 0u);
+        digit[0] = Digits[v >> 18];
+        digit[1] = Digits[(v >> 12) & 0x3F];
+        if (i + 1 < size) digit[2] = Digits[(v >> 6) & 0x3F];
     }
     return out;
 }
@@ -219,7 +242,7 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
             list += (list.empty() ? "" : ", ") + name;
         const std::string where = runtime.empty() ? "the web runtime" : runtime.string();
         why = "the web page's runtime is missing (" + list + " in " + where + ")";
-        if (files.find(WebCoreFile) == files.end())
+        if (files.find(WebCoreFile) == files.end() || files.find(WebCoreModuleFile) == files.end())
             why += ": the terminal's core for the browser is built by a build with "
                    "Emscripten (em++, the Debian package emscripten)";
         return false;
@@ -235,15 +258,14 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
 
     const std::string core = scriptSafe(files.at(std::string(WebCoreFile)));
     const std::string script = scriptSafe(files.at("page.js"));
-    // Only the page's own two scripts run, and nothing is fetched but data: addresses (the core
-    // reads its embedded module through one): a text of the design that slipped through as
-    // markup still could not run or load anything.
-    const std::string policy =
-        "default-src 'none'; script-src 'sha256-" + fixedScriptHash(runtime, WebCoreFile, core) +
-        "' 'sha256-" + fixedScriptHash(runtime, "page.js", script) +
-        "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
-        "img-src data:; connect-src data:; frame-src 'self'; form-action 'none'; "
-        "base-uri 'none'";
+    // Only the page's own two scripts run, and nothing is loaded but its data: pictures: a text
+    // of the design that slipped through as markup still could not run or load anything.
+    const std::string policy = "default-src 'none'; script-src 'sha256-" +
+                               fixedScriptHash(runtime, WebCoreFile, core) + "' 'sha256-" +
+                               fixedScriptHash(runtime, "page.js", script) +
+                               "' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+                               "img-src data:; frame-src 'self'; form-action 'none'; "
+                               "base-uri 'none'";
     const std::string report = designReportHtml(tmpl, defaults, strings, facts.fileName);
 
     const std::map<std::string, std::string> values{
@@ -254,7 +276,7 @@ bool buildWebPage(const ApplicationTemplate& tmpl, const DefaultMessageTables& d
         {"DATE", htmlEscape(facts.date)},
         {"STYLE", files.at("page.css")},
         {"REPORT", htmlEscape(report)},
-        {"DATA", jsonForScript(data)},
+        {"DATA", withCoreModule(jsonForScript(data), files.at(std::string(WebCoreModuleFile)))},
         {"ARTWORK", scriptSafe(files.at("artwork.json"))},
         {"CORE", core},
         {"SCRIPT", script},

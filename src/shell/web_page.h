@@ -15,11 +15,13 @@ namespace appgen {
 class StringLoader;
 struct DefaultMessageTables;
 
-// What the page is made of, installed under share/appgen/web: the core, the page's skeleton,
-// script and styles, and the pictures of the terminal.
+// What the page is made of, installed under share/appgen/web: the core (its script and its
+// WebAssembly module), the page's skeleton, script and styles, and the pictures of the
+// terminal.
 inline constexpr std::string_view WebCoreFile = "appgen_core.js";
-inline constexpr std::string_view WebRuntimeFiles[] = {"page.html", "page.js", "page.css",
-                                                       "artwork.json", WebCoreFile};
+inline constexpr std::string_view WebCoreModuleFile = "appgen_core.wasm";
+inline constexpr std::string_view WebRuntimeFiles[] = {
+    "page.html", "page.js", "page.css", "artwork.json", WebCoreFile, WebCoreModuleFile};
 
 // The build stores the policy's hash of each fixed script beside it (NAME.sha256, the digest
 // in base64), so that making a page does not hash them again.

@@ -19,6 +19,7 @@ web=$(dirname "$cli")/../share/appgen/web
 if [ -d "$web" ]; then
     cp -r "$web" "$t/share/appgen/web"
     [ -e "$t/share/appgen/web/appgen_core.js" ] || printf 'core()' >"$t/share/appgen/web/appgen_core.js"
+    [ -e "$t/share/appgen/web/appgen_core.wasm" ] || printf 'module' >"$t/share/appgen/web/appgen_core.wasm"
 else
     echo "page: skipped, this build has no web page's files"
 fi

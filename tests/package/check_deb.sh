@@ -69,6 +69,7 @@ cli_files=(
     share/appgen/web/page.css
     share/appgen/web/artwork.json
     share/appgen/web/appgen_core.js
+    share/appgen/web/appgen_core.wasm
     share/doc/appgen-cli/copyright
     share/doc/appgen-cli/changelog.gz
     share/doc/appgen-cli/CHANGELOG.md

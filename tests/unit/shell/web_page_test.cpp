@@ -63,6 +63,7 @@ struct Runtime {
         write("page.css", "css");
         write("artwork.json", "{}");
         write("appgen_core.js", "core()");
+        write("appgen_core.wasm", "module");
     }
     void write(const std::string& name, std::string_view bytes) const {
         std::ofstream(web / name, std::ios::binary) << bytes;
@@ -184,6 +185,24 @@ TEST(web_page, says_which_runtime_files_are_missing) {
     runtime.write("page.html", "@TITLE@");
     EXPECT_FALSE(buildWebPage(t.tmpl, t.defaults, t.strings, {}, runtime.web, page, why));
     EXPECT_EQ(why, "page.html lacks @ARTWORK@");
+}
+
+// The core's module stands in the data block in base64, whatever its bytes, and a runtime
+// without it names the core and Emscripten.
+TEST(web_page, holds_the_core_module_in_its_data_block) {
+    Runtime runtime;
+    test::DefaultTemplate t;
+    const std::string module("\0asm</script>\xFF", 14);
+    runtime.write("appgen_core.wasm", module);
+    std::string page, why;
+    ASSERT_TRUE(buildWebPage(t.tmpl, t.defaults, t.strings, {}, runtime.web, page, why)) << why;
+    EXPECT_NE(page.find("\"core\": \"" + base64(module) + "\""), std::string::npos);
+    std::filesystem::remove(runtime.web / "appgen_core.wasm");
+    EXPECT_FALSE(buildWebPage(t.tmpl, t.defaults, t.strings, {}, runtime.web, page, why));
+    EXPECT_EQ(why, "the web page's runtime is missing (appgen_core.wasm in " +
+                       runtime.web.string() +
+                       "): the terminal's core for the browser is built by a build with "
+                       "Emscripten (em++, the Debian package emscripten)");
 }
 
 TEST(web_page, runtime_lies_under_share_beside_the_program) {
