@@ -120,15 +120,17 @@
     };
   }
 
-  // What assistive technology reads: the display's text as the picture's label, and in the
-  // live region the words the core says of each change, as the desktop's screen reader hears.
+  // What assistive technology reads: the display's text as the picture's label (the rows that
+  // say something, as the core reads the display out), and in the live region the words the
+  // core says of each change, as the desktop's screen reader hears.
   function makeAnnouncer(core, canvas) {
     const live = document.getElementById('lcd-live');
     let shownText = null;
     return function announce(s) {
-      if (s.text !== shownText) {
-        canvas.setAttribute('aria-label', 'Terminal display: ' + s.text.split('\n').join(', '));
-        shownText = s.text;
+      if (s.spokenText !== shownText) {
+        canvas.setAttribute('aria-label',
+                            'Terminal display: ' + s.spokenText.split('\n').join(', '));
+        shownText = s.spokenText;
       }
       const words = core.UTF8ToString(core._appgen_spoken());
       if (words) live.textContent = words;
