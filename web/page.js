@@ -122,19 +122,38 @@
 
   // What assistive technology reads: the display's text as the picture's label (the rows that
   // say something, as the core reads the display out), and in the live region the words the
-  // core says of each change, as the desktop's screen reader hears.
+  // core says of each change, as the desktop's screen reader hears. The same words twice ("1",
+  // "1") differ by a trailing no-break space, since a browser tells only a text that changed.
+  // While the Scan input is held open the region stays empty (the browser tells it again when
+  // the page behind the dialog comes back) and the latest words wait for `release`.
   function makeAnnouncer(core, canvas) {
     const live = document.getElementById('lcd-live');
     let shownText = null;
-    return function announce(s) {
+    let held = null;
+    function tell(words) {
+      live.textContent = live.textContent === words ? words + '\u00a0' : words;
+    }
+    const announce = function (s) {
       if (s.spokenText !== shownText) {
         canvas.setAttribute('aria-label',
                             'Terminal display: ' + s.spokenText.split('\n').join(', '));
         shownText = s.spokenText;
       }
       const words = core.UTF8ToString(core._appgen_spoken());
-      if (words) live.textContent = words;
+      if (!words) return;
+      if (held === null) tell(words); else held = words;
     };
+    announce.hold = function () {
+      if (held !== null) return;
+      held = '';
+      live.textContent = '';
+    };
+    announce.release = function () {
+      const words = held;
+      held = null;
+      if (words) tell(words);
+    };
+    return announce;
   }
 
   // The terminal the page shows: the core's screen, the keys held down, and the core fed with
@@ -166,8 +185,8 @@
 
   // The Scan input with the desktop's texts (caption, labels, OK and Cancel) and the core's line
   // of where the scan goes; `scan` takes the data as the form is submitted (OK or Enter),
-  // before the dialog closes.
-  function makeScanInput(texts, scan) {
+  // before the dialog closes, and `closed` runs once it has closed.
+  function makeScanInput(texts, scan, closed) {
     const dialog = document.getElementById('scan-dialog');
     const input = document.getElementById('scan-data');
     const recent = document.getElementById('scan-recent');
@@ -182,6 +201,7 @@
       if (event.submitter && event.submitter.value === 'cancel') return;
       scan(input.value);
     });
+    dialog.addEventListener('close', closed);
     return {
       isOpen: function () { return dialog.open; },
       show: function (recentScans, targetText) {
@@ -314,13 +334,17 @@
     // The core compiles while the pictures decode.
     const [core, images] = await Promise.all([createAppgenCore(), loadPictures(art)]);
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
-    const terminal = makeTerminal(core, makePainter(canvas, art, images, layout),
-                                  makeAnnouncer(core, canvas));
-    const scanInput = makeScanInput(layout.scanTexts, terminal.scan);
+    const announce = makeAnnouncer(core, canvas);
+    const terminal = makeTerminal(core, makePainter(canvas, art, images, layout), announce);
+    // What the display did while the Scan input was open is said once it has closed.
+    const scanInput = makeScanInput(layout.scanTexts, terminal.scan, announce.release);
     const press = function (code) {
-      if (code === ScanKey)
-        scanInput.show(terminal.screen.recentScans, core.UTF8ToString(core._appgen_scan_target()));
-      else terminal.press(code);
+      if (code !== ScanKey) {
+        terminal.press(code);
+        return;
+      }
+      announce.hold();
+      scanInput.show(terminal.screen.recentScans, core.UTF8ToString(core._appgen_scan_target()));
     };
     addKeyButtons(layout, terminal, press);
     fillKeyboardHelp(layout.keyboardHelp);
