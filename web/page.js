@@ -185,11 +185,13 @@
 
   // The Scan input with the desktop's texts (caption, labels, OK and Cancel) and the core's line
   // of where the scan goes; `scan` takes the data as the form is submitted (OK or Enter),
-  // before the dialog closes, and `closed` runs once it has closed.
+  // before the dialog closes, and `closed` runs once it has closed. The list of last scans is
+  // left out while there are none.
   function makeScanInput(texts, scan, closed) {
     const dialog = document.getElementById('scan-dialog');
     const input = document.getElementById('scan-data');
     const recent = document.getElementById('scan-recent');
+    const recentRow = document.getElementById('scan-recent-row');
     const target = document.getElementById('scan-target');
     document.getElementById('scan-title').textContent = texts['0'];
     document.getElementById('scan-data-label').textContent = texts['901'];
@@ -212,6 +214,7 @@
           option.value = option.textContent = data;
           return option;
         }));
+        recentRow.hidden = recentScans.length === 0;
         dialog.showModal();
         input.focus();
       },
