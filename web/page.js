@@ -309,28 +309,23 @@
     return started !== 0;
   }
 
-  // The design's report, put into the page once the terminal shows (it is laid out after the
-  // first screen) or when the page is printed first. Its own styles stay inside it.
-  function makeReport() {
+  // The design's report, put into the page as the script starts, before the document has
+  // loaded: a screen reader takes in the page's headings and tables then (Orca does not look
+  // again for those of a shadow root filled in later). Its own styles stay inside it.
+  function fillReport() {
     const host = document.getElementById('report');
-    return function fill() {
-      if (host.shadowRoot) return;
-      host.attachShadow({ mode: 'open' }).innerHTML = host.dataset.source;
-      host.removeAttribute('data-source');
-    };
+    host.attachShadow({ mode: 'open' }).innerHTML = host.dataset.source;
+    host.removeAttribute('data-source');
   }
 
-  // The report after the first screen has been painted, then the page is ready.
-  function afterFirstPaint(fillReport) {
+  // The page is ready once the first screen has been painted.
+  function afterFirstPaint() {
     requestAnimationFrame(function () {
-      setTimeout(function () {
-        fillReport();
-        document.body.dataset.ready = 'true';
-      }, 0);
+      setTimeout(function () { document.body.dataset.ready = 'true'; }, 0);
     });
   }
 
-  async function start(fillReport) {
+  async function start() {
     const data = JSON.parse(document.getElementById('appgen-data').textContent);
     const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
     const canvas = document.getElementById('picture');
@@ -355,13 +350,12 @@
     if (!startCore(core, data.template)) {
       document.getElementById('boxes').textContent =
         'This page holds a template that the terminal cannot read.';
-      fillReport();
       return;
     }
     terminal.refresh();
     document.getElementById('noscript-note').hidden = true;
     if (window.performance && performance.mark) performance.mark('appgen-first-screen');
-    afterFirstPaint(fillReport);
+    afterFirstPaint();
     setInterval(function () {
       setTime(core);
       core._appgen_tick();
@@ -371,10 +365,8 @@
 
   // For automation and tests: the screen the page shows now.
   window.appgenTerminal = { screen: null };
-  const fillReport = makeReport();
-  window.addEventListener('beforeprint', fillReport);
-  start(fillReport).catch(function (error) {
+  fillReport();
+  start().catch(function (error) {
     document.getElementById('boxes').textContent = 'The terminal could not start: ' + error;
-    fillReport();
   });
 })();
