@@ -130,6 +130,7 @@ std::string screenJson(Terminal& t) {
              letter ? JsonValue::string(latin1ToUtf8(std::string(1, *letter))) : JsonValue());
     const LcdText text = lcdText(sim);
     root.add("text", JsonValue::string(latin1ToUtf8(text.text)));
+    root.add("spokenText", JsonValue::string(latin1ToUtf8(lcdTextSpoken(text))));
     root.add("recentScans", strings(t.scans.recent(), true));
     root.add("boxes", strings(t.dialogs.boxes, false));
     root.add("commands", strings(t.commands, false));

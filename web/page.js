@@ -158,19 +158,40 @@
     };
   }
 
-  // What assistive technology reads: the display's text as the picture's label, and in the
-  // live region the words the core says of each change, as the desktop's screen reader hears.
+  // What assistive technology reads: the display's text as the picture's label (the rows that
+  // say something, as the core reads the display out), and in the live region the words the
+  // core says of each change, as the desktop's screen reader hears. The same words twice ("1",
+  // "1") differ by a trailing no-break space, since a browser tells only a text that changed.
+  // While the Scan input is held open the region stays empty (the browser tells it again when
+  // the page behind the dialog comes back) and the latest words wait for `release`.
   function makeAnnouncer(core, canvas) {
     const live = document.getElementById('lcd-live');
     let shownText = null;
-    return function announce(s) {
-      if (s.text !== shownText) {
-        canvas.setAttribute('aria-label', 'Terminal display: ' + s.text.split('\n').join(', '));
-        shownText = s.text;
+    let held = null;
+    function tell(words) {
+      live.textContent = live.textContent === words ? words + '\u00a0' : words;
+    }
+    const announce = function (s) {
+      if (s.spokenText !== shownText) {
+        canvas.setAttribute('aria-label',
+                            'Terminal display: ' + s.spokenText.split('\n').join(', '));
+        shownText = s.spokenText;
       }
       const words = core.UTF8ToString(core._appgen_spoken());
-      if (words) live.textContent = words;
+      if (!words) return;
+      if (held === null) tell(words); else held = words;
     };
+    announce.hold = function () {
+      if (held !== null) return;
+      held = '';
+      live.textContent = '';
+    };
+    announce.release = function () {
+      const words = held;
+      held = null;
+      if (words) tell(words);
+    };
+    return announce;
   }
 
   // The terminal the page shows: the core's screen, the keys held down, and the core fed with
@@ -202,11 +223,13 @@
 
   // The Scan input with the desktop's texts (caption, labels, OK and Cancel) and the core's line
   // of where the scan goes; `scan` takes the data as the form is submitted (OK or Enter),
-  // before the dialog closes.
-  function makeScanInput(texts, scan) {
+  // before the dialog closes, and `closed` runs once it has closed. The list of last scans is
+  // left out while there are none.
+  function makeScanInput(texts, scan, closed) {
     const dialog = document.getElementById('scan-dialog');
     const input = document.getElementById('scan-data');
     const recent = document.getElementById('scan-recent');
+    const recentRow = document.getElementById('scan-recent-row');
     const target = document.getElementById('scan-target');
     document.getElementById('scan-title').textContent = texts['0'];
     document.getElementById('scan-data-label').textContent = texts['901'];
@@ -218,6 +241,7 @@
       if (event.submitter && event.submitter.value === 'cancel') return;
       scan(input.value);
     });
+    dialog.addEventListener('close', closed);
     return {
       isOpen: function () { return dialog.open; },
       show: function (recentScans, targetText) {
@@ -228,6 +252,7 @@
           option.value = option.textContent = data;
           return option;
         }));
+        recentRow.hidden = recentScans.length === 0;
         dialog.showModal();
         input.focus();
       },
@@ -322,42 +347,41 @@
     return started !== 0;
   }
 
-  // The design's report, put into the page once the terminal shows (it is laid out after the
-  // first screen) or when the page is printed first. Its own styles stay inside it.
-  function makeReport() {
+  // The design's report, put into the page as the script starts, before the document has
+  // loaded: a screen reader takes in the page's headings and tables then (Orca does not look
+  // again for those of a shadow root filled in later). Its own styles stay inside it.
+  function fillReport() {
     const host = document.getElementById('report');
-    return function fill() {
-      if (host.shadowRoot) return;
-      host.attachShadow({ mode: 'open' }).innerHTML = host.dataset.source;
-      host.removeAttribute('data-source');
-    };
+    host.attachShadow({ mode: 'open' }).innerHTML = host.dataset.source;
+    host.removeAttribute('data-source');
   }
 
-  // The report after the first screen has been painted, then the page is ready.
-  function afterFirstPaint(fillReport) {
+  // The page is ready once the first screen has been painted.
+  function afterFirstPaint() {
     requestAnimationFrame(function () {
-      setTimeout(function () {
-        fillReport();
-        document.body.dataset.ready = 'true';
-      }, 0);
+      setTimeout(function () { document.body.dataset.ready = 'true'; }, 0);
     });
   }
 
   // The core and the pictures get ready side by side: the terminal is started and its keys
   // are placed while the pictures decode, which the first screen then waits for.
-  async function start(art, pictures, fillReport) {
+  async function start(art, pictures) {
     const canvas = document.getElementById('picture');
     const core = await createCore();
     mark('appgen-core');
     const layout = JSON.parse(core.UTF8ToString(core._appgen_layout()));
     let draw = function () {}; // the painter, once the pictures are there
-    const terminal = makeTerminal(core, function (s, pressed) { draw(s, pressed); },
-                                  makeAnnouncer(core, canvas));
-    const scanInput = makeScanInput(layout.scanTexts, terminal.scan);
+    const announce = makeAnnouncer(core, canvas);
+    const terminal = makeTerminal(core, function (s, pressed) { draw(s, pressed); }, announce);
+    // What the display did while the Scan input was open is said once it has closed.
+    const scanInput = makeScanInput(layout.scanTexts, terminal.scan, announce.release);
     const press = function (code) {
-      if (code === ScanKey)
-        scanInput.show(terminal.screen.recentScans, core.UTF8ToString(core._appgen_scan_target()));
-      else terminal.press(code);
+      if (code !== ScanKey) {
+        terminal.press(code);
+        return;
+      }
+      announce.hold();
+      scanInput.show(terminal.screen.recentScans, core.UTF8ToString(core._appgen_scan_target()));
     };
     addKeyButtons(layout, terminal, press);
     fillKeyboardHelp(layout.keyboardHelp);
@@ -365,14 +389,13 @@
     if (!startCore(core, pageData.template)) {
       document.getElementById('boxes').textContent =
         'This page holds a template that the terminal cannot read.';
-      fillReport();
       return;
     }
     draw = makePainter(canvas, art, await pictures, layout);
     terminal.refresh();
     document.getElementById('noscript-note').hidden = true;
     mark('appgen-first-screen');
-    afterFirstPaint(fillReport);
+    afterFirstPaint();
     setInterval(function () {
       setTime(core);
       core._appgen_tick();
@@ -382,11 +405,9 @@
 
   // For automation and tests: the screen the page shows now.
   window.appgenTerminal = { screen: null };
-  const fillReport = makeReport();
-  window.addEventListener('beforeprint', fillReport);
+  fillReport();
   const art = JSON.parse(document.getElementById('appgen-artwork').textContent);
-  start(art, loadPictures(art), fillReport).catch(function (error) {
+  start(art, loadPictures(art)).catch(function (error) {
     document.getElementById('boxes').textContent = 'The terminal could not start: ' + error;
-    fillReport();
   });
 })();

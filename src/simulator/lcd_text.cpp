@@ -147,4 +147,17 @@ std::string lcdChangeSpoken(const LcdText& before, const LcdText& after) {
     return out;
 }
 
+std::string lcdTextSpoken(const LcdText& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.text.size()) {
+        std::size_t end = text.text.find('\n', start);
+        if (end == std::string::npos) end = text.text.size();
+        const std::string line = text.text.substr(start, end - start);
+        if (sayable(line)) out += (out.empty() ? "" : "\n") + line;
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace appgen

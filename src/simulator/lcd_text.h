@@ -36,4 +36,9 @@ struct LcdText {
 // as a change. Empty when there is nothing to say.
 [[nodiscard]] std::string lcdChangeSpoken(const LcdText& before, const LcdText& after);
 
+// The whole display as a screen reader reads it out: its lines that say something, joined by
+// '\n'; blank rows and rows of frame characters only ("*****") are left out, as
+// lcdChangeSpoken leaves them out of a change.
+[[nodiscard]] std::string lcdTextSpoken(const LcdText& text);
+
 } // namespace appgen

@@ -34,4 +34,7 @@ from orca import settings  # noqa: E402  (Orca's own modules come from the launc
 
 settings.speechServerFactory = "appgen_speech_log"
 settings.speechFactoryModules = ["appgen_speech_log"]
+# A page that loads is not read out whole, so the walks start on it at once (unless
+# APPGEN_ORCA_SAY_ALL is set, to hear what a user with Orca's defaults hears).
+settings.sayAllOnLoad = bool(os.environ.get("APPGEN_ORCA_SAY_ALL"))
 sys.exit(orca_main["main"]())

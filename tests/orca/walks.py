@@ -9,6 +9,7 @@ import sys
 import time
 
 import pyatspi
+import web_walks
 import gi
 gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk, GLib
@@ -347,14 +348,20 @@ def main():
                                    ("the Open dialog", [], OPEN_DIALOG),
                                    ("Preferences", [], PREFERENCES),
                                    ("a download", [sample], DOWNLOAD)]:
-            if os.environ.get("APPGEN_ORCA_EXPLORE"):
-                break
+            if os.environ.get("APPGEN_ORCA_EXPLORE") or os.environ.get("APPGEN_ORCA_WEB"):
+                break  # APPGEN_ORCA_WEB: the web page's walks only
             app = Program([os.environ["APPGEN_BIN"]] + args, "appgen")
             walk(title, steps)
             app.stop()
+        if not os.environ.get("APPGEN_ORCA_EXPLORE"):
+            web_walks.run(walk, Program, sample, T)
         explore = os.environ.get("APPGEN_ORCA_EXPLORE")
         if explore:
-            app = Program([os.environ["APPGEN_BIN"]] + os.environ.get("APPGEN_ORCA_ARGS", "").split(), "appgen")
+            if os.environ.get("APPGEN_ORCA_WEB"):
+                app = Program(web_walks.chromium(web_walks.make_page(sample, T), T), "chromium")
+            else:
+                app = Program([os.environ["APPGEN_BIN"]]
+                              + os.environ.get("APPGEN_ORCA_ARGS", "").split(), "appgen")
             for key in [None] + explore.split(","):
                 mark = speech.mark()
                 if key and key != "wait":

@@ -2,6 +2,9 @@
 // with its pending letter, and the main menu's clock without its blink.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 #include "simulator/lcd_text.h"
 #include "simulator_rig.h"
 
@@ -87,6 +90,21 @@ TEST(lcd_text, says_each_change_once) {
         const LcdText before = lcdText(*rig.sim);
         rig.run(c.keys);
         EXPECT_EQ(lcdChangeSpoken(before, lcdText(*rig.sim)), c.said);
+    }
+}
+
+TEST(lcd_text, reads_the_whole_display_without_blanks_and_frames) {
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"", "IP:127.0.0.1\n1.Take data\n2.Utilities\nJAN03,2027 14:05"},
+        {"1 12", "Qty:12\nN:"},
+        {"1 ENTER 5 ENTER", "Qty:\nN:5\nData too short!!\nPress any key..."},
+    };
+    for (const auto& [keys, said] : cases) {
+        SCOPED_TRACE(keys);
+        Rig rig;
+        textForm(rig.tmpl);
+        rig.run(keys);
+        EXPECT_EQ(lcdTextSpoken(lcdText(*rig.sim)), said);
     }
 }
 
