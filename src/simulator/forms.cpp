@@ -105,7 +105,7 @@ void Simulator::activateItem(int item) {
 
 void Simulator::goToTarget(int target) {
     if (target == TargetMainMenu) {
-        m_screen.highlightRow = 3;
+        m_screen.highlightRow = MainMenuFirstItemHighlight;
         showMainMenu(true);
     } else if (target <= FormCount) {
         startForm(target);
