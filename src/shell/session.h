@@ -28,6 +28,7 @@ struct Session {
     std::string currentFile;
     FileOnDisk currentFileOnDisk; // what currentFile held when it was read or saved here
     bool modified = false;
+    std::filesystem::path lastFolder; // of the last file chosen in Open or Save As
 
     // Where language packs are looked for: the program directory, the installed data folder
     // (share/appgen/languages under the install prefix), then the configuration directory.

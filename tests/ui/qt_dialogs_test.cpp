@@ -2,7 +2,9 @@
 // a box that fits the screen, with a closing question in view, and answers as a message box does.
 // The file dialogs open wide enough for their columns.
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 #include <memory>
 
@@ -73,6 +77,27 @@ class QtDialogsTest : public QObject {
                     QVERIFY(view->viewport()->width() >= columns);
                 });
         }
+    }
+
+    // A question without a folder starts in the user's documents; its places (the samples) are
+    // offered beside the list, not started in.
+    void the_file_dialogs_start_in_the_documents_and_offer_the_places() {
+        QTemporaryDir samples;
+        QtDialogs dialogs(nullptr);
+        FileQuestion question;
+        question.filters = {{"Application Template Files (*.ATF)", "*.ATF"}};
+        question.places = {samples.path().toStdString()};
+        test::withModal(
+            [&] { (void)dialogs.askOpenFile(question); },
+            [&](QDialog* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                QVERIFY(files);
+                const QDir documents(
+                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                QCOMPARE(files->directory().absolutePath(),
+                         documents.exists() ? documents.absolutePath() : QDir::homePath());
+                QVERIFY(files->sidebarUrls().contains(QUrl::fromLocalFile(samples.path())));
+            });
     }
 
     // Every box of the program shows the one icon of each kind of button, with the buttons and

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -17,9 +18,11 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace appgen {
@@ -35,10 +38,24 @@ QString filterText(const FileQuestion& question) {
     return filters.join(QStringLiteral(";;"));
 }
 
-// The file offered, or the folder to start in when there is none.
+// The file offered, or the folder to start in when there is none: the user's documents when
+// the question names no folder (the home folder without one).
 QString startingPlace(const FileQuestion& question) {
-    return QString::fromStdString(question.initialName.empty() ? question.startFolder
-                                                               : question.initialName);
+    if (!question.initialName.empty()) return QString::fromStdString(question.initialName);
+    if (!question.startFolder.empty()) return QString::fromStdString(question.startFolder);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+// The question's places (the samples) join the dialog's own list of places.
+void addPlaces(QFileDialog& dialog, const FileQuestion& question) {
+    if (question.places.empty()) return;
+    QList<QUrl> urls = dialog.sidebarUrls();
+    for (const std::string& place : question.places) {
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(place));
+        if (!urls.contains(url)) urls << url;
+    }
+    dialog.setSidebarUrls(urls);
 }
 
 // A message of more lines than a box shows on any screen (the design check's findings) scrolls
@@ -260,6 +277,7 @@ std::optional<std::filesystem::path> QtDialogs::askOpenFile(const FileQuestion& 
     QFileDialog dialog(owner(), QString(), startingPlace(question), filterText(question));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    addPlaces(dialog, question);
     fitFileColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
@@ -267,6 +285,7 @@ std::optional<std::filesystem::path> QtDialogs::askOpenFile(const FileQuestion& 
 
 std::optional<std::filesystem::path> QtDialogs::askSaveFile(const FileQuestion& question) {
     QFileDialog dialog(owner(), QString(), startingPlace(question), filterText(question));
+    addPlaces(dialog, question);
     fitFileColumns(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
