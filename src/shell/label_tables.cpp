@@ -21,6 +21,7 @@ constexpr LabelTable Tables[] = {
     {"MainWindow web page", "WebPageLabels", WebPageLabels},
     {"MainWindow short file", "ShortFileLabels", ShortFileLabels},
     {"MainWindow changed file", "ChangedFileLabels", ChangedFileLabels},
+    {"MainWindow save question", "SaveChangesLabels", SaveChangesLabels},
     {"PreferencesDialog", "PreferencesDialogLabels", PreferencesDialogLabels},
     {"PreferencesDialog port list", "PortListLabels", PortListLabels},
     {"About box", "AboutBoxLabels", AboutBoxLabels},

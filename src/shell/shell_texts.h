@@ -103,6 +103,13 @@ inline constexpr std::array<PackLabel, 2> ChangedFileLabels{{
      "Another program has changed %1 since it was opened or saved here. Overwrite it?"},
 }};
 
+// The question before New, Open or Exit drops unsaved changes to a named file: %1 its name
+// (a template without a file keeps the string table's "Save current program?").
+inline constexpr int SaveChangesText = 1;
+inline constexpr std::array<PackLabel, 1> SaveChangesLabels{{
+    {SaveChangesText, 2060, "Save the changes to %1?"},
+}};
+
 // `pattern` with %1, %2 ... replaced by the values in order; any other % stays as it is.
 [[nodiscard]] std::string fillPlaceholders(std::string_view pattern,
                                            std::span<const std::string> values);
@@ -129,7 +136,7 @@ inline constexpr std::array<PackLabel, 11> PopupMenuLabels{{
     {CmdNew, 981, "&New\tCtrl+N"},
     {CmdOpen, 982, "&Open...\tCtrl+O"},
     {CmdSave, 983, "&Save\tCtrl+S"},
-    {CmdSaveAs, 984, "Save &As..."},
+    {CmdSaveAs, 984, "Save &As...\tCtrl+Shift+S"},
     {CmdEdit, 985, "&Edit\tCtrl+E"},
     {CmdPreferences, 986, "&Preferences..."},
     {CmdDownload, 987, "&Download Application"},

@@ -25,6 +25,7 @@
 
 #include "base/ui/app_icon.h"
 #include "download/download_image.h"
+#include "editor/form_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
@@ -433,6 +434,44 @@ class MainWindowTest : public QObject {
         QVERIFY(QFileInfo::exists(dir.filePath("b.ATF")));
         QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
         QVERIFY(!w.accessibleDescription().isEmpty());
+    }
+
+    // The title names the file with a mark while it has changes; Ctrl+Shift+S saves it under
+    // another name, starting where the file is.
+    void the_title_names_the_file_and_ctrl_shift_s_saves_it_as() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(!w.isWindowModified());
+
+        dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "first"};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.windowTitle(), QStringLiteral("first.ATF[*] - Application Generator"));
+        QVERIFY(!w.isWindowModified());
+
+        // A change made in the editor marks the title at once.
+        test::withModal(
+            [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier); },
+            [&](QDialog* sheet) {
+                QLineEdit* prompt = test::control<QLineEdit>(sheet, FormFirstPromptEdit);
+                QVERIFY(prompt);
+                test::retype(prompt, QStringLiteral("LOC:"));
+                QTest::keyClick(prompt, Qt::Key_Return);
+            });
+        QTRY_VERIFY(w.isWindowModified());
+        QCOMPARE(w.windowTitle(), QStringLiteral("first.ATF[*] - Application Generator"));
+
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "second"};
+        QTest::keyClick(w.simulatorWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFileInfo::exists(dir.filePath("second.ATF")));
+        QCOMPARE(dialogs.questions.back().startFolder, dir.path().toStdString());
+        QCOMPARE(w.windowTitle(), QStringLiteral("second.ATF[*] - Application Generator"));
+        QVERIFY(!w.isWindowModified());
     }
 
     void closing_with_unsaved_changes_asks_and_cancel_keeps_it_open() {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -69,7 +70,7 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     m_fileGiven = m_shell.start(programDirectory, userConfigBase, file);
     installAccessibleNames();
 
-    setWindowTitle(QStringLiteral("Application Generator"));
+    updateTitle();
     setAccessibleDescription(QStringLiteral(
         "Designs applications for the K451 terminal and tries them on the "
         "pictured terminal. Its menu: the power key (F4), Shift+F10 or a right click."));
@@ -82,6 +83,7 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
         {QKeySequence(Qt::CTRL | Qt::Key_N), CmdNew},
         {QKeySequence(Qt::CTRL | Qt::Key_O), CmdOpen},
         {QKeySequence(Qt::CTRL | Qt::Key_S), CmdSave},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), CmdSaveAs},
         {QKeySequence(Qt::CTRL | Qt::Key_E), CmdEdit},
     };
     for (const auto& [keys, command] : shortcuts) {
@@ -147,8 +149,20 @@ void MainWindow::showGivenFile() {
     });
 }
 
+void MainWindow::updateTitle() {
+    const QString program = QStringLiteral("Application Generator");
+    const QString file = QFileInfo(QString::fromStdString(m_session->currentFile)).fileName();
+    // A new template's title takes the mark only with its changes: Qt shows none without one.
+    if (file.isEmpty())
+        setWindowTitle(m_session->modified ? program + QStringLiteral("[*]") : program);
+    else
+        setWindowTitle(file + QStringLiteral("[*] - ") + program);
+    setWindowModified(m_session->modified);
+}
+
 void MainWindow::runCommand(int command) {
     m_shell.run(command);
+    updateTitle();
     // A save may have added a recent file; the menu shows the list as it now is.
     buildPopupMenu();
 }
@@ -161,6 +175,7 @@ void MainWindow::openEditorSheet() {
                           m_session->currentFile,
                           [this] {
                               m_session->modified = true;
+                              updateTitle();
                               m_simulatorWindow->dispatchKey(KeyCode::FormsChanged);
                           },
                           m_session->defaults};

@@ -70,6 +70,8 @@ class MainWindow : public QWidget, public ShellHost {
   private:
     void runCommand(int command);
     void buildPopupMenu();
+    // The title (taskbar, screen reader) names the current file, marked while it has changes.
+    void updateTitle();
 
     std::unique_ptr<Session> m_session;
     QtDialogs m_qtDialogs;
