@@ -350,6 +350,34 @@ class MainWindowTest : public QObject {
         QCOMPARE(ports->topLevelItem(0)->toolTip(1), longPath);
     }
 
+    // The device a COM number names has a line of its own under the number: a usual path
+    // shows whole, and the dialog is as wide whatever the path.
+    void preferences_show_the_device_whole_on_a_line_of_its_own() {
+        QTemporaryDir dir;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+        std::filesystem::create_directories(w.session().configDirectory);
+        const auto link = w.session().configDirectory / "COM1";
+        int firstWidth = 0;
+        for (const char* target :
+             {"", "/dev/pts/1", "/dev/ttyUSB0", "/dev/ttyACM12", "/dev/serial/by-id/usb-FTDI-0"}) {
+            std::filesystem::remove(link);
+            if (*target) std::filesystem::create_symlink(target, link);
+            PreferencesDialog dialog(w.session(), &w,
+                                     [] { return std::vector<SerialPortDescription>{}; });
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* device = dialog.findChild<QLabel*>(QStringLiteral("device"));
+            auto* edit = test::control<QLineEdit>(&dialog, PreferencesComPortEdit);
+            QVERIFY2(!device->text().contains(QChar(0x2026)), qPrintable(device->text()));
+            QCOMPARE(device->text(), device->toolTip());
+            QVERIFY(device->mapTo(&dialog, QPoint(0, 0)).y() >=
+                    edit->mapTo(&dialog, QPoint(0, edit->height())).y());
+            QCOMPARE(device->mapTo(&dialog, QPoint(0, 0)).x(), edit->mapTo(&dialog, QPoint()).x());
+            if (!firstWidth) firstWidth = dialog.width();
+            QCOMPARE(dialog.width(), firstWidth);
+        }
+    }
+
     // With the default preferences (Cradle-IR, COM1), a download reaches appgen-cli's virtual
     // terminal linked as COM1 in the configuration folder, started without --cradle.
     void downloads_to_the_virtual_terminal_with_the_default_preferences() {
