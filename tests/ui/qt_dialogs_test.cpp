@@ -40,7 +40,42 @@ std::string findings(int count) {
 class QtDialogsTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_data;
+
   private slots:
+    // As on a machine where appgen is installed: its template type has its description, which
+    // the dialogs' type column shows.
+    void initTestCase() {
+        QVERIFY(QDir(m_data.path()).mkpath(QStringLiteral("mime/packages")));
+        QVERIFY(QFile::copy(QStringLiteral(APPGEN_MIME_TYPE),
+                            m_data.filePath(QStringLiteral("mime/packages/appgen-template.xml"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
+    }
+
+    void the_type_column_shows_the_installed_description_whole() {
+        QTemporaryDir folder;
+        {
+            QFile file(folder.filePath(QStringLiteral("picking.ATF")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(10338, '\0'));
+        }
+        QtDialogs dialogs(nullptr);
+        FileQuestion question;
+        question.filters = {{"Application Template Files (*.ATF)", "*.ATF"}};
+        question.startFolder = folder.path().toStdString();
+        test::withModal([&] { (void)dialogs.askOpenFile(question); },
+                        [&](QDialog* dialog) {
+                            auto* view = dialog->findChild<QTreeView*>();
+                            QVERIFY(view);
+                            const QModelIndex root = view->rootIndex();
+                            QTRY_COMPARE(view->model()->rowCount(root), 1);
+                            const QString type = view->model()->index(0, 2, root).data().toString();
+                            QCOMPARE(type, QStringLiteral("Application template file"));
+                            QVERIFY(view->header()->sectionSize(2) >
+                                    view->fontMetrics().horizontalAdvance(type));
+                        });
+    }
+
     void the_file_dialogs_open_wide_enough_for_their_columns() {
         QTemporaryDir folder;
         {

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHash>
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -221,6 +224,20 @@ std::string toBytes(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+namespace {
+
+// What the type column shows for a template file: the description of its type where the
+// installed program registered one ("Application template file"), else Qt's "ATF File".
+QString templateTypeText() {
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("x.ATF"), QMimeDatabase::MatchExtension);
+    const QString comment = type.isDefault() ? QString() : type.comment();
+    const QString plain = QStringLiteral("ATF File");
+    return comment.size() > plain.size() ? comment : plain;
+}
+
+} // namespace
+
 void fitFileColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(); // none when the desktop's own dialog is used
     if (!view) return;
@@ -228,7 +245,7 @@ void fitFileColumns(QFileDialog& dialog) {
     const int padding = metrics.horizontalAdvance(QStringLiteral("xxxx"));
     const QString samples[] = {
         QStringLiteral("1023.99 KiB"),
-        QStringLiteral("ATF File"),
+        templateTypeText(),
         QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)),
                            QLocale::ShortFormat) +
             QStringLiteral("  "),
@@ -247,6 +264,17 @@ void fitFileColumns(QFileDialog& dialog) {
     const int names = metrics.horizontalAdvance(QString(32, QLatin1Char('x')));
     const int places = metrics.horizontalAdvance(QString(18, QLatin1Char('x')));
     header->resizeSection(0, names);
+    // Once a folder is listed, a column whose texts are wider still (another file type's
+    // description) grows to them.
+    if (auto* model = qobject_cast<QFileSystemModel*>(view->model()))
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view, padding] {
+            QHeaderView* shown = view->header();
+            for (int c = 1; c <= 3 && c < shown->count(); ++c) {
+                const int before = shown->sectionSize(c);
+                view->resizeColumnToContents(c);
+                shown->resizeSection(c, std::max(before, shown->sectionSize(c) + padding / 2));
+            }
+        });
     const QSize hint = dialog.sizeHint();
     dialog.resize(std::max(hint.width(), names + columns + places + 4 * padding),
                   std::max(hint.height(), metrics.height() * 28));
