@@ -24,6 +24,8 @@
 #include <functional>
 
 #include "base/ui/app_icon.h"
+#include "base/ui/qt_dialogs.h"
+#include "base/ui/qt_translations.h"
 #include "download/download_image.h"
 #include "editor/form_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
@@ -151,6 +153,32 @@ class MainWindowTest : public QObject {
         QCOMPARE(scan.windowTitle(), QStringLiteral("Scannen"));
         QCOMPARE(test::control<QLabel>(&scan, ScanDataLabelControl)->text(),
                  QStringLiteral("&Barcode data:"));
+    }
+
+    // A pack's language is Qt's too where the system has Qt's translations: the standard
+    // buttons of every box and dialog, until the pack is left again.
+    void a_language_pack_translates_qt_s_own_buttons() {
+        if (!QFileInfo::exists(qtTranslationsFolder() + QStringLiteral("/qtbase_de.qm")))
+            QSKIP("Qt's German translations are not installed (qt6-translations-l10n)");
+        QTemporaryDir dir;
+        std::ofstream(dir.filePath("de.lng").toStdString(), std::ios::binary)
+            << "Deutsch\r\n981=&Neu\r\n";
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+        const auto buttonTexts = [] {
+            std::unique_ptr<QDialogButtonBox> box(dialogButtons(
+                QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel));
+            return QStringList{box->button(QDialogButtonBox::Yes)->text(),
+                               box->button(QDialogButtonBox::No)->text(),
+                               box->button(QDialogButtonBox::Cancel)->text()};
+        };
+        const QStringList english = buttonTexts();
+        PreferencesChoice choice = currentChoice(w.session());
+        choice.languageItem = 1;
+        w.preferencesAccepted(choice);
+        QCOMPARE(buttonTexts(), (QStringList{"&Ja", "&Nein", "Abbrechen"}));
+        choice.languageItem = 0;
+        w.preferencesAccepted(choice);
+        QCOMPARE(buttonTexts(), english);
     }
 
     void preferences_dialog_corrects_the_com_port() {

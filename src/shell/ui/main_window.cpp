@@ -16,6 +16,7 @@
 #include "base/ui/accessible_names.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
+#include "base/ui/qt_translations.h"
 #include "download/serial_ports.h"
 #include "download/ui/download_window.h"
 #include "editor/ui/editor_sheet_dialog.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
       m_shell(*m_session, m_dialogs, *this, ProgramVersion),
       m_clock(clock ? *clock : m_systemClock) {
     m_fileGiven = m_shell.start(programDirectory, userConfigBase, file);
+    useQtLanguage();
     installAccessibleNames();
 
     updateTitle();
@@ -205,8 +207,15 @@ void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
         m_dialogs.message(std::string(m_session->strings.loadString(StringId::Error, 1)),
                           "The COM port was not changed: " + error, MessageIcon::Exclamation,
                           MessageButtons::Ok);
+    useQtLanguage();
     buildPopupMenu();
     restartSimulator();
+}
+
+void MainWindow::useQtLanguage() {
+    const Session& s = *m_session;
+    useQtTranslations(s.language.languageActive ? packLocale(s.preferences.languageName.view())
+                                                : std::string_view());
 }
 
 void MainWindow::download(bool throughCradle) {

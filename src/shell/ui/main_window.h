@@ -72,6 +72,8 @@ class MainWindow : public QWidget, public ShellHost {
     void buildPopupMenu();
     // The title (taskbar, screen reader) names the current file, marked while it has changes.
     void updateTitle();
+    // Qt's standard buttons and dialogs speak the active pack's language where Qt has it.
+    void useQtLanguage();
 
     std::unique_ptr<Session> m_session;
     QtDialogs m_qtDialogs;
