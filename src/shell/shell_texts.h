@@ -52,8 +52,17 @@ inline constexpr std::array<PackLabel, 6> PortListLabels{{
     {NotPresentText, 2018, "(not present)"},
 }};
 
-inline constexpr std::array<PackLabel, 1> AboutBoxLabels{{{OkButton, 809, "OK"}}};
+// The About box: its caption and OK, and the keyboard help's first and last lines (the key
+// names between them are the keys' own).
 inline constexpr std::string_view AboutTitle = "The WLAN Series Application Generator";
+inline constexpr int AboutKeyboardText = 3;
+inline constexpr int AboutShortcutsText = 4;
+inline constexpr std::array<PackLabel, 4> AboutBoxLabels{{
+    {CaptionControl, 2061, AboutTitle},
+    {OkButton, 809, "OK"},
+    {AboutKeyboardText, 2062, "The keyboard works the terminal:"},
+    {AboutShortcutsText, 2063, "Ctrl+N, O, S, E: New, Open, Save, Edit; Ctrl+Shift+S: Save As"},
+}};
 inline constexpr std::string_view AboutLine = "K451 WLAN Application Generator (Ver 1.32)";
 
 // The question asked before unsaved work is replaced takes the application title as caption.

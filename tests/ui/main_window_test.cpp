@@ -181,6 +181,34 @@ class MainWindowTest : public QObject {
         QCOMPARE(buttonTexts(), english);
     }
 
+    // The About box's caption and the keyboard help's own lines come from the pack.
+    void a_language_pack_translates_the_about_box() {
+        QTemporaryDir dir;
+        std::ofstream(dir.filePath("de.lng").toStdString(), std::ios::binary)
+            << "Deutsch\r\n2061=\xDC"
+               "ber den Generator\r\n2062=Die Tastatur bedient das "
+               "Terminal:\r\n2063=Strg+N, O, S, E: Neu, \xD6"
+               "ffnen, Speichern, Bearbeiten\r\n";
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+        PreferencesChoice choice = currentChoice(w.session());
+        choice.languageItem = 1;
+        w.preferencesAccepted(choice);
+        test::withModal([&] { w.showAbout(); },
+                        [&](QDialog* box) {
+                            QCOMPARE(box->windowTitle(), QStringLiteral("\u00DCber den Generator"));
+                            bool found = false;
+                            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                                if (!label->text().startsWith(
+                                        QStringLiteral("Die Tastatur bedient das Terminal:\n")))
+                                    continue;
+                                found = true;
+                                QVERIFY(label->text().endsWith(QStringLiteral(
+                                    "\nStrg+N, O, S, E: Neu, \u00D6ffnen, Speichern, Bearbeiten")));
+                            }
+                            QVERIFY(found);
+                        });
+    }
+
     void preferences_dialog_corrects_the_com_port() {
         QTemporaryDir dir;
         MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());

@@ -228,11 +228,14 @@ void MainWindow::download(bool throughCradle) {
 
 void MainWindow::showAbout() {
     QDialog box(this);
-    box.setWindowTitle(fromBytes(AboutTitle));
     auto* icon = new QLabel;
     icon->setPixmap(appIcon().pixmap(48, 48));
     auto* line = new QLabel(fromBytes(AboutLine));
-    auto* keyboard = new QLabel(keyboardHelpText());
+    const auto text = [this](int id) {
+        return fromBytes(labelText(AboutBoxLabels, id, m_session->language));
+    };
+    auto* keyboard =
+        new QLabel(keyboardHelpText(text(AboutKeyboardText), text(AboutShortcutsText)));
     keyboard->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* buttons = dialogButtons(QDialogButtonBox::Ok);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
@@ -243,8 +246,7 @@ void MainWindow::showAbout() {
     layout->addLayout(row);
     layout->addWidget(keyboard);
     layout->addWidget(buttons);
-    applyLabels(&box, AboutBoxLabels, m_session->language);
-    box.setWindowTitle(fromBytes(AboutTitle));
+    applyLabels(&box, AboutBoxLabels, m_session->language); // the caption too
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     box.exec();
 }
