@@ -112,6 +112,12 @@ inline constexpr std::array<PackLabel, 2> ChangedFileLabels{{
      "Another program has changed %1 since it was opened or saved here. Overwrite it?"},
 }};
 
+// The hint of the first start, shown once and told to a screen reader: how to open the menu.
+inline constexpr int FirstStartHintText = 1;
+inline constexpr std::array<PackLabel, 1> FirstStartLabels{{
+    {FirstStartHintText, 2065, "The menu: right-click the terminal, or press F4 or its power key."},
+}};
+
 // The question before New, Open or Exit drops unsaved changes to a named file: %1 its name
 // (a template without a file keeps the string table's "Save current program?").
 inline constexpr int SaveChangesText = 1;

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -556,6 +557,30 @@ class MainWindowTest : public QObject {
         QCOMPARE(dialogs.questions.back().startFolder, dir.path().toStdString());
         QCOMPARE(w.windowTitle(), QStringLiteral("second.ATF[*] - Application Generator"));
         QVERIFY(!w.isWindowModified());
+    }
+
+    // The first start says once how to open the menu; a second start with the same
+    // configuration folder says nothing, and a click takes the hint away.
+    void the_first_start_shows_how_to_open_the_menu_once() {
+        QTemporaryDir dir;
+        const QString hint =
+            QStringLiteral("The menu: right-click the terminal, or press F4 or its power key.");
+        for (const bool first : {true, false}) {
+            QToolTip::hideText();
+            MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            if (first) {
+                QTRY_VERIFY(QToolTip::isVisible());
+                QCOMPARE(QToolTip::text(), hint);
+                QTest::mouseClick(w.simulatorWindow(), Qt::LeftButton, {}, QPoint(100, 90));
+                QTRY_VERIFY(!QToolTip::isVisible());
+            } else {
+                QTest::qWait(50);
+                QVERIFY(!QToolTip::isVisible());
+            }
+        }
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("user/appgen/appgen-first-start"))));
     }
 
     void closing_with_unsaved_changes_asks_and_cancel_keeps_it_open() {

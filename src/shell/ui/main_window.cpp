@@ -9,17 +9,20 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <functional>
 
 #include "base/ui/accessible_names.h"
+#include "base/ui/announcer.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_translations.h"
 #include "download/serial_ports.h"
 #include "download/ui/download_window.h"
 #include "editor/ui/editor_sheet_dialog.h"
+#include "shell/first_start.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/preferences_dialog.h"
 #include "simulator/ui/artwork.h"
@@ -107,7 +110,10 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     m_simulatorWindow->setGeometry(0, 0, WindowSize.width(), WindowSize.height());
     // Drawing the icon's sizes takes longer than the terminal's picture: the window shows the
     // terminal first and takes its icon right after.
-    new AfterFirstPaint(m_simulatorWindow, [this] { setWindowIcon(appIcon()); });
+    new AfterFirstPaint(m_simulatorWindow, [this] {
+        setWindowIcon(appIcon());
+        showFirstStartHint();
+    });
     setMask(SimulatorArtwork::bodyShape());
     connect(m_simulatorWindow, &SimulatorWindow::popupMenuRequested, this,
             &MainWindow::showPopupMenu);
@@ -210,6 +216,15 @@ void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
     useQtLanguage();
     buildPopupMenu();
     restartSimulator();
+}
+
+void MainWindow::showFirstStartHint() {
+    if (!claimFirstStart(m_session->configDirectory)) return;
+    // Over the terminal's screen until the next click or key, and told to a screen reader.
+    const QString hint =
+        fromBytes(labelText(FirstStartLabels, FirstStartHintText, m_session->language));
+    QToolTip::showText(mapToGlobal(PopupMenuKeyPosition), hint, this, {}, FirstStartHintMs);
+    announce(this, hint);
 }
 
 void MainWindow::useQtLanguage() {
