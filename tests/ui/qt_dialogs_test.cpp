@@ -44,8 +44,10 @@ class QtDialogsTest : public QObject {
 
   private slots:
     // As on a machine where appgen is installed: its template type has its description, which
-    // the dialogs' type column shows.
+    // the dialogs' type column shows. Qt's file dialogs keep their places and history in a
+    // settings folder of the test's own, not the user's.
     void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_data.filePath(QStringLiteral("config"))));
         QVERIFY(QDir(m_data.path()).mkpath(QStringLiteral("mime/packages")));
         QVERIFY(QFile::copy(QStringLiteral(APPGEN_MIME_TYPE),
                             m_data.filePath(QStringLiteral("mime/packages/appgen-template.xml"))));
