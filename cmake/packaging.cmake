@@ -92,6 +92,8 @@ terminals at once over serial ports, and a virtual terminal to download to.
 .
 It needs no graphical libraries; the desktop program is in the package appgen.")
 set(CPACK_DEBIAN_GUI_PACKAGE_NAME appgen)
+# Qt's own buttons and dialogs in a language pack's language.
+set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_COMPONENT_GUI_DESCRIPTION
     "application generator for K4xx barcode terminals
 appgen designs data-collection applications for the K4xx family of hand-held

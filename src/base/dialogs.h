@@ -29,8 +29,10 @@ struct FileFilter {
 struct FileQuestion {
     std::vector<FileFilter> filters;
     std::string initialName;
-    std::string startFolder;      // where the dialog opens when initialName is empty
-    std::string defaultExtension; // without the dot; empty for none
+    std::string startFolder;         // where the dialog opens when initialName is empty; empty:
+                                     // the user's documents folder
+    std::vector<std::string> places; // folders offered beside the list (the samples)
+    std::string defaultExtension;    // without the dot; empty for none
 };
 
 class Dialogs {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <system_error>
 
 namespace appgen {
@@ -164,6 +165,86 @@ std::string fillIn(std::string_view pattern, std::span<const std::string> values
         text += pattern[i];
     }
     return text;
+}
+
+namespace {
+
+struct PackLanguage {
+    std::string_view name; // lower case, as UTF-8
+    std::string_view locale;
+};
+
+// The languages Qt has its own translations of, by the names a pack gives itself, in UTF-8
+// and without their accents.
+constexpr PackLanguage PackLanguages[] = {
+    {"deutsch", "de"},
+    {"german", "de"},
+    {"fran\xc3\xa7"
+     "ais",
+     "fr"},
+    {"francais", "fr"},
+    {"french", "fr"},
+    {"italiano", "it"},
+    {"italian", "it"},
+    {"espa\xc3\xb1"
+     "ol",
+     "es"},
+    {"espanol", "es"},
+    {"spanish", "es"},
+    {"nederlands", "nl"},
+    {"dutch", "nl"},
+    {"portugu\xc3\xaas", "pt_PT"},
+    {"portugues", "pt_PT"},
+    {"portuguese", "pt_PT"},
+    {"portugu\xc3\xaas (brasil)", "pt_BR"},
+    {"polski", "pl"},
+    {"polish", "pl"},
+    {"dansk", "da"},
+    {"danish", "da"},
+    {"svenska", "sv"},
+    {"swedish", "sv"},
+    {"norsk", "nn"},
+    {"suomi", "fi"},
+    {"finnish", "fi"},
+    {"\xc4\x8d"
+     "e\xc5\xa1tina",
+     "cs"},
+    {"cestina", "cs"},
+    {"czech", "cs"},
+    {"magyar", "hu"},
+    {"hungarian", "hu"},
+    {"t\xc3\xbcrk\xc3\xa7"
+     "e",
+     "tr"},
+    {"turkce", "tr"},
+    {"turkish", "tr"},
+    {"english", "en"},
+    // A pack's name is bytes: the same names in Latin-1.
+    {"fran\xe7"
+     "ais",
+     "fr"},
+    {"espa\xf1"
+     "ol",
+     "es"},
+    {"portugu\xea"
+     "s",
+     "pt_PT"},
+    {"t\xfcrk\xe7"
+     "e",
+     "tr"},
+};
+
+} // namespace
+
+std::string_view packLocale(std::string_view languageName) {
+    std::string name;
+    for (const char c : languageName)
+        name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    for (const PackLanguage& language : PackLanguages)
+        if (language.name == name) return language.locale;
+    return {};
 }
 
 } // namespace appgen

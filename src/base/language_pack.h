@@ -60,6 +60,11 @@ struct LanguageState {
 [[nodiscard]] int enumerateLanguagePacks(LanguagePackList& list,
                                          std::span<const std::filesystem::path> directories);
 
+// The locale ("de", "pt_BR") of the language a pack names itself by, in its own language or
+// in English and without regard to case ("Deutsch", "german", "Français", "Francais"), so
+// that the standard buttons and dialogs can speak it too; empty for a name it does not know.
+[[nodiscard]] std::string_view packLocale(std::string_view languageName);
+
 // Stores the "id=text" lines of a pack's content into the table. The first line (the
 // language name) is skipped; only the first 12000 bytes count, and the content ends at its
 // first zero byte. Ids outside the table are ignored and texts are cut to 80 characters.

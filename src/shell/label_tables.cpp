@@ -21,6 +21,8 @@ constexpr LabelTable Tables[] = {
     {"MainWindow web page", "WebPageLabels", WebPageLabels},
     {"MainWindow short file", "ShortFileLabels", ShortFileLabels},
     {"MainWindow changed file", "ChangedFileLabels", ChangedFileLabels},
+    {"MainWindow save question", "SaveChangesLabels", SaveChangesLabels},
+    {"MainWindow first start", "FirstStartLabels", FirstStartLabels},
     {"PreferencesDialog", "PreferencesDialogLabels", PreferencesDialogLabels},
     {"PreferencesDialog port list", "PortListLabels", PortListLabels},
     {"About box", "AboutBoxLabels", AboutBoxLabels},

@@ -21,8 +21,8 @@ std::filesystem::path Session::samplesDirectory() const {
 }
 
 TemplateFiles Session::files(Dialogs& dialogs) {
-    return TemplateFiles{tmpl,    currentFile, &preferences,       configDirectory,   dialogs,
-                         strings, defaults,    samplesDirectory(), &currentFileOnDisk};
+    return TemplateFiles{tmpl,    currentFile, &preferences,       configDirectory,    dialogs,
+                         strings, defaults,    samplesDirectory(), &currentFileOnDisk, &lastFolder};
 }
 
 void startSession(Session& session) {

@@ -32,6 +32,7 @@ struct Session {
     // The template as it was before the editor sheet was last opened, while that sheet's
     // changes can be taken back by Undo Edit; nothing when the sheet changed nothing.
     std::optional<ApplicationTemplate> beforeEdit;
+    std::filesystem::path lastFolder; // of the last file chosen in Open or Save As
 
     // Where language packs are looked for: the program directory, the installed data folder
     // (share/appgen/languages under the install prefix), then the configuration directory.

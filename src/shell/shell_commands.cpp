@@ -42,7 +42,13 @@ bool Shell::openGivenFile(const std::filesystem::path& file) {
 
 Answer Shell::askSaveChanges() {
     const std::string caption(packTextOr(m_session.language, 1, SaveQuestionCaption));
-    const std::string text(m_session.strings.loadString(StringId::SaveCurrentProgram, 2));
+    const std::string name = std::filesystem::path(m_session.currentFile).filename().string();
+    const std::string values[] = {name};
+    const std::string text =
+        name.empty()
+            ? std::string(m_session.strings.loadString(StringId::SaveCurrentProgram, 2))
+            : fillPlaceholders(labelText(SaveChangesLabels, SaveChangesText, m_session.language),
+                               values);
     const Answer answer =
         m_dialogs.message(caption, text, MessageIcon::Question, MessageButtons::YesNoCancel);
     if (answer == Answer::Yes) {

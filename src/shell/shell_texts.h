@@ -52,8 +52,17 @@ inline constexpr std::array<PackLabel, 6> PortListLabels{{
     {NotPresentText, 2018, "(not present)"},
 }};
 
-inline constexpr std::array<PackLabel, 1> AboutBoxLabels{{{OkButton, 809, "OK"}}};
+// The About box: its caption and OK, and the keyboard help's first and last lines (the key
+// names between them are the keys' own).
 inline constexpr std::string_view AboutTitle = "The WLAN Series Application Generator";
+inline constexpr int AboutKeyboardText = 3;
+inline constexpr int AboutShortcutsText = 4;
+inline constexpr std::array<PackLabel, 4> AboutBoxLabels{{
+    {CaptionControl, 2061, AboutTitle},
+    {OkButton, 809, "OK"},
+    {AboutKeyboardText, 2062, "The keyboard works the terminal:"},
+    {AboutShortcutsText, 2063, "Ctrl+N, O, S, E: New, Open, Save, Edit; Ctrl+Shift+S: Save As"},
+}};
 inline constexpr std::string_view AboutLine = "K451 WLAN Application Generator (Ver 1.32)";
 
 // The question asked before unsaved work is replaced takes the application title as caption.
@@ -103,6 +112,19 @@ inline constexpr std::array<PackLabel, 2> ChangedFileLabels{{
      "Another program has changed %1 since it was opened or saved here. Overwrite it?"},
 }};
 
+// The hint of the first start, shown once and told to a screen reader: how to open the menu.
+inline constexpr int FirstStartHintText = 1;
+inline constexpr std::array<PackLabel, 1> FirstStartLabels{{
+    {FirstStartHintText, 2065, "The menu: right-click the terminal, or press F4 or its power key."},
+}};
+
+// The question before New, Open or Exit drops unsaved changes to a named file: %1 its name
+// (a template without a file keeps the string table's "Save current program?").
+inline constexpr int SaveChangesText = 1;
+inline constexpr std::array<PackLabel, 1> SaveChangesLabels{{
+    {SaveChangesText, 2060, "Save the changes to %1?"},
+}};
+
 // `pattern` with %1, %2 ... replaced by the values in order; any other % stays as it is.
 [[nodiscard]] std::string fillPlaceholders(std::string_view pattern,
                                            std::span<const std::string> values);
@@ -130,7 +152,7 @@ inline constexpr std::array<PackLabel, 12> PopupMenuLabels{{
     {CmdNew, 981, "&New\tCtrl+N"},
     {CmdOpen, 982, "&Open...\tCtrl+O"},
     {CmdSave, 983, "&Save\tCtrl+S"},
-    {CmdSaveAs, 984, "Save &As..."},
+    {CmdSaveAs, 984, "Save &As...\tCtrl+Shift+S"},
     {CmdEdit, 985, "&Edit\tCtrl+E"},
     {CmdUndoEdit, 2084, "&Undo Edit"},
     {CmdPreferences, 986, "&Preferences..."},

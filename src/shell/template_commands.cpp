@@ -105,17 +105,54 @@ bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path) 
     return true;
 }
 
+namespace {
+
+[[nodiscard]] std::filesystem::path folderOf(const std::string& file) {
+    if (file.empty()) return {};
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder
+                                                                        : std::filesystem::path();
+}
+
+[[nodiscard]] std::string recentFile(const TemplateFiles& files) {
+    if (!files.preferences || files.preferences->lastFile.view() == UnknownFile) return {};
+    return std::string(files.preferences->lastFile.view());
+}
+
+// The dialog's places, and the folder of the file chosen remembered for the next dialog.
+void prepareQuestion(const TemplateFiles& files, FileQuestion& question) {
+    question.startFolder = fileDialogFolder(files);
+    if (!files.samplesDirectory.empty()) question.places = {files.samplesDirectory.string()};
+}
+
+void rememberFolder(TemplateFiles& files, const std::filesystem::path& chosen) {
+    if (files.lastFolder) *files.lastFolder = chosen.parent_path();
+}
+
+} // namespace
+
+std::string fileDialogFolder(const TemplateFiles& files) {
+    std::filesystem::path folder = folderOf(files.currentFile);
+    if (folder.empty() && files.lastFolder) folder = folderOf((*files.lastFolder / "x").string());
+    if (folder.empty()) folder = folderOf(recentFile(files));
+    return folder.string();
+}
+
 bool openTemplate(TemplateFiles& files) {
     FileQuestion question;
     question.filters = {templateFilter(),
                         {std::string(builtinString(int(StringId::AllFilesFilter))),
                          std::string(builtinString(int(StringId::AllFilesPattern)))}};
-    if (files.preferences && files.preferences->autoPreload &&
-        files.preferences->lastFile.view() != UnknownFile)
-        question.initialName = files.preferences->lastFile.view();
-    question.startFolder = files.samplesDirectory.string();
+    prepareQuestion(files, question);
+    // The file a start-up would preload is offered where the dialog starts anyway.
+    const std::string recent = recentFile(files);
+    if (files.preferences && files.preferences->autoPreload && !recent.empty() &&
+        (question.startFolder.empty() || folderOf(recent).string() == question.startFolder))
+        question.initialName = recent;
     const auto chosen = files.dialogs.askOpenFile(question);
     if (!chosen) return false;
+    rememberFolder(files, *chosen);
     const std::string path = chosen->string();
     if (!acceptPathLength(files, path)) return false;
     return readTemplateFile(files, path);
@@ -133,8 +170,10 @@ bool saveTemplateAs(TemplateFiles& files) {
     FileQuestion question;
     question.filters = {templateFilter()};
     question.defaultExtension = "ATF";
+    prepareQuestion(files, question);
     const auto chosen = files.dialogs.askSaveFile(question);
     if (!chosen) return false;
+    rememberFolder(files, *chosen);
     const std::string path = withTemplateExtension(chosen->string());
     if (!acceptPathLength(files, path)) return false;
     // A failed save leaves the template with the file it belonged to before.

@@ -33,8 +33,9 @@ struct TemplateFiles {
     Dialogs& dialogs;
     StringLoader& strings;
     const DefaultMessageTables& defaults;
-    std::filesystem::path samplesDirectory; // where Open starts when it offers no file; or empty
+    std::filesystem::path samplesDirectory; // offered as a place in Open's dialog; or empty
     FileOnDisk* onDisk = nullptr; // the current file as read or saved here; null: never looked at
+    std::filesystem::path* lastFolder = nullptr; // of the last file chosen in a file dialog
 };
 
 // Reads the file at `path` into a freshly reset template. Only a file that was read replaces
@@ -48,6 +49,11 @@ bool readTemplateFile(TemplateFiles& files, const std::string& path);
 // failure is shown in an "Error" box and returns false. Success records the file as the most
 // recent one.
 bool writeTemplateFile(TemplateFiles& files, const std::filesystem::path& path);
+
+// Where Open and Save As start: the current file's folder, else the folder of the last file
+// chosen in their dialogs, else that of the most recent file; empty (the user's documents)
+// when none of them is a folder. The samples folder only when the user went there.
+[[nodiscard]] std::string fileDialogFolder(const TemplateFiles& files);
 
 // The Open, Save and Save As commands; each returns false when the user cancelled or the file
 // was refused or could not be written, and then leaves the template and its file name alone.

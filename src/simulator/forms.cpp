@@ -105,7 +105,7 @@ void Simulator::activateItem(int item) {
 
 void Simulator::goToTarget(int target) {
     if (target == TargetMainMenu) {
-        m_screen.highlightRow = 3;
+        m_screen.highlightRow = MainMenuFirstItemHighlight;
         showMainMenu(true);
     } else if (target <= FormCount) {
         startForm(target);
@@ -215,8 +215,20 @@ void Simulator::drawForm(int n) {
         if (at(fullOffset(k)) < e.input.size()) text += e.input.substr(at(fullOffset(k)));
         setRow(k, std::move(text));
     }
-    m_screen.cursorRow = currentLine();
-    m_screen.cursorColumn = m_lines[at(currentLine())].position;
+    // The line being typed on shows as typing left it: shifted left by its scroll with the
+    // cursor after the input, or, once full, on its last character (a message covered it).
+    const int b = currentLine();
+    const LineEntry& e = m_lines[at(b)];
+    const int lastColumn = e.fieldStart + inputLimit(f, b) - 1;
+    int cursor = e.position;
+    if (e.scroll > 0 && e.position > lastColumn) {
+        cursor = std::min(lastColumn, columns() - 1);
+    } else if (e.position > e.fieldStart) {
+        cursor = e.position - e.scroll;
+        setRow(b, composeRow(b, e.scroll));
+    }
+    m_screen.cursorRow = b;
+    m_screen.cursorColumn = cursor;
     invalidateScreen();
 }
 

@@ -28,11 +28,11 @@ std::string_view stateName(SimulatorState state) {
 Simulator::Simulator(ApplicationTemplate& tmpl, const Clock& clock, Dialogs& dialogs,
                      StringLoader& strings)
     : m_tmpl(tmpl), m_clock(clock), m_dialogs(dialogs), m_strings(strings) {
-    m_screen.highlightRow = 3;
-    showMainMenu(true);
+    restart();
 }
 
 void Simulator::restart() {
+    m_screen.highlightRow = MainMenuFirstItemHighlight;
     showMainMenu(true);
 }
 

@@ -29,6 +29,11 @@ enum class SimulatorState : int {
     Message = 999,
 };
 
+// The main menu's highlight (LcdScreen::highlightRow) marks its first item (row 2) with 3,
+// its second with 4.
+inline constexpr int MainMenuFirstItemHighlight = 3;
+inline constexpr int MainMenuSecondItemHighlight = 4;
+
 // "MainMenuState", "FormEntryState", ...: the state names scripts see.
 [[nodiscard]] std::string_view stateName(SimulatorState state);
 
@@ -55,7 +60,8 @@ class Simulator {
     Simulator(ApplicationTemplate& tmpl, const Clock& clock, Dialogs& dialogs,
               StringLoader& strings);
 
-    // Back to the main menu with a full repaint; the highlight is kept.
+    // Back to the main menu with a full repaint and its first item highlighted, as the
+    // terminal starts, whatever screen (a form has no highlight) was showing.
     void restart();
     // A press on a pictured key, with everything the keypad does on a press (the alpha
     // toggle of FN / ALPHA and ESC in a form), then dispatchKey.

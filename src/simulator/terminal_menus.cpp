@@ -17,9 +17,8 @@ std::string tableText(const ApplicationTemplate& tmpl, MessageTableId table, int
         textView(messageEntry(tmpl.messages, table, static_cast<std::size_t>(entry))));
 }
 
-// The main menu's highlight marks its first item (row 2) with 3, its second with 4.
-constexpr int FirstItemHighlight = 3;
-constexpr int SecondItemHighlight = 4;
+constexpr int FirstItemHighlight = MainMenuFirstItemHighlight;
+constexpr int SecondItemHighlight = MainMenuSecondItemHighlight;
 
 } // namespace
 

@@ -273,13 +273,14 @@ DOWNLOAD = [
     ("Return", ["Application Generator"]),
 ]
 
-# Combo boxes of Qt's own file dialog: their value on focus, and their names kept.
+# Combo boxes of Qt's own file dialog: their value on focus, and their names kept. Without a
+# file it starts in the user's documents, which the walk's private home does not have: home.
 OPEN_DIALOG = [
     (None, ["1.Take data"], [], 20),
     ("ctrl+o", ["Open", "File name"]),
     ("Tab", ["Files of type combo box", "(*.ATF)"]),
     ("Tab", ["Cancel"]),
-    ("Tab", ["Look in combo box", "samples"]),
+    ("Tab", ["Look in combo box", "home"]),
 ]
 
 # The character grid of a WEP key: the field says how to open it, each arrow says the cell

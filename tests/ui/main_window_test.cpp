@@ -18,13 +18,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <fstream>
 #include <functional>
 
 #include "base/ui/app_icon.h"
+#include "base/ui/qt_dialogs.h"
+#include "base/ui/qt_translations.h"
 #include "download/download_image.h"
+#include "editor/form_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/preferences_dialog.h"
@@ -150,6 +154,60 @@ class MainWindowTest : public QObject {
         QCOMPARE(scan.windowTitle(), QStringLiteral("Scannen"));
         QCOMPARE(test::control<QLabel>(&scan, ScanDataLabelControl)->text(),
                  QStringLiteral("&Barcode data:"));
+    }
+
+    // A pack's language is Qt's too where the system has Qt's translations: the standard
+    // buttons of every box and dialog, until the pack is left again.
+    void a_language_pack_translates_qt_s_own_buttons() {
+        if (!QFileInfo::exists(qtTranslationsFolder() + QStringLiteral("/qtbase_de.qm")))
+            QSKIP("Qt's German translations are not installed (qt6-translations-l10n)");
+        QTemporaryDir dir;
+        std::ofstream(dir.filePath("de.lng").toStdString(), std::ios::binary)
+            << "Deutsch\r\n981=&Neu\r\n";
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+        const auto buttonTexts = [] {
+            std::unique_ptr<QDialogButtonBox> box(dialogButtons(
+                QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel));
+            return QStringList{box->button(QDialogButtonBox::Yes)->text(),
+                               box->button(QDialogButtonBox::No)->text(),
+                               box->button(QDialogButtonBox::Cancel)->text()};
+        };
+        const QStringList english = buttonTexts();
+        PreferencesChoice choice = currentChoice(w.session());
+        choice.languageItem = 1;
+        w.preferencesAccepted(choice);
+        QCOMPARE(buttonTexts(), (QStringList{"&Ja", "&Nein", "Abbrechen"}));
+        choice.languageItem = 0;
+        w.preferencesAccepted(choice);
+        QCOMPARE(buttonTexts(), english);
+    }
+
+    // The About box's caption and the keyboard help's own lines come from the pack.
+    void a_language_pack_translates_the_about_box() {
+        QTemporaryDir dir;
+        std::ofstream(dir.filePath("de.lng").toStdString(), std::ios::binary)
+            << "Deutsch\r\n2061=\xDC"
+               "ber den Generator\r\n2062=Die Tastatur bedient das "
+               "Terminal:\r\n2063=Strg+N, O, S, E: Neu, \xD6"
+               "ffnen, Speichern, Bearbeiten\r\n";
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+        PreferencesChoice choice = currentChoice(w.session());
+        choice.languageItem = 1;
+        w.preferencesAccepted(choice);
+        test::withModal([&] { w.showAbout(); },
+                        [&](QDialog* box) {
+                            QCOMPARE(box->windowTitle(), QStringLiteral("\u00DCber den Generator"));
+                            bool found = false;
+                            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                                if (!label->text().startsWith(
+                                        QStringLiteral("Die Tastatur bedient das Terminal:\n")))
+                                    continue;
+                                found = true;
+                                QVERIFY(label->text().endsWith(QStringLiteral(
+                                    "\nStrg+N, O, S, E: Neu, \u00D6ffnen, Speichern, Bearbeiten")));
+                            }
+                            QVERIFY(found);
+                        });
     }
 
     void preferences_dialog_corrects_the_com_port() {
@@ -349,6 +407,34 @@ class MainWindowTest : public QObject {
         QCOMPARE(ports->topLevelItem(0)->toolTip(1), longPath);
     }
 
+    // The device a COM number names has a line of its own under the number: a usual path
+    // shows whole, and the dialog is as wide whatever the path.
+    void preferences_show_the_device_whole_on_a_line_of_its_own() {
+        QTemporaryDir dir;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+        std::filesystem::create_directories(w.session().configDirectory);
+        const auto link = w.session().configDirectory / "COM1";
+        int firstWidth = 0;
+        for (const char* target :
+             {"", "/dev/pts/1", "/dev/ttyUSB0", "/dev/ttyACM12", "/dev/serial/by-id/usb-FTDI-0"}) {
+            std::filesystem::remove(link);
+            if (*target) std::filesystem::create_symlink(target, link);
+            PreferencesDialog dialog(w.session(), &w,
+                                     [] { return std::vector<SerialPortDescription>{}; });
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* device = dialog.findChild<QLabel*>(QStringLiteral("device"));
+            auto* edit = test::control<QLineEdit>(&dialog, PreferencesComPortEdit);
+            QVERIFY2(!device->text().contains(QChar(0x2026)), qPrintable(device->text()));
+            QCOMPARE(device->text(), device->toolTip());
+            QVERIFY(device->mapTo(&dialog, QPoint(0, 0)).y() >=
+                    edit->mapTo(&dialog, QPoint(0, edit->height())).y());
+            QCOMPARE(device->mapTo(&dialog, QPoint(0, 0)).x(), edit->mapTo(&dialog, QPoint()).x());
+            if (!firstWidth) firstWidth = dialog.width();
+            QCOMPARE(dialog.width(), firstWidth);
+        }
+    }
+
     // With the default preferences (Cradle-IR, COM1), a download reaches appgen-cli's virtual
     // terminal linked as COM1 in the configuration folder, started without --cradle.
     void downloads_to_the_virtual_terminal_with_the_default_preferences() {
@@ -433,6 +519,68 @@ class MainWindowTest : public QObject {
         QVERIFY(QFileInfo::exists(dir.filePath("b.ATF")));
         QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
         QVERIFY(!w.accessibleDescription().isEmpty());
+    }
+
+    // The title names the file with a mark while it has changes; Ctrl+Shift+S saves it under
+    // another name, starting where the file is.
+    void the_title_names_the_file_and_ctrl_shift_s_saves_it_as() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(!w.isWindowModified());
+
+        dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "first"};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.windowTitle(), QStringLiteral("first.ATF[*] - Application Generator"));
+        QVERIFY(!w.isWindowModified());
+
+        // A change made in the editor marks the title at once.
+        test::withModal(
+            [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier); },
+            [&](QDialog* sheet) {
+                QLineEdit* prompt = test::control<QLineEdit>(sheet, FormFirstPromptEdit);
+                QVERIFY(prompt);
+                test::retype(prompt, QStringLiteral("LOC:"));
+                QTest::keyClick(prompt, Qt::Key_Return);
+            });
+        QTRY_VERIFY(w.isWindowModified());
+        QCOMPARE(w.windowTitle(), QStringLiteral("first.ATF[*] - Application Generator"));
+
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        dialogs.savePaths = {std::filesystem::path(dir.path().toStdString()) / "second"};
+        QTest::keyClick(w.simulatorWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFileInfo::exists(dir.filePath("second.ATF")));
+        QCOMPARE(dialogs.questions.back().startFolder, dir.path().toStdString());
+        QCOMPARE(w.windowTitle(), QStringLiteral("second.ATF[*] - Application Generator"));
+        QVERIFY(!w.isWindowModified());
+    }
+
+    // The first start says once how to open the menu; a second start with the same
+    // configuration folder says nothing, and a click takes the hint away.
+    void the_first_start_shows_how_to_open_the_menu_once() {
+        QTemporaryDir dir;
+        const QString hint =
+            QStringLiteral("The menu: right-click the terminal, or press F4 or its power key.");
+        for (const bool first : {true, false}) {
+            QToolTip::hideText();
+            MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            if (first) {
+                QTRY_VERIFY(QToolTip::isVisible());
+                QCOMPARE(QToolTip::text(), hint);
+                QTest::mouseClick(w.simulatorWindow(), Qt::LeftButton, {}, QPoint(100, 90));
+                QTRY_VERIFY(!QToolTip::isVisible());
+            } else {
+                QTest::qWait(50);
+                QVERIFY(!QToolTip::isVisible());
+            }
+        }
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("user/appgen/appgen-first-start"))));
     }
 
     void closing_with_unsaved_changes_asks_and_cancel_keeps_it_open() {

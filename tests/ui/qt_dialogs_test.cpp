@@ -2,7 +2,9 @@
 // a box that fits the screen, with a closing question in view, and answers as a message box does.
 // The file dialogs open wide enough for their columns.
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 #include <memory>
 
@@ -36,7 +40,44 @@ std::string findings(int count) {
 class QtDialogsTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_data;
+
   private slots:
+    // As on a machine where appgen is installed: its template type has its description, which
+    // the dialogs' type column shows. Qt's file dialogs keep their places and history in a
+    // settings folder of the test's own, not the user's.
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_data.filePath(QStringLiteral("config"))));
+        QVERIFY(QDir(m_data.path()).mkpath(QStringLiteral("mime/packages")));
+        QVERIFY(QFile::copy(QStringLiteral(APPGEN_MIME_TYPE),
+                            m_data.filePath(QStringLiteral("mime/packages/appgen-template.xml"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
+    }
+
+    void the_type_column_shows_the_installed_description_whole() {
+        QTemporaryDir folder;
+        {
+            QFile file(folder.filePath(QStringLiteral("picking.ATF")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(10338, '\0'));
+        }
+        QtDialogs dialogs(nullptr);
+        FileQuestion question;
+        question.filters = {{"Application Template Files (*.ATF)", "*.ATF"}};
+        question.startFolder = folder.path().toStdString();
+        test::withModal([&] { (void)dialogs.askOpenFile(question); },
+                        [&](QDialog* dialog) {
+                            auto* view = dialog->findChild<QTreeView*>();
+                            QVERIFY(view);
+                            const QModelIndex root = view->rootIndex();
+                            QTRY_COMPARE(view->model()->rowCount(root), 1);
+                            const QString type = view->model()->index(0, 2, root).data().toString();
+                            QCOMPARE(type, QStringLiteral("Application template file"));
+                            QVERIFY(view->header()->sectionSize(2) >
+                                    view->fontMetrics().horizontalAdvance(type));
+                        });
+    }
+
     void the_file_dialogs_open_wide_enough_for_their_columns() {
         QTemporaryDir folder;
         {
@@ -73,6 +114,27 @@ class QtDialogsTest : public QObject {
                     QVERIFY(view->viewport()->width() >= columns);
                 });
         }
+    }
+
+    // A question without a folder starts in the user's documents; its places (the samples) are
+    // offered beside the list, not started in.
+    void the_file_dialogs_start_in_the_documents_and_offer_the_places() {
+        QTemporaryDir samples;
+        QtDialogs dialogs(nullptr);
+        FileQuestion question;
+        question.filters = {{"Application Template Files (*.ATF)", "*.ATF"}};
+        question.places = {samples.path().toStdString()};
+        test::withModal(
+            [&] { (void)dialogs.askOpenFile(question); },
+            [&](QDialog* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                QVERIFY(files);
+                const QDir documents(
+                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                QCOMPARE(files->directory().absolutePath(),
+                         documents.exists() ? documents.absolutePath() : QDir::homePath());
+                QVERIFY(files->sidebarUrls().contains(QUrl::fromLocalFile(samples.path())));
+            });
     }
 
     // Every box of the program shows the one icon of each kind of button, with the buttons and

@@ -20,10 +20,16 @@ void ElidedLabel::setFullText(const QString& text) {
     updateGeometry();
 }
 
+void ElidedLabel::setSteadyWidth(bool steady) {
+    m_steady = steady;
+    setSizePolicy(steady ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    updateGeometry();
+}
+
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int wanted = metrics.horizontalAdvance(m_full);
     const int most = metrics.averageCharWidth() * HintCharacters;
+    const int wanted = m_steady ? most : metrics.horizontalAdvance(m_full);
     return {std::min(wanted, most), QLabel::sizeHint().height()};
 }
 

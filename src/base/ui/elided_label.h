@@ -13,6 +13,10 @@ class ElidedLabel : public QLabel {
 
     void setFullText(const QString& text);
     [[nodiscard]] const QString& fullText() const { return m_full; }
+    // The label asks for room for its text, up to 44 characters. With a steady width it asks
+    // for the 44 characters whatever its text and takes any more room its row has, so that
+    // the window's width never depends on the text.
+    void setSteadyWidth(bool steady);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -24,6 +28,7 @@ class ElidedLabel : public QLabel {
     void elide();
 
     QString m_full;
+    bool m_steady = false;
 };
 
 } // namespace appgen

@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHash>
@@ -14,12 +16,16 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace appgen {
@@ -35,10 +41,24 @@ QString filterText(const FileQuestion& question) {
     return filters.join(QStringLiteral(";;"));
 }
 
-// The file offered, or the folder to start in when there is none.
+// The file offered, or the folder to start in when there is none: the user's documents when
+// the question names no folder (the home folder without one).
 QString startingPlace(const FileQuestion& question) {
-    return QString::fromStdString(question.initialName.empty() ? question.startFolder
-                                                               : question.initialName);
+    if (!question.initialName.empty()) return QString::fromStdString(question.initialName);
+    if (!question.startFolder.empty()) return QString::fromStdString(question.startFolder);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+// The question's places (the samples) join the dialog's own list of places.
+void addPlaces(QFileDialog& dialog, const FileQuestion& question) {
+    if (question.places.empty()) return;
+    QList<QUrl> urls = dialog.sidebarUrls();
+    for (const std::string& place : question.places) {
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(place));
+        if (!urls.contains(url)) urls << url;
+    }
+    dialog.setSidebarUrls(urls);
 }
 
 // A message of more lines than a box shows on any screen (the design check's findings) scrolls
@@ -204,6 +224,20 @@ std::string toBytes(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+namespace {
+
+// What the type column shows for a template file: the description of its type where the
+// installed program registered one ("Application template file"), else Qt's "ATF File".
+QString templateTypeText() {
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("x.ATF"), QMimeDatabase::MatchExtension);
+    const QString comment = type.isDefault() ? QString() : type.comment();
+    const QString plain = QStringLiteral("ATF File");
+    return comment.size() > plain.size() ? comment : plain;
+}
+
+} // namespace
+
 void fitFileColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(); // none when the desktop's own dialog is used
     if (!view) return;
@@ -211,7 +245,7 @@ void fitFileColumns(QFileDialog& dialog) {
     const int padding = metrics.horizontalAdvance(QStringLiteral("xxxx"));
     const QString samples[] = {
         QStringLiteral("1023.99 KiB"),
-        QStringLiteral("ATF File"),
+        templateTypeText(),
         QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)),
                            QLocale::ShortFormat) +
             QStringLiteral("  "),
@@ -230,6 +264,17 @@ void fitFileColumns(QFileDialog& dialog) {
     const int names = metrics.horizontalAdvance(QString(32, QLatin1Char('x')));
     const int places = metrics.horizontalAdvance(QString(18, QLatin1Char('x')));
     header->resizeSection(0, names);
+    // Once a folder is listed, a column whose texts are wider still (another file type's
+    // description) grows to them.
+    if (auto* model = qobject_cast<QFileSystemModel*>(view->model()))
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view, padding] {
+            QHeaderView* shown = view->header();
+            for (int c = 1; c <= 3 && c < shown->count(); ++c) {
+                const int before = shown->sectionSize(c);
+                view->resizeColumnToContents(c);
+                shown->resizeSection(c, std::max(before, shown->sectionSize(c) + padding / 2));
+            }
+        });
     const QSize hint = dialog.sizeHint();
     dialog.resize(std::max(hint.width(), names + columns + places + 4 * padding),
                   std::max(hint.height(), metrics.height() * 28));
@@ -260,6 +305,7 @@ std::optional<std::filesystem::path> QtDialogs::askOpenFile(const FileQuestion& 
     QFileDialog dialog(owner(), QString(), startingPlace(question), filterText(question));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    addPlaces(dialog, question);
     fitFileColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
@@ -267,6 +313,7 @@ std::optional<std::filesystem::path> QtDialogs::askOpenFile(const FileQuestion& 
 
 std::optional<std::filesystem::path> QtDialogs::askSaveFile(const FileQuestion& question) {
     QFileDialog dialog(owner(), QString(), startingPlace(question), filterText(question));
+    addPlaces(dialog, question);
     fitFileColumns(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -3,21 +3,26 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <functional>
 
 #include "base/ui/accessible_names.h"
+#include "base/ui/announcer.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
+#include "base/ui/qt_translations.h"
 #include "download/serial_ports.h"
 #include "download/ui/download_window.h"
 #include "editor/ui/editor_sheet_dialog.h"
+#include "shell/first_start.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/preferences_dialog.h"
 #include "simulator/ui/artwork.h"
@@ -67,9 +72,10 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
       m_shell(*m_session, m_dialogs, *this, ProgramVersion),
       m_clock(clock ? *clock : m_systemClock) {
     m_fileGiven = m_shell.start(programDirectory, userConfigBase, file);
+    useQtLanguage();
     installAccessibleNames();
 
-    setWindowTitle(QStringLiteral("Application Generator"));
+    updateTitle();
     setAccessibleDescription(QStringLiteral(
         "Designs applications for the K451 terminal and tries them on the "
         "pictured terminal. Its menu: the power key (F4), Shift+F10 or a right click."));
@@ -82,6 +88,7 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
         {QKeySequence(Qt::CTRL | Qt::Key_N), CmdNew},
         {QKeySequence(Qt::CTRL | Qt::Key_O), CmdOpen},
         {QKeySequence(Qt::CTRL | Qt::Key_S), CmdSave},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), CmdSaveAs},
         {QKeySequence(Qt::CTRL | Qt::Key_E), CmdEdit},
     };
     for (const auto& [keys, command] : shortcuts) {
@@ -103,7 +110,10 @@ MainWindow::MainWindow(const std::filesystem::path& programDirectory,
     m_simulatorWindow->setGeometry(0, 0, WindowSize.width(), WindowSize.height());
     // Drawing the icon's sizes takes longer than the terminal's picture: the window shows the
     // terminal first and takes its icon right after.
-    new AfterFirstPaint(m_simulatorWindow, [this] { setWindowIcon(appIcon()); });
+    new AfterFirstPaint(m_simulatorWindow, [this] {
+        setWindowIcon(appIcon());
+        showFirstStartHint();
+    });
     setMask(SimulatorArtwork::bodyShape());
     connect(m_simulatorWindow, &SimulatorWindow::popupMenuRequested, this,
             &MainWindow::showPopupMenu);
@@ -148,8 +158,20 @@ void MainWindow::showGivenFile() {
     });
 }
 
+void MainWindow::updateTitle() {
+    const QString program = QStringLiteral("Application Generator");
+    const QString file = QFileInfo(QString::fromStdString(m_session->currentFile)).fileName();
+    // A new template's title takes the mark only with its changes: Qt shows none without one.
+    if (file.isEmpty())
+        setWindowTitle(m_session->modified ? program + QStringLiteral("[*]") : program);
+    else
+        setWindowTitle(file + QStringLiteral("[*] - ") + program);
+    setWindowModified(m_session->modified);
+}
+
 void MainWindow::runCommand(int command) {
     m_shell.run(command);
+    updateTitle();
     // A save may have added a recent file; the menu shows the list as it now is.
     buildPopupMenu();
 }
@@ -162,6 +184,7 @@ void MainWindow::openEditorSheet() {
                           m_session->currentFile,
                           [this] {
                               m_session->modified = true;
+                              updateTitle();
                               m_simulatorWindow->dispatchKey(KeyCode::FormsChanged);
                           },
                           m_session->defaults};
@@ -191,8 +214,24 @@ void MainWindow::preferencesAccepted(const PreferencesChoice& choice) {
         m_dialogs.message(std::string(m_session->strings.loadString(StringId::Error, 1)),
                           "The COM port was not changed: " + error, MessageIcon::Exclamation,
                           MessageButtons::Ok);
+    useQtLanguage();
     buildPopupMenu();
     restartSimulator();
+}
+
+void MainWindow::showFirstStartHint() {
+    if (!claimFirstStart(m_session->configDirectory)) return;
+    // Over the terminal's screen until the next click or key, and told to a screen reader.
+    const QString hint =
+        fromBytes(labelText(FirstStartLabels, FirstStartHintText, m_session->language));
+    QToolTip::showText(mapToGlobal(PopupMenuKeyPosition), hint, this, {}, FirstStartHintMs);
+    announce(this, hint);
+}
+
+void MainWindow::useQtLanguage() {
+    const Session& s = *m_session;
+    useQtTranslations(s.language.languageActive ? packLocale(s.preferences.languageName.view())
+                                                : std::string_view());
 }
 
 void MainWindow::download(bool throughCradle) {
@@ -205,11 +244,14 @@ void MainWindow::download(bool throughCradle) {
 
 void MainWindow::showAbout() {
     QDialog box(this);
-    box.setWindowTitle(fromBytes(AboutTitle));
     auto* icon = new QLabel;
     icon->setPixmap(appIcon().pixmap(48, 48));
     auto* line = new QLabel(fromBytes(AboutLine));
-    auto* keyboard = new QLabel(keyboardHelpText());
+    const auto text = [this](int id) {
+        return fromBytes(labelText(AboutBoxLabels, id, m_session->language));
+    };
+    auto* keyboard =
+        new QLabel(keyboardHelpText(text(AboutKeyboardText), text(AboutShortcutsText)));
     keyboard->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* buttons = dialogButtons(QDialogButtonBox::Ok);
     setControlId(buttons->button(QDialogButtonBox::Ok), OkButton);
@@ -220,8 +262,7 @@ void MainWindow::showAbout() {
     layout->addLayout(row);
     layout->addWidget(keyboard);
     layout->addWidget(buttons);
-    applyLabels(&box, AboutBoxLabels, m_session->language);
-    box.setWindowTitle(fromBytes(AboutTitle));
+    applyLabels(&box, AboutBoxLabels, m_session->language); // the caption too
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     box.exec();
 }

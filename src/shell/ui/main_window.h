@@ -70,6 +70,13 @@ class MainWindow : public QWidget, public ShellHost {
   private:
     void runCommand(int command);
     void buildPopupMenu();
+    // The title (taskbar, screen reader) names the current file, marked while it has changes.
+    void updateTitle();
+    // How to open the menu, once on the first start (a marker in the configuration folder).
+    void showFirstStartHint();
+    static constexpr int FirstStartHintMs = 15000;
+    // Qt's standard buttons and dialogs speak the active pack's language where Qt has it.
+    void useQtLanguage();
 
     std::unique_ptr<Session> m_session;
     QtDialogs m_qtDialogs;

@@ -53,6 +53,7 @@ PreferencesDialog::PreferencesDialog(Session& session, QWidget* parent, PortList
     m_comPortLabel = idLabel(PreferencesComPortLabel, m_comPort);
     form->addRow(idLabel(PreferencesDownloadViaLabel, m_downloadVia), m_downloadVia);
     form->addRow(m_comPortLabel, comRow);
+    form->addRow(QString(), m_device);
     form->addRow(portsHeader);
     form->addRow(m_ports);
     form->addRow(idLabel(PreferencesBaudLabel, m_baud), m_baud);
@@ -126,12 +127,15 @@ QHBoxLayout* PreferencesDialog::buildComPort() {
     comRow->addWidget(m_comPort);
     comRow->addWidget(m_up);
     comRow->addWidget(m_down);
-    // A long device path (a /dev/serial/by-id name) is elided in the middle, not widening the
+    comRow->addStretch(1);
+    // The device has a line of its own under the number, room for 44 characters in any
+    // language and scale: beside the number and its arrows it was cut to a few letters. A
+    // longer path (a /dev/serial/by-id name) is elided in the middle without widening the
     // dialog; the whole path is its tooltip and accessible description.
     m_device = new ElidedLabel;
+    m_device->setSteadyWidth(true);
     m_device->setObjectName(QStringLiteral("device"));
     m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    comRow->addWidget(m_device, 1);
     return comRow;
 }
 

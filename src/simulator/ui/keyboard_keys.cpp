@@ -46,11 +46,11 @@ QString keyboardKeyName(KeyCode code) {
     return fromView(pcKeyName(code));
 }
 
-QString keyboardHelpText() {
-    QString text = QStringLiteral("The keyboard works the terminal:");
+QString keyboardHelpText(const QString& heading, const QString& shortcuts) {
+    QString text = heading;
     for (const KeyboardHelpRow& row : KeyboardHelpRows)
         text += QStringLiteral("\n%1: %2").arg(fromView(row.keyboard), fromView(row.pictured));
-    text += QStringLiteral("\nCtrl+N, O, S, E: New, Open, Save, Edit");
+    text += QLatin1Char('\n') + shortcuts;
     return text;
 }
 

@@ -19,7 +19,8 @@ namespace appgen {
 // The keyboard key that presses the key, as a key sequence reads ("F2", "Return").
 [[nodiscard]] QString keyboardKeyName(KeyCode code);
 
-// The keyboard help, one "keyboard keys: pictured keys" line each, for the About box.
-[[nodiscard]] QString keyboardHelpText();
+// The keyboard help, one "keyboard keys: pictured keys" line each, for the About box, under
+// `heading` and above `shortcuts`, which the About box's language gives.
+[[nodiscard]] QString keyboardHelpText(const QString& heading, const QString& shortcuts);
 
 } // namespace appgen

@@ -222,5 +222,32 @@ TEST(language_pack, fill_in_puts_each_value_at_its_mark) {
     }
 }
 
+TEST(pack_locale, knows_a_language_by_its_own_name_and_the_english_one) {
+    struct Case {
+        std::string_view name;
+        std::string_view locale;
+    };
+    const Case cases[] = {
+        {"Deutsch", "de"},
+        {"GERMAN", "de"},
+        {"Deutsch  ", "de"},
+        {"Fran\xc3\xa7"
+         "ais",
+         "fr"},
+        {"Fran\xe7"
+         "ais",
+         "fr"},
+        {"francais", "fr"},
+        {"Italiano", "it"},
+        {"Klingon", ""},
+        {"", ""},
+        {"Deutsch (Schweiz)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(packLocale(c.name), c.locale);
+    }
+}
+
 } // namespace
 } // namespace appgen

@@ -53,8 +53,12 @@ std::unique_ptr<Fixture> fixture() {
     return std::make_unique<Fixture>();
 }
 
-constexpr const char* SaveQuestion =
-    "Orvane's K4Y1 RF Application Generator: Save current program?";
+// The question before unsaved changes are dropped; it names the template's file when it has one.
+std::string saveQuestion(const std::string& file = "") {
+    return "Orvane's K4Y1 RF Application Generator: " + (file.empty()
+                                                             ? std::string("Save current program?")
+                                                             : "Save the changes to " + file + "?");
+}
 
 TEST(shell_start, keeps_the_configuration_in_the_user_location_unless_portable) {
     test::TempDir dir;
@@ -179,7 +183,7 @@ TEST(shell_new, asks_before_discarding_and_stops_unless_the_work_is_safe) {
         if (c.save == Save::Succeeds) f->dialogs.savePaths = {f->dir.path() / "saved"};
         f->shell.run(CmdNew);
         ASSERT_FALSE(f->dialogs.messages.empty());
-        EXPECT_EQ(f->dialogs.messages[0], SaveQuestion);
+        EXPECT_EQ(f->dialogs.messages[0], saveQuestion());
         EXPECT_EQ(f->templateIsFresh(), c.discarded);
         EXPECT_EQ(f->session.modified, !c.discarded);
         const std::vector<std::string> calls = c.discarded
@@ -247,7 +251,7 @@ TEST(shell_open, a_cancelled_or_failed_read_keeps_the_template_and_its_file) {
             f->session.preferences.recentFiles[0].assign(path.string());
             f->shell.run(CmdRecentFirst);
         }
-        std::vector<std::string> expected{SaveQuestion};
+        std::vector<std::string> expected{saveQuestion("work.ATF")};
         expected.insert(expected.end(), c.messages.begin(), c.messages.end());
         EXPECT_EQ(f->dialogs.messages, expected);
         EXPECT_EQ(f->session.currentFile, work) << "Save must not write over the chosen file";
@@ -503,7 +507,7 @@ TEST(shell_close, declining_to_overwrite_another_save_keeps_the_work) {
     EXPECT_FALSE(f->shell.mayClose());
     EXPECT_TRUE(f->session.modified);
     ASSERT_EQ(f->dialogs.messages.size(), 2u);
-    EXPECT_EQ(f->dialogs.messages[0], SaveQuestion);
+    EXPECT_EQ(f->dialogs.messages[0], saveQuestion("same.ATF"));
     EXPECT_EQ(f->dialogs.messages[1].rfind(
                   "File changed: Another program has changed " + path.string() + " since", 0),
               0u);
@@ -518,7 +522,7 @@ TEST(shell_close, declining_to_overwrite_another_save_keeps_the_work) {
     f->shell.run(CmdNew);
     f->dialogs.savePaths = {path};
     f->shell.run(CmdSaveAs);
-    EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{SaveQuestion});
+    EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{saveQuestion("same.ATF")});
     EXPECT_FALSE(f->session.modified);
 }
 

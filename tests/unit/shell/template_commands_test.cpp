@@ -27,10 +27,11 @@ struct Fixture : test::DefaultTemplate {
     FileOnDisk onDisk;
     Preferences preferences;
     test::TempDir dir;
+    std::filesystem::path lastFolder;
 
     TemplateFiles files() {
         return {tmpl,    currentFile, &preferences,           dir.path(), dialogs,
-                strings, defaults,    dir.path() / "samples", &onDisk};
+                strings, defaults,    dir.path() / "samples", &onDisk,    &lastFolder};
     }
 };
 
@@ -140,8 +141,8 @@ TEST(open, asks_for_a_file_and_reads_it) {
     EXPECT_EQ(f->dialogs.questions.back().filters[0].description,
               "Application Template Files (*.ATF)");
     EXPECT_EQ(f->dialogs.questions.back().initialName, "");
-    EXPECT_EQ(f->dialogs.questions.back().startFolder, (f->dir.path() / "samples").string())
-        << "with no file to offer, Open starts among the samples";
+    EXPECT_EQ(f->dialogs.questions.back().startFolder, "")
+        << "with no file to offer, Open starts in the user's documents, not the samples";
 
     f->preferences.autoPreload = 1;
     f->preferences.lastFile.assign(path.string());
@@ -157,7 +158,57 @@ TEST(open, asks_for_a_file_and_reads_it) {
     EXPECT_EQ(f->tmpl.startFrom, 1);
 }
 
-TEST(open, starts_among_the_samples_installed_beside_the_program) {
+// Open and Save As start where the user works: the current file's folder, else the last one
+// chosen, else the recent file's; the read-only samples only when the user went there.
+TEST(open, starts_in_the_current_file_s_folder_else_the_last_used_never_the_samples) {
+    enum Folder { Documents, Current, Chosen, Recent, Samples };
+    struct Case {
+        const char* name;
+        bool current, chosen, recent; // which of them names a file in its folder
+        bool currentInSamples;
+        Folder start;
+    };
+    const Case cases[] = {
+        {"nothing known: the documents", false, false, false, false, Documents},
+        {"the recent file's folder", false, false, true, false, Recent},
+        {"the last chosen over the recent file", false, true, true, false, Chosen},
+        {"the current file over everything", true, true, true, false, Current},
+        {"a sample opened: the samples", true, true, true, true, Samples},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = fixture();
+        auto files = f->files();
+        const auto folder = [&](const char* name) {
+            std::filesystem::create_directories(f->dir.path() / name);
+            return f->dir.path() / name;
+        };
+        const std::filesystem::path folders[] = {"", folder("current"), folder("chosen"),
+                                                 folder("recent"), folder("samples")};
+        if (c.current)
+            f->currentFile =
+                ((c.currentInSamples ? folders[Samples] : folders[Current]) / "a.ATF").string();
+        if (c.recent) f->preferences.lastFile.assign((folders[Recent] / "r.ATF").string());
+        if (c.chosen) {
+            // A file chosen in Open, even one that was not read, leaves its folder behind.
+            f->dialogs.openPaths = {folders[Chosen] / "missing.ATF"};
+            const std::string keep = f->currentFile;
+            EXPECT_FALSE(openTemplate(files));
+            EXPECT_EQ(f->currentFile, keep);
+        }
+        for (const bool open : {true, false}) {
+            f->dialogs.openPaths = {std::nullopt};
+            f->dialogs.savePaths = {std::nullopt};
+            EXPECT_FALSE(open ? openTemplate(files) : saveTemplateAs(files));
+            const FileQuestion& q = f->dialogs.questions.back();
+            EXPECT_EQ(q.startFolder, folders[c.start].string()) << (open ? "Open" : "Save As");
+            EXPECT_EQ(q.places, std::vector<std::string>{folders[Samples].string()})
+                << "the samples are a place to go to";
+        }
+    }
+}
+
+TEST(open, offers_the_samples_installed_beside_the_program) {
     test::TempDir dir;
     Session session;
     session.programDirectory = dir.path() / "bin";

@@ -4,6 +4,8 @@
 
 #include "simulator/line_rules.h"
 #include "simulator_rig.h"
+#include "support/file_contents.h"
+#include "support/template_overlay.h"
 
 namespace appgen {
 namespace {
@@ -336,6 +338,61 @@ TEST(simulator_line_entry, repaints_only_the_edited_row_until_the_form_is_redraw
     (void)rig.sim->takeInvalidated();
     rig.run("5");
     EXPECT_EQ(rig.sim->takeInvalidated(), std::vector<Region>{lcd::rowBand(2)});
+}
+
+// A picking application: LOC: (scanned, 5), ITEM: (13 to 13, wider than its row), QTY:.
+void pickingTemplate(ApplicationTemplate& tmpl) {
+    std::string error;
+    ASSERT_TRUE(test::overlayTemplate(
+        tmpl, test::contentOf(APPGEN_SIMULATOR_FIXTURES "/picking.json"), error))
+        << error;
+}
+
+TEST(simulator_line_entry, a_message_leaves_a_shifted_line_and_its_cursor_as_they_were) {
+    struct Case {
+        std::string_view typed;   // on ITEM:, after the location's scan
+        std::string_view message; // what frames a message
+    };
+    const Case cases[] = {
+        {"1234567890", "ENTER"},                   // up to the last column
+        {"12345678901", "ENTER"},                  // shifted by one
+        {"123456789012", "ENTER"},                 // shifted by two
+        {"1234567890123", "scan:12345678901234"},  // full: the cursor on the last one
+        {"12345678901234", "scan:12345678901234"}, // the last one replaced
+        {"123456789012 BS", "ENTER"},              // shifted back by BS
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string start = "1 1 scan:A0101 " + std::string(c.typed);
+        Rig rig, twin;
+        pickingTemplate(rig.tmpl);
+        pickingTemplate(twin.tmpl);
+        rig.run(start);
+        const LcdScreen before = rig.screen();
+        ASSERT_EQ(before.cursorRow, 1);
+        rig.run(std::string(c.message));
+        ASSERT_EQ(rig.sim->state(), S::Message);
+        rig.run("1"); // any key takes the message away
+        EXPECT_EQ(rig.screen().rows[1], before.rows[1]);
+        EXPECT_EQ(rig.screen().cursorRow, before.cursorRow);
+        EXPECT_EQ(rig.screen().cursorColumn, before.cursorColumn);
+        // Typing goes on as if no message had come.
+        rig.run("5");
+        twin.run(start + " 5");
+        EXPECT_EQ(rig.sim->lineEntry(1).input, twin.sim->lineEntry(1).input);
+        EXPECT_EQ(rig.screen().rows[1], twin.screen().rows[1]);
+        EXPECT_EQ(rig.screen().cursorColumn, twin.screen().cursorColumn);
+        EXPECT_LE(rig.screen().cursorColumn, 15);
+    }
+}
+
+TEST(simulator_line_entry, a_short_item_framed_then_completed_shows_its_last_columns) {
+    Rig rig;
+    pickingTemplate(rig.tmpl);
+    rig.run("1 1 scan:A0101 123456789012 ENTER 1 5");
+    EXPECT_EQ(rig.sim->lineEntry(1).input, "1234567890125");
+    EXPECT_EQ(rig.screen().rows[1], "ITEM:34567890125");
+    EXPECT_EQ(rig.screen().cursorColumn, 15);
 }
 
 } // namespace

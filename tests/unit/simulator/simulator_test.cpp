@@ -91,6 +91,23 @@ TEST(simulator_main_menu, shows_redefined_texts_on_the_next_restart) {
     EXPECT_EQ(rig.screen().rows[2], "1.Collect");
 }
 
+TEST(simulator_main_menu, highlights_its_first_item_after_every_restart) {
+    // Whatever screen the restart leaves, Enter then takes data again, into form 1.
+    for (const std::string_view keys : {"", "UP", "1", "1 12", "2", "2 ESC", "2 8", "1 BS ENTER"}) {
+        SCOPED_TRACE(keys);
+        Rig rig;
+        test::textForm(rig.tmpl);
+        rig.run(keys);
+        rig.sim->restart();
+        EXPECT_EQ(rig.sim->state(), SimulatorState::MainMenu);
+        EXPECT_EQ(rig.screen().highlightRow, 3);
+        test::expectRows(rig.screen(), MainMenuRows);
+        rig.run("ENTER");
+        EXPECT_EQ(rig.sim->state(), SimulatorState::FormEntry);
+        EXPECT_EQ(rig.sim->currentScreen(), 1);
+    }
+}
+
 TEST(simulator_main_menu, arrows_move_the_highlight_without_repainting_the_clock_row) {
     Rig rig;
     (void)rig.sim->takeInvalidated();
