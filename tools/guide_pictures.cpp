@@ -262,8 +262,9 @@ int main(int argc, char** argv) {
          {"1", "7", "7", "1", "2", "19", "3", "3", "19", "1", "2", "19", "17"}},
         {"asset_check",
          "terminal-asset-check",
+         // The tag typed on the keypad, before Enter: the scan's picture shows the form after it.
          {"1", "1", "1", "11", "1", "19", "10", "2", "tick", "8", "tick", "10", "1", "2", "3", "4",
-          "5", "6", "19"}},
+          "5", "6"}},
     };
     for (const TerminalRun& run : runs) {
         Session session;
