@@ -7,10 +7,10 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const os = require('os');
 const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
 const { Bridge } = require('./serial_bridge');
+const { launchChromium } = require('./page_lib');
 
 const [cli, samplesDir, work, shots] = process.argv.slice(2);
 const Result = { Transferred: 0, NotTransferred: 1, CradleNotAnswering: 3 };
@@ -279,15 +279,8 @@ async function checkWithoutPort(browser, bridge, html) {
 (async function () {
   fs.mkdirSync(work, { recursive: true });
   fs.mkdirSync(shots, { recursive: true });
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'appgen-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--lang=en-US', '--font-render-hinting=none'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.APPGEN_CHROMIUM || '/usr/bin/chromium',
-    headless: true, userDataDir: profile, args,
-  });
+  const chromium = await launchChromium(puppeteer);
+  const browser = chromium.browser;
   const bridge = new Bridge(cli);
   const atf = path.join(samplesDir, 'inventory_count.ATF');
   const html = path.join(work, 'inventory_count.html');
@@ -299,8 +292,7 @@ async function checkWithoutPort(browser, bridge, html) {
     await checkWithoutPort(browser, bridge, html);
   } finally {
     await bridge.stop();
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await chromium.close();
   }
   if (failures) process.exit(1);
   console.log('download tests passed');
