@@ -31,6 +31,10 @@ class FormPage : public EditorPage {
     }
 
     [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
+    void showItem(int index) override {
+        m_controls.choose(FormNameList, index);
+        m_builder.refresh();
+    }
 
     void commit() override {
         const FormPageCommit done = m_model.commitFormPage(m_context.tmpl);
