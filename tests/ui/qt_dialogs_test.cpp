@@ -259,6 +259,8 @@ class QtDialogsTest : public QObject {
                     auto* list = box->findChild<QListWidget*>();
                     QVERIFY(list);
                     QCOMPARE(list->accessibleName(), QStringLiteral("Check Design"));
+                    QVERIFY(box->accessibleDescription().endsWith(
+                        QStringLiteral("three\n\nDownload anyway?")));
                     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
                     QCOMPARE(face->role(), QAccessible::List);
                     QCOMPARE(face->childCount(), 3);

@@ -200,6 +200,10 @@ ListAnswer listMessage(QWidget* owner, const QString& caption, const QStringList
                        QMessageBox::StandardButton preferredButton) {
     QDialog box(owner);
     box.setWindowTitle(caption);
+    // Read when the window opens, as a message box's text is.
+    box.setAccessibleDescription(
+        rows.join(QLatin1Char('\n')) +
+        (question.isEmpty() ? QString() : QStringLiteral("\n\n") + question));
     auto* iconLabel = new QLabel;
     const QStyle::StandardPixmap pixmap =
         icon == QMessageBox::Warning    ? QStyle::SP_MessageBoxWarning
