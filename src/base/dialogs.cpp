@@ -13,4 +13,16 @@ Answer Dialogs::message(StringLoader& strings, StringId caption, StringId text, 
     return message(captionText, messageText, icon, buttons);
 }
 
+ListAnswer Dialogs::messageWithList(std::string_view caption, std::span<const std::string> rows,
+                                    std::string_view question, MessageIcon icon,
+                                    MessageButtons buttons) {
+    std::string text;
+    for (const std::string& row : rows) {
+        if (!text.empty()) text += '\n';
+        text += row;
+    }
+    if (!question.empty()) text += "\n\n" + std::string(question);
+    return {message(caption, text, icon, buttons), std::nullopt};
+}
+
 } // namespace appgen

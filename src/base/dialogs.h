@@ -3,8 +3,10 @@
 // a scripted fake.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,13 @@ enum class MessageIcon { Information, Question, Exclamation };
 // No (going on despite errors) has No as the default, so Enter does not say Yes.
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
+
+// How a message with a list was answered: the button, or the row the user went to (Enter or a
+// double click on it), which answers as Escape would.
+struct ListAnswer {
+    Answer answer;
+    std::optional<std::size_t> row;
+};
 
 struct FileFilter {
     std::string description; // "Application Template Files (*.ATF)"
@@ -45,6 +54,13 @@ class Dialogs {
     // confirms before an existing file is replaced.
     virtual std::optional<std::filesystem::path> askOpenFile(const FileQuestion& question) = 0;
     virtual std::optional<std::filesystem::path> askSaveFile(const FileQuestion& question) = 0;
+
+    // A message whose lines are the rows of a list the user can go to, with an optional
+    // closing `question` below it. Without a list of its own, the rows are the lines of a
+    // message box, then a blank line and the question.
+    virtual ListAnswer messageWithList(std::string_view caption, std::span<const std::string> rows,
+                                       std::string_view question, MessageIcon icon,
+                                       MessageButtons buttons);
 
     // A message box whose caption (slot 1) and text (slot 2) come through the string loader.
     Answer message(StringLoader& strings, StringId caption, StringId text, MessageIcon icon,

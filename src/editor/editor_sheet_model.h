@@ -26,6 +26,15 @@ inline constexpr std::array<EditorTabInfo, 6> EditorTabs{{
 }};
 static_assert(EditorTabs.size() == std::size_t(EditorTab::Count));
 
+// A place in the sheet: a page, the form or lookup file it shows (from 0; -1 for the page as
+// it opens) and the control to focus there.
+struct EditorPlace {
+    EditorTab tab = EditorTab::Form;
+    int item = -1;
+    int control = 0;
+    friend bool operator==(const EditorPlace&, const EditorPlace&) = default;
+};
+
 [[nodiscard]] std::string editorTabTitle(EditorTab tab, const LanguageState& language);
 
 // "Application Generator - [ FILE ]", with "New file" for a template without a file (or with

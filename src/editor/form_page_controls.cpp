@@ -184,7 +184,7 @@ constexpr Group Groups[] = {
 
 constexpr int OtherTexts[] = {FormCorrectionsText, FormMinCorrectedText, FormInsertLineText,
                               FormDeleteLineText,  FormMoveUpText,       FormMoveDownText,
-                              FormCopyToText};
+                              FormCopyToText,      FormStartHintText};
 
 // A line control: the first id of its column, and its line (0 to 7).
 struct LineControl {

@@ -408,6 +408,13 @@ bool FormPageModel::copyFormTo(int to) {
     return true;
 }
 
+bool FormPageModel::designEmpty() const {
+    return std::ranges::all_of(m_copy.forms, [](const FormRecord& form) {
+        return std::ranges::all_of(form.dataType,
+                                   [](LineDataType type) { return type == LineDataType::Nil; });
+    });
+}
+
 bool FormPageModel::pressReset(Dialogs& dialogs) {
     const std::string question(m_strings->loadString(StringId::ResetFormsQuestion, 2));
     if (dialogs.message(FormPageCaption, question, MessageIcon::Question,

@@ -151,6 +151,9 @@ class FormPageModel {
     // maximum; each such change is in `corrections`.
     [[nodiscard]] FormPageCommit commitFormPage(ApplicationTemplate& tmpl) const;
 
+    // No line of any form has a data type yet: the page says where to begin.
+    [[nodiscard]] bool designEmpty() const;
+
     [[nodiscard]] int currentForm() const { return m_state.currentForm; }
     [[nodiscard]] int promptLimit() const;
     [[nodiscard]] int nextSelection() const { return m_state.nextSelection; }
@@ -213,6 +216,8 @@ inline constexpr int FormDeleteLineText = 1004;
 inline constexpr int FormMoveUpText = 1005;
 inline constexpr int FormMoveDownText = 1006;
 inline constexpr int FormCopyToText = 1007;
+// Where to begin, on a design whose forms have no line yet.
+inline constexpr int FormStartHintText = 1008;
 
 // Control 0 is the tab title.
 inline constexpr auto FormPageLabels = std::to_array<PackLabel>({
@@ -247,6 +252,7 @@ inline constexpr auto FormPageLabels = std::to_array<PackLabel>({
     {FormMoveUpText, 2087, "Move line up"},
     {FormMoveDownText, 2088, "Move line down"},
     {FormCopyToText, 2089, "Copy form to %1"},
+    {FormStartHintText, 2095, "Choose a data type for line 1 to begin."},
 });
 
 } // namespace appgen

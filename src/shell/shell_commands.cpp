@@ -6,6 +6,7 @@
 #include "base/file_io.h"
 #include "base/language_pack.h"
 #include "shell/design_check.h"
+#include "shell/finding_place.h"
 #include "shell/shell_texts.h"
 #include "shell/web_page.h"
 #include "template/template_file.h"
@@ -76,14 +77,20 @@ bool Shell::mayClose() {
 
 namespace {
 
-std::string findingLines(const std::vector<Finding>& findings, bool errorsOnly) {
-    std::string text;
+// The findings shown, the errors only or all, and their lines.
+struct ShownFindings {
+    std::vector<Finding> findings;
+    std::vector<std::string> rows;
+};
+
+ShownFindings shownFindings(const std::vector<Finding>& findings, bool errorsOnly) {
+    ShownFindings shown;
     for (const Finding& f : findings) {
         if (errorsOnly && f.severity != Severity::Error) continue;
-        if (!text.empty()) text += '\n';
-        text += formatFinding(f);
+        shown.findings.push_back(f);
+        shown.rows.push_back(formatFinding(f));
     }
-    return text;
+    return shown;
 }
 
 } // namespace
@@ -94,11 +101,22 @@ std::string Shell::checkText(int text) const {
 
 void Shell::showDesignCheck() {
     const auto findings = checkDesign(m_session.tmpl);
-    const std::string text =
-        findings.empty() ? checkText(NoFindingsText) : findingLines(findings, false);
-    m_dialogs.message(checkText(CheckCaptionText), text,
-                      hasErrors(findings) ? MessageIcon::Exclamation : MessageIcon::Information,
-                      MessageButtons::Ok);
+    if (findings.empty()) {
+        m_dialogs.message(checkText(CheckCaptionText), checkText(NoFindingsText),
+                          MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    const ShownFindings shown = shownFindings(findings, false);
+    const ListAnswer answer = m_dialogs.messageWithList(
+        checkText(CheckCaptionText), shown.rows, {},
+        hasErrors(findings) ? MessageIcon::Exclamation : MessageIcon::Information,
+        MessageButtons::Ok);
+    if (answer.row && *answer.row < shown.findings.size()) goToFinding(shown.findings[*answer.row]);
+}
+
+void Shell::goToFinding(const Finding& finding) {
+    editTemplate(findingPlace(finding));
+    m_host.restartSimulator();
 }
 
 void Shell::saveWebPage() {
@@ -133,18 +151,27 @@ void Shell::saveWebPage() {
 bool Shell::mayDownload() {
     const auto findings = checkDesign(m_session.tmpl);
     if (!hasErrors(findings)) return true;
-    const std::string text = findingLines(findings, true) + "\n\n" + checkText(DownloadAnywayText);
-    return m_dialogs.message(checkText(CheckCaptionText), text, MessageIcon::Question,
-                             MessageButtons::YesNoDefaultNo) == Answer::Yes;
+    const ShownFindings shown = shownFindings(findings, true);
+    const ListAnswer answer = m_dialogs.messageWithList(
+        checkText(CheckCaptionText), shown.rows, checkText(DownloadAnywayText),
+        MessageIcon::Question, MessageButtons::YesNoDefaultNo);
+    if (answer.row && *answer.row < shown.findings.size()) {
+        goToFinding(shown.findings[*answer.row]);
+        return false;
+    }
+    return answer.answer == Answer::Yes;
 }
 
 void Shell::resetAll() {
     resetNewTemplate(m_session.tmpl, m_session.defaults);
 }
 
-void Shell::editTemplate() {
+void Shell::editTemplate(const std::optional<EditorPlace>& place) {
     m_session.beforeEdit = m_session.tmpl;
-    m_host.openEditorSheet();
+    if (place)
+        m_host.openEditorSheetAt(*place);
+    else
+        m_host.openEditorSheet();
     if (std::memcmp(&*m_session.beforeEdit, &m_session.tmpl, sizeof m_session.tmpl) == 0)
         m_session.beforeEdit.reset();
 }

@@ -9,11 +9,14 @@
 #include <string_view>
 
 #include "base/dialogs.h"
+#include "editor/editor_sheet_model.h"
 #include "shell/session.h"
 #include "shell/shell_texts.h"
 #include "simulator/terminal_request.h"
 
 namespace appgen {
+
+struct Finding;
 
 // The command the shell runs for what the terminal asks.
 [[nodiscard]] constexpr Command commandFor(TerminalRequest request) {
@@ -28,6 +31,11 @@ class ShellHost {
   public:
     virtual ~ShellHost() = default;
     virtual void openEditorSheet() = 0;
+    // The sheet opened at a finding's place; a host without places opens it as it opens.
+    virtual void openEditorSheetAt(const EditorPlace& place) {
+        (void)place;
+        openEditorSheet();
+    }
     virtual void restartSimulator() = 0;
     virtual void applyAlwaysOnTop() = 0; // topmost or not, as the preferences say
     virtual void runPreferencesDialog() = 0;
@@ -50,9 +58,9 @@ class Shell {
                const std::filesystem::path& userConfigBase,
                const std::optional<std::filesystem::path>& file = std::nullopt);
 
-    // Opens the editor sheet, keeping the template as it was for Undo Edit when the sheet
-    // changes it.
-    void editTemplate();
+    // Opens the editor sheet (at `place` when one is given), keeping the template as it was
+    // for Undo Edit when the sheet changes it.
+    void editTemplate(const std::optional<EditorPlace>& place = std::nullopt);
 
     // Runs a menu command; unknown ids are ignored.
     void run(int command);
@@ -68,11 +76,15 @@ class Shell {
     // Before unsaved work is replaced: true to go on. A Yes whose save fails or is
     // cancelled stops, so the work is never lost.
     bool mayDiscard();
-    // The design check in a message box: every finding, or that there is none.
+    // The design check in a list: every finding, or a message that there is none. The
+    // finding the user goes to opens the editor sheet at its place.
     void showDesignCheck();
-    // Before a download: true to go on; errors of the check are shown with the question
-    // whether to download anyway. The check never changes what is sent.
+    // Before a download: true to go on; errors of the check are shown in a list with the
+    // question whether to download anyway, and going to one of them opens the sheet at its
+    // place instead. The check never changes what is sent.
     bool mayDownload();
+    // The editor sheet at the place of `finding`, the simulator restarted as after Edit.
+    void goToFinding(const Finding& finding);
     // Save as Web Page: asks where, then writes the try-it page of the template as it is.
     void saveWebPage();
     // The check's message-box text `text` (CheckDesignLabels) in the active language.

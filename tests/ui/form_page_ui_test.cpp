@@ -67,6 +67,37 @@ class FormPageUiTest : public QObject {
         QCOMPARE(f.commits, 1);
     }
 
+    // An empty design's Form page says where to begin, to the eye and to a screen reader on
+    // the control in focus; the first data type chosen takes the hint away.
+    void an_empty_design_shows_where_to_begin_until_a_line_has_a_data_type() {
+        Fixture f;
+        EditorSheetDialog sheet(f.context, nullptr);
+        sheet.show();
+        EditorPage* page = sheet.page(EditorTab::Form);
+        const QString hint = QStringLiteral("Choose a data type for line 1 to begin.");
+        QLabel* label = nullptr;
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (l->text() == hint) label = l;
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        QWidget* start = sheet.focusWidget();
+        QVERIFY(start);
+        QCOMPARE(start->accessibleDescription(), hint);
+
+        auto* type1 = control<QComboBox>(page, FormFirstDataTypeList);
+        QCOMPARE(type1->accessibleDescription(), hint);
+        QTest::keyClick(start, Qt::Key_Tab);
+        while (sheet.focusWidget() != type1) {
+            QVERIFY2(sheet.focusWidget() != start, "Tab reaches line 1's Data type");
+            QTest::keyClick(sheet.focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(type1, Qt::Key_Down);
+        QVERIFY(type1->currentIndex() != int(LineDataType::Nil));
+        QVERIFY(!label->isVisible());
+        QCOMPARE(type1->accessibleDescription(), QString());
+        QCOMPARE(start->accessibleDescription(), QString());
+    }
+
     void lengths_are_corrected_in_the_edit() {
         Fixture f;
         f.tmpl.forms[0].dataType[0] = LineDataType::Text;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -594,6 +595,48 @@ class MainWindowTest : public QObject {
         QCOMPARE(dialogs.messages.size(), std::size_t{1});
         dialogs.answers = {Answer::No};
         QVERIFY(w.close());
+    }
+
+    // Check Design lists its findings; Enter on one opens the editor at its form and line,
+    // with the control in focus.
+    void enter_on_a_finding_opens_the_editor_at_its_place() {
+        QTemporaryDir dir;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), nullptr);
+        FormRecord& form = w.session().tmpl.forms[2];
+        form.dataType[1] = LineDataType::Text;
+        form.maxLength[1] = 0;
+        const QString finding =
+            QStringLiteral("warning: form 3 line 2: maximum length 0: the line takes no input");
+        bool sheetShown = false;
+        bool focusedThere = false;
+        int formShown = -1;
+        QTimer sheetPoll;
+        sheetPoll.setInterval(5);
+        connect(&sheetPoll, &QTimer::timeout, [&] {
+            auto* sheet = dynamic_cast<EditorSheetDialog*>(QApplication::activeModalWidget());
+            if (!sheet) return;
+            sheetPoll.stop();
+            sheetShown = true;
+            EditorPage* page = sheet->page(EditorTab::Form);
+            formShown = qobject_cast<QComboBox*>(page->control(FormNameList))->currentIndex();
+            focusedThere = sheet->focusWidget() == page->control(FormFirstMaxLengthEdit + 1);
+            sheet->reject();
+        });
+        test::withModal([&] { w.popupMenu()->actions()[9]->trigger(); },
+                        [&](QDialog* box) {
+                            auto* list = box->findChild<QListWidget*>();
+                            QVERIFY(list);
+                            const auto rows = list->findItems(finding, Qt::MatchExactly);
+                            QCOMPARE(rows.size(), 1);
+                            list->setFocus();
+                            while (list->currentItem() != rows[0])
+                                QTest::keyClick(list, Qt::Key_Down);
+                            sheetPoll.start();
+                            QTest::keyClick(list, Qt::Key_Return);
+                        });
+        QTRY_VERIFY(sheetShown);
+        QCOMPARE(formShown, 2);
+        QVERIFY2(focusedThere, "line 2's Max length in focus");
     }
 };
 

@@ -1,6 +1,8 @@
 // The desktop's message boxes: a message of many lines (the design check's findings) scrolls in
 // a box that fits the screen, with a closing question in view, and answers as a message box does.
-// The file dialogs open wide enough for their columns.
+// The findings listed as rows go to the row chosen. The file dialogs open wide enough for their
+// columns.
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,7 +21,10 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "base/ui/qt_dialogs.h"
 #include "widget_test_support.h"
@@ -267,6 +273,72 @@ class QtDialogsTest : public QObject {
                 QTest::mouseClick(buttons->button(QDialogButtonBox::No), Qt::LeftButton);
             });
         QCOMPARE(answer, Answer::No);
+    }
+
+    // The findings of a check as rows of a list: each row an item a screen reader reads, Enter
+    // or a double click on one goes to it; the buttons answer as the message box's would.
+    void a_list_message_goes_to_the_row_chosen_or_answers_with_its_button() {
+        struct Case {
+            const char* name;
+            MessageButtons buttons;
+            std::function<void(QListWidget*)> act; // null: Enter where the focus starts
+            ListAnswer expected;
+        };
+        const Case cases[] = {
+            {"Enter on the second row",
+             MessageButtons::YesNoDefaultNo,
+             [](QListWidget* list) {
+                 list->setFocus();
+                 QTest::keyClick(list, Qt::Key_Down);
+                 QTest::keyClick(list, Qt::Key_Return);
+             },
+             {Answer::No, 1}},
+            {"double click on the third row",
+             MessageButtons::Ok,
+             [](QListWidget* list) {
+                 const QPoint row = list->visualItemRect(list->item(2)).center();
+                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+             },
+             {Answer::Ok, 2}},
+            {"Enter on the default No",
+             MessageButtons::YesNoDefaultNo,
+             nullptr,
+             {Answer::No, std::nullopt}},
+            {"Enter on OK", MessageButtons::Ok, nullptr, {Answer::Ok, std::nullopt}},
+        };
+        const std::vector<std::string> rows = {"error: start: one", "error: form 2: two",
+                                               "warning: form 3 line 1: three"};
+        for (const Case& c : cases) {
+            QtDialogs dialogs(nullptr);
+            ListAnswer answer{Answer::Cancel, std::nullopt};
+            test::withModal(
+                [&] {
+                    answer = dialogs.messageWithList("Check Design", rows, "Download anyway?",
+                                                     MessageIcon::Question, c.buttons);
+                },
+                [&](QDialog* box) {
+                    auto* list = box->findChild<QListWidget*>();
+                    QVERIFY(list);
+                    QCOMPARE(list->accessibleName(), QStringLiteral("Check Design"));
+                    QVERIFY(box->accessibleDescription().endsWith(
+                        QStringLiteral("three\n\nDownload anyway?")));
+                    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+                    QCOMPARE(face->role(), QAccessible::List);
+                    QCOMPARE(face->childCount(), 3);
+                    QCOMPARE(face->child(1)->text(QAccessible::Name),
+                             QStringLiteral("error: form 2: two"));
+                    if (c.act) {
+                        c.act(list);
+                    } else {
+                        QWidget* focused = QApplication::focusWidget();
+                        QVERIFY(qobject_cast<QPushButton*>(focused));
+                        QTest::keyClick(focused, Qt::Key_Return);
+                    }
+                });
+            QVERIFY2(answer.answer == c.expected.answer, c.name);
+            QVERIFY2(answer.row == c.expected.row, c.name);
+        }
     }
 };
 

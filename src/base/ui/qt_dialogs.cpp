@@ -1,5 +1,9 @@
 #include "base/ui/qt_dialogs.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
@@ -13,7 +17,9 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -124,6 +130,28 @@ Answer answerFor(int button) {
     }
 }
 
+// Calls `entered` for Enter or Return on the watched widget, and keeps the key from it.
+class EnterFilter final : public QObject {
+  public:
+    EnterFilter(QObject* parent, std::function<void()> entered)
+        : QObject(parent), m_entered(std::move(entered)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_entered();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> m_entered;
+};
+
 // The long message's box: the same icon, buttons, default button and Escape as a message box.
 int longMessage(QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon icon,
                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferredButton) {
@@ -181,6 +209,78 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
     layout->addWidget(choices);
     box.exec();
     return chosen;
+}
+
+// A message whose lines are the rows of a list: each row is read as an item of the list, and
+// Enter or a double click on one closes the window with that row. The buttons, the default
+// button and Escape are the message box's.
+ListAnswer listMessage(QWidget* owner, const QString& caption, const QStringList& rows,
+                       const QString& question, QMessageBox::Icon icon,
+                       QMessageBox::StandardButtons buttons,
+                       QMessageBox::StandardButton preferredButton) {
+    QDialog box(owner);
+    box.setWindowTitle(caption);
+    // Read when the window opens, as a message box's text is.
+    box.setAccessibleDescription(
+        rows.join(QLatin1Char('\n')) +
+        (question.isEmpty() ? QString() : QStringLiteral("\n\n") + question));
+    auto* iconLabel = new QLabel;
+    const QStyle::StandardPixmap pixmap =
+        icon == QMessageBox::Warning    ? QStyle::SP_MessageBoxWarning
+        : icon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                                        : QStyle::SP_MessageBoxInformation;
+    const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    iconLabel->setPixmap(box.style()->standardIcon(pixmap, nullptr, &box).pixmap(iconSize));
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("messageList"));
+    list->setAccessibleName(caption);
+    list->addItems(rows);
+    list->setCurrentRow(0);
+    list->setWordWrap(true);
+    const QFontMetrics metrics(list->font());
+    list->setMinimumSize(metrics.averageCharWidth() * 96,
+                         metrics.lineSpacing() * int(std::clamp<qsizetype>(rows.size(), 4, 20)));
+
+    auto* choices = dialogButtons(QDialogButtonBox::StandardButtons(buttons.toInt()), &box);
+    const QMessageBox::StandardButton escape =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+        : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                              : QMessageBox::Ok;
+    ListAnswer answer{answerFor(escape), std::nullopt};
+    QObject::connect(choices, &QDialogButtonBox::clicked, &box, [&](QAbstractButton* button) {
+        answer.answer = answerFor(choices->standardButton(button));
+        box.accept();
+    });
+    const auto goTo = [&](int row) {
+        if (row < 0) return;
+        answer = {answerFor(escape), std::size_t(row)};
+        box.accept();
+    };
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &box,
+                     [&](QListWidgetItem* item) { goTo(list->row(item)); });
+    // Enter on a row goes to it rather than pressing the default button.
+    auto* keys = new EnterFilter(&box, [&] { goTo(list->currentRow()); });
+    list->installEventFilter(keys);
+    QPushButton* preferred =
+        choices->button(static_cast<QDialogButtonBox::StandardButton>(preferredButton));
+    if (preferred) {
+        preferred->setDefault(true);
+        preferred->setFocus();
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(iconLabel, 0, Qt::AlignTop);
+    top->addWidget(list, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(top, 1);
+    if (!question.isEmpty()) {
+        auto* closing = new QLabel(question);
+        closing->setWordWrap(true);
+        layout->addWidget(closing);
+    }
+    layout->addWidget(choices);
+    box.exec();
+    return answer;
 }
 
 } // namespace
@@ -299,6 +399,16 @@ Answer QtDialogs::message(std::string_view caption, std::string_view text, Messa
     box.setStandardButtons(standardButtons(buttons));
     box.setDefaultButton(defaultButton(buttons));
     return answerFor(box.exec());
+}
+
+ListAnswer QtDialogs::messageWithList(std::string_view caption, std::span<const std::string> rows,
+                                      std::string_view question, MessageIcon icon,
+                                      MessageButtons buttons) {
+    QStringList shown;
+    for (const std::string& row : rows)
+        shown << fromBytes(row);
+    return listMessage(owner(), fromBytes(caption), shown, fromBytes(question), boxIcon(icon),
+                       standardButtons(buttons), defaultButton(buttons));
 }
 
 std::optional<std::filesystem::path> QtDialogs::askOpenFile(const FileQuestion& question) {

@@ -25,6 +25,10 @@ class QtDialogs : public Dialogs {
     using Dialogs::message;
     Answer message(std::string_view caption, std::string_view text, MessageIcon icon,
                    MessageButtons buttons) override;
+    // A list window: each row read as a list item, Enter or a double click going to it.
+    ListAnswer messageWithList(std::string_view caption, std::span<const std::string> rows,
+                               std::string_view question, MessageIcon icon,
+                               MessageButtons buttons) override;
     std::optional<std::filesystem::path> askOpenFile(const FileQuestion& question) override;
     std::optional<std::filesystem::path> askSaveFile(const FileQuestion& question) override;
 

@@ -43,6 +43,9 @@ class EditorPage : public QWidget {
         (void)id;
         return nullptr;
     }
+    // Shows form or lookup file `index` (from 0), for the sheet to open at a place; a page
+    // of one item ignores it.
+    virtual void showItem(int index) { (void)index; }
 };
 
 // Joins a page's model to the sheet's undo history, the model copied whole as its working

@@ -1,7 +1,9 @@
 #include "editor/ui/editor_sheet_dialog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QByteArray>
@@ -214,6 +216,15 @@ void EditorSheetDialog::showPlace(const EditHistory::Place& place) {
         control->setFocus(Qt::OtherFocusReason);
 }
 
+void EditorSheetDialog::openAt(const EditorPlace& place) {
+    m_tabs->setCurrentIndex(int(place.tab));
+    EditorPage* shown = m_pages[std::size_t(place.tab)];
+    if (!shown) return;
+    if (place.item >= 0) shown->showItem(place.item);
+    m_focusAt = place.control;
+    if (isVisible()) focusFirstControl();
+}
+
 EditorPage* EditorSheetDialog::page(EditorTab tab) const {
     return m_pages[std::size_t(tab)];
 }
@@ -259,7 +270,14 @@ bool EditorSheetDialog::focusNextPrevChild(bool next) {
     return QDialog::focusNextPrevChild(next);
 }
 
+// The control openAt asked for, when the page shows it and it takes input; else the first.
 void EditorSheetDialog::focusFirstControl() {
+    EditorPage* shown = m_pages[std::size_t(std::max(0, m_tabs->currentIndex()))];
+    QWidget* place = shown && m_focusAt ? shown->control(std::exchange(m_focusAt, 0)) : nullptr;
+    if (place && place->isEnabled() && place->isVisibleTo(shown)) {
+        place->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (QWidget* first = firstControl(m_tabs->currentWidget())) first->setFocus(Qt::TabFocusReason);
 }
 
@@ -273,8 +291,10 @@ void EditorSheetDialog::commitPages() {
         if (p) p->commit();
 }
 
-void openEditorSheet(EditorContext& context, QWidget* parent) {
+void openEditorSheet(EditorContext& context, QWidget* parent,
+                     const std::optional<EditorPlace>& place) {
     EditorSheetDialog sheet(context, parent);
+    if (place) sheet.openAt(*place);
     sheet.exec();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include <QDialog>
@@ -31,6 +32,10 @@ class EditorSheetDialog : public QDialog {
     void undo();
     void redo();
 
+    // Shows the place's page and form or lookup file, its control in focus (once the sheet
+    // is shown, when it is not yet).
+    void openAt(const EditorPlace& place);
+
   protected:
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -50,9 +55,11 @@ class EditorSheetDialog : public QDialog {
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     std::array<EditorPage*, 6> m_pages{};
+    int m_focusAt = 0; // the control openAt focuses when the sheet is shown
 };
 
-// Runs the sheet modally; returns when it is closed.
-void openEditorSheet(EditorContext& context, QWidget* parent);
+// Runs the sheet modally, at `place` when one is given; returns when it is closed.
+void openEditorSheet(EditorContext& context, QWidget* parent,
+                     const std::optional<EditorPlace>& place = std::nullopt);
 
 } // namespace appgen

@@ -1,7 +1,9 @@
 // The Form page: the header of the form shown and its eight lines, built from its description
 // and bound to FormPageModel. Each line's More button opens the line properties dialog.
 #include <QAction>
+#include <QBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
@@ -26,11 +28,21 @@ class FormPage : public EditorPage {
                 dialog.exec();
                 m_recorded.recordAction(FormFirstMoreButton + line);
             });
+        // Made before the page's controls, so that the sheet's buttons stay after the last
+        // of them in the Tab order.
+        m_hint = new QLabel(
+            fromBytes(labelText(FormPageLabels, FormStartHintText, m_context.language)), this);
+        m_builder.setRefreshed([this] { showStartHint(); });
         m_builder.build(FormPageDescription);
         addLineCommands();
+        addStartHint();
     }
 
     [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
+    void showItem(int index) override {
+        m_controls.choose(FormNameList, index);
+        m_builder.refresh();
+    }
 
     void commit() override {
         const FormPageCommit done = m_model.commitFormPage(m_context.tmpl);
@@ -47,6 +59,24 @@ class FormPage : public EditorPage {
     }
 
   private:
+    // Where to begin on an empty design: a line under the form's lines, and the description
+    // of the Name list, which has the focus when the sheet opens, and of line 1's Data type
+    // list.
+    void addStartHint() {
+        m_hint->setWordWrap(true);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(m_hint);
+        showStartHint();
+    }
+
+    // Once a line has a data type, the hint is gone.
+    void showStartHint() {
+        const bool shown = m_model.designEmpty();
+        m_hint->setVisible(shown);
+        for (const int id : {FormNameList, FormFirstDataTypeList})
+            if (QWidget* w = m_builder.widget(id))
+                w->setAccessibleDescription(shown ? m_hint->text() : QString());
+    }
+
     // Insert, delete and move the line in focus, and copy the form: in the page's context
     // menu and on keys that no control of the page takes.
     void addLineCommands() {
@@ -110,6 +140,7 @@ class FormPage : public EditorPage {
 
     EditorContext& m_context;
     FormPageModel m_model;
+    QLabel* m_hint = nullptr;
     FormPageControls m_controls{m_model, m_context.dialogs};
     const int m_part = joinHistory(
         m_context, m_model,

@@ -26,6 +26,10 @@ class LookupPage : public EditorPage {
     }
     void commit() override { m_model.applyLookupPage(m_context.tmpl); }
     [[nodiscard]] QWidget* control(int id) const override { return m_builder.widget(id); }
+    void showItem(int index) override {
+        m_controls.choose(LookupList, index);
+        m_builder.refresh();
+    }
 
   private:
     EditorContext& m_context;

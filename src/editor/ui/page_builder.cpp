@@ -528,6 +528,7 @@ void PageBuilder::refresh() {
     }
     // The names made of a heading follow it.
     if (relabelled) nameControls();
+    if (m_refreshed) m_refreshed();
 }
 
 void PageBuilder::show(const Built& b, const ControlState& s) {

@@ -37,6 +37,9 @@ class PageBuilder {
     // Before build: the window's own widget for the Custom control `id`, which the builder
     // lays out, marks with its id and repaints on every refresh.
     void place(int id, QWidget* widget) { m_custom[id] = widget; }
+    // What the page shows beside the described controls follows the model too: `refreshed`
+    // runs after every refresh.
+    void setRefreshed(std::function<void()> refreshed) { m_refreshed = std::move(refreshed); }
     // The widget built for control `id`, or nullptr.
     [[nodiscard]] QWidget* widget(int id) const;
     // What a screen reader calls control `id` ("Line 3 Prompt", "Reset"), in toBytes form.
@@ -66,6 +69,7 @@ class PageBuilder {
     std::map<int, RadioGroup> m_radios; // by radio group number
     std::map<int, std::function<void()>> m_actions;
     std::map<int, QWidget*> m_custom;
+    std::function<void()> m_refreshed;
 };
 
 } // namespace appgen

@@ -177,6 +177,14 @@ void MainWindow::runCommand(int command) {
 }
 
 void MainWindow::openEditorSheet() {
+    openSheet(std::nullopt);
+}
+
+void MainWindow::openEditorSheetAt(const EditorPlace& place) {
+    openSheet(place);
+}
+
+void MainWindow::openSheet(const std::optional<EditorPlace>& place) {
     EditorContext context{m_session->tmpl,
                           m_session->strings,
                           m_session->language,
@@ -188,7 +196,7 @@ void MainWindow::openEditorSheet() {
                               m_simulatorWindow->dispatchKey(KeyCode::FormsChanged);
                           },
                           m_session->defaults};
-    appgen::openEditorSheet(context, this);
+    appgen::openEditorSheet(context, this, place);
 }
 
 void MainWindow::restartSimulator() {

@@ -51,6 +51,7 @@ class MainWindow : public QWidget, public ShellHost {
 
     // ShellHost
     void openEditorSheet() override;
+    void openEditorSheetAt(const EditorPlace& place) override;
     void restartSimulator() override;
     void applyAlwaysOnTop() override;
     void runPreferencesDialog() override;
@@ -69,6 +70,7 @@ class MainWindow : public QWidget, public ShellHost {
 
   private:
     void runCommand(int command);
+    void openSheet(const std::optional<EditorPlace>& place);
     void buildPopupMenu();
     // The title (taskbar, screen reader) names the current file, marked while it has changes.
     void updateTitle();

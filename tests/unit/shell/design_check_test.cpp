@@ -7,11 +7,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editor/form_page_model.h"
 #include "shell/design_check.h"
 #include "support/default_template.h"
 
@@ -599,6 +601,47 @@ TEST(design_check, json_holds_the_same_findings) {
               "codes \\\"1\\\\x22\\\\x7F\\\" go out as text: only numbers up to 255 separated "
               "by blanks become bytes\"}\n"
               "]\n");
+}
+
+// The Form page's operations keep each pass-down record with its form: another form copied
+// onto one that passes its record down brings its own Next target, and the check says what
+// broke; moving the lines of either form changes nothing of the link.
+TEST(design_check, a_form_copied_onto_a_passing_down_form_is_reported) {
+    test::DefaultTemplate d;
+    ApplicationTemplate& t = d.tmpl;
+    for (FormRecord& form : std::span(t.forms, 2)) {
+        form.dataType[0] = LT::Prompt;
+        form.prompt[0].assign("Count");
+        form.dataType[1] = LT::Text;
+        form.maxLength[1] = 6;
+    }
+    t.forms[0].nextTarget = 2;
+    t.passDown[0].passDownSend = RecordAction::PassDown;
+    t.passDown[0].passDownTarget = 2;
+    t.passDown[1].passDownReceive = 1;
+    const auto passDownFindings = [](const ApplicationTemplate& tmpl) {
+        std::vector<std::string> lines;
+        for (const Finding& f : checkDesign(tmpl))
+            if (f.rule.starts_with("form-pass-down")) lines.push_back(formatFinding(f));
+        return lines;
+    };
+    {
+        FormPageModel model(t, d.strings);
+        ASSERT_TRUE(model.moveLine(1, 1));
+        model.chooseForm(1);
+        ASSERT_TRUE(model.moveLine(0, 2));
+        (void)model.commitFormPage(t);
+    }
+    EXPECT_TRUE(passDownFindings(t).empty());
+    EXPECT_EQ(t.passDown[0].passDownTarget, 2);
+
+    FormPageModel model(t, d.strings);
+    model.chooseForm(2); // Next: form 4
+    ASSERT_TRUE(model.copyFormTo(0));
+    (void)model.commitFormPage(t);
+    EXPECT_EQ(passDownFindings(t),
+              std::vector<std::string>{"error: form 1: passes its record down, but its Next "
+                                       "target is not the other form that receives it"});
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// A scripted Dialogs: records every message box as "CAPTION: TEXT", answers from a queue and
-// answers file-name questions with the paths it is given.
+// A scripted Dialogs: records every message box as "CAPTION: TEXT", answers from a queue, goes
+// to the rows of lists it is given and answers file-name questions with the paths it is given.
 #pragma once
 
 #include <deque>
@@ -26,6 +26,18 @@ class FakeDialogs : public Dialogs {
         }
         return buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel;
     }
+    // Recorded as the message box it stands for; goes to the next row of `listRows`, if any.
+    ListAnswer messageWithList(std::string_view caption, std::span<const std::string> rows,
+                               std::string_view question, MessageIcon icon,
+                               MessageButtons buttons) override {
+        if (listRows.empty())
+            return Dialogs::messageWithList(caption, rows, question, icon, buttons);
+        const std::size_t row = listRows.front();
+        listRows.pop_front();
+        const Answer escape = buttons == MessageButtons::Ok ? Answer::Ok : Answer::No;
+        answers.push_front(escape); // the message box stands for the list
+        return {Dialogs::messageWithList(caption, rows, question, icon, buttons).answer, row};
+    }
     std::optional<std::filesystem::path> askOpenFile(const FileQuestion& q) override {
         questions.push_back(q);
         return next(openPaths);
@@ -38,6 +50,7 @@ class FakeDialogs : public Dialogs {
     std::vector<std::string> messages;
     std::vector<MessageButtons> asked; // the buttons of each message, in order
     std::deque<Answer> answers;
+    std::deque<std::size_t> listRows; // the rows that lists of messages go to, in order
     std::deque<std::optional<std::filesystem::path>> openPaths, savePaths;
     std::vector<FileQuestion> questions;
 
