@@ -349,6 +349,9 @@ def main():
                                    ("a download", [sample], DOWNLOAD)]:
             if os.environ.get("APPGEN_ORCA_EXPLORE"):
                 break
+            only = os.environ.get("APPGEN_ORCA_ONLY")
+            if only and not any(w.lower() in title.lower() for w in only.split(",")):
+                continue
             app = Program([os.environ["APPGEN_BIN"]] + args, "appgen")
             walk(title, steps)
             app.stop()
