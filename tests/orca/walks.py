@@ -269,7 +269,9 @@ DOWNLOAD = [
     ("shift+F10", ["shift"]),
     ("Down*10", ["Download Application"]),
     ("Return", ["Configuring the cradle at", "Failed to configure IR device!"], [], 60),
-    ("Return", ["Application Generator"]),
+    # The closed message gives the keys back to the terminal, which says its LCD.
+    ("Return", ["1.Take data"]),
+    ("Down", ["2.Utilities"]),
 ]
 
 # Combo boxes of Qt's own file dialog: their value on focus, and their names kept.

@@ -385,6 +385,27 @@ class MainWindowTest : public QObject {
                                     qsizetype(sent.bytes.size())));
     }
 
+    // A download that fails (here: COM1 links to a device that is gone) ends with the keys
+    // working the terminal again, as any other closed dialog leaves them.
+    void after_a_download_the_keys_work_the_terminal() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        const auto config = w.session().configDirectory;
+        std::filesystem::create_directories(config);
+        std::filesystem::create_symlink(dir.filePath("gone").toStdString(), config / "COM1");
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        dialogs.answers = {Answer::Yes}; // a new template has the check's one error
+        w.shell().run(CmdDownload);
+        QCOMPARE(dialogs.messages.size(), std::size_t{2});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.simulatorWindow()));
+        QTRY_VERIFY(w.simulatorWindow()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
+    }
+
     // Under X every new icon a window shows left its scaled copies in the pixmap cache.
     void opening_the_editor_many_times_keeps_one_icon_and_a_flat_pixmap_cache() {
         QTemporaryDir dir;

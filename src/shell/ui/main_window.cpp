@@ -22,6 +22,7 @@
 #include "shell/ui/preferences_dialog.h"
 #include "simulator/ui/artwork.h"
 #include "simulator/ui/keyboard_keys.h"
+#include "simulator/ui/simulator_accessible.h"
 #include "simulator/ui/simulator_window.h"
 #include "version.h"
 
@@ -200,6 +201,17 @@ void MainWindow::download(bool throughCradle) {
                                   throughCradle, prefs.baudIndex,
                                   "COM" + std::to_string(prefs.comPort)};
     runDownload(m_session->tmpl, m_session->language, request, m_linkState, m_dialogs, this);
+    backToTerminal();
+}
+
+void MainWindow::backToTerminal() {
+    // The window was disabled while the port was in use, which took the focus from the
+    // terminal; a closed dialog may leave no window active at all.
+    activateWindow();
+    if (isActiveWindow() && m_simulatorWindow->hasFocus())
+        notifyLcdFocused(m_simulatorWindow); // the focus stayed: the LCD is said all the same
+    else
+        m_simulatorWindow->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showAbout() {
@@ -223,6 +235,7 @@ void MainWindow::showAbout() {
     box.setWindowTitle(fromBytes(AboutTitle));
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     box.exec();
+    backToTerminal();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

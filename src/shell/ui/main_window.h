@@ -70,6 +70,9 @@ class MainWindow : public QWidget, public ShellHost {
   private:
     void runCommand(int command);
     void buildPopupMenu();
+    // After a dialog or the download has closed: the keys work the terminal again, and the
+    // LCD is said as when the window gets the focus.
+    void backToTerminal();
 
     std::unique_ptr<Session> m_session;
     QtDialogs m_qtDialogs;
