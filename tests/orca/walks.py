@@ -228,6 +228,17 @@ EDITOR = [
     ("Tab", ["Fixed length", "radio button"], ["check box"]),
 ]
 
+# The sheet's own keys: paging from a combo box, Escape asking before changes are lost.
+SHEET_KEYS = [
+    (None, ["dialog", "Name", "form1"], [], 30),
+    ("ctrl+Tab", ["Menu panel"], ["List with"]),
+    ("ctrl+shift+Tab", ["Form panel", "Name"]),
+    ("Tab", ["Font size", "small"]),
+    ("Down", ["large"]),
+    ("Escape", ["Throw away the changes made in the editor?"]),
+    ("Return", ["Font size"], ["1.Take data"]),
+]
+
 # A field enabled by the number of fields is said when Tab reaches it.
 LOOKUP_FIELDS = [
     (None, ["dialog", "Name", "form1"], [], 30),
@@ -343,6 +354,7 @@ def main():
         for title, args, steps in [("the terminal", [], TERMINAL),
                                    ("a form", [sample], FORM),
                                    ("the editor", [sample], EDITOR),
+                                   ("the sheet's keys", [sample], SHEET_KEYS),
                                    ("the Line Properties", [sample], LINE_PROPERTIES),
                                    ("the Lookup fields", [sample], LOOKUP_FIELDS),
                                    ("the character grid", [sample], CHARACTER_GRID),

@@ -25,11 +25,16 @@ class EditorSheetDialog : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    // Escape and the window's close button ask before the user's changes are thrown away.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void showTab(int index);
     void focusFirstControl();
     void commitPages();
+    // No change of the user's is lost, or the user says to throw the changes away.
+    [[nodiscard]] bool mayDiscard();
 
     EditorContext& m_context;
     QTabWidget* m_tabs;

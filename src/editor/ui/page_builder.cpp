@@ -112,6 +112,15 @@ void addGroup(QGridLayout* row, QObject* item, int column, Qt::Alignment align) 
         row->addLayout(static_cast<QLayout*>(item), 0, column, align);
 }
 
+constexpr const char* UserEditedProperty = "appgenUserEdited";
+
+// The page's window and every window it was opened over learn of the user's action.
+void markUserEdited(const QWidget* page) {
+    for (QWidget* w = page->window(); w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        w->setProperty(UserEditedProperty, true);
+}
+
 // The fixed-pitch font of the terminal's texts, at the size of the page's own.
 QFont terminalFont(const QWidget* page) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -123,8 +132,14 @@ QFont terminalFont(const QWidget* page) {
 
 PageBuilder::PageBuilder(QWidget* page, ControlModel& model, const LanguageState& language,
                          Dialogs& dialogs)
-    : m_page(page), m_model(model), m_language(language), m_dialogs(dialogs),
-      m_bind(page, [this] { refresh(); }) {}
+    : m_page(page), m_model(model), m_language(language), m_dialogs(dialogs), m_bind(page, [this] {
+          markUserEdited(m_page);
+          refresh();
+      }) {}
+
+bool userEditedIn(const QWidget* window) {
+    return window->property(UserEditedProperty).toBool();
+}
 
 void PageBuilder::build(const PageDescription& description) {
     m_description = &description;

@@ -19,6 +19,10 @@ class QLayout;
 
 namespace appgen {
 
+// Whether the user has acted on a control built in `window`, or in a dialog opened over it,
+// since the window was made: the editor sheet asks before Escape throws that work away.
+[[nodiscard]] bool userEditedIn(const QWidget* window);
+
 class PageBuilder {
   public:
     // `dialogs` answers the character grid's messages.

@@ -1,0 +1,94 @@
+// The editor sheet from the keyboard, offscreen: paging from any control, and Escape, which
+// asks before the user's changes are thrown away.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "editor/form_page_controls.h"
+#include "editor/ui/editor_sheet_dialog.h"
+#include "editor_fixture.h"
+
+namespace appgen {
+
+namespace {
+
+using test::control;
+using Fixture = test::PageFixture;
+
+// The sheet shown and active, as the user meets it.
+void showActive(QDialog& sheet) {
+    sheet.show();
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+}
+
+struct PageKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page; // the tab shown after the key, from the Form page
+};
+
+} // namespace
+
+class EditorSheetUiTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // From a closed combo box the page changes and the box keeps its value.
+    void page_keys_turn_the_page_from_a_combo_box() {
+        const PageKey cases[] = {
+            {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+            {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 5},
+        };
+        for (const PageKey& c : cases) {
+            Fixture f;
+            EditorSheetDialog sheet(f.context, nullptr);
+            showActive(sheet);
+            auto* font = control<QComboBox>(sheet.page(EditorTab::Form), FormFontSizeList);
+            font->setFocus();
+            QTRY_VERIFY(font->hasFocus());
+            const int value = font->currentIndex();
+            QTest::keyClick(font, c.key, c.modifiers);
+            QVERIFY2(sheet.tabs()->currentIndex() == c.page, c.name);
+            QVERIFY2(font->currentIndex() == value, c.name);
+            QVERIFY2(!font->view()->isVisible(), c.name);
+            QVERIFY2(sheet.isVisible(), c.name);
+        }
+    }
+
+    // Escape after a change asks; No (the default) keeps the sheet, Yes closes it. Without a
+    // change it closes at once.
+    void escape_asks_before_throwing_changes_away() {
+        Fixture f;
+        EditorSheetDialog sheet(f.context, nullptr);
+        showActive(sheet);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!sheet.isVisible());
+        QVERIFY(f.dialogs.messages.empty());
+
+        showActive(sheet);
+        auto* font = control<QComboBox>(sheet.page(EditorTab::Form), FormFontSizeList);
+        font->setFocus();
+        QTRY_VERIFY(font->hasFocus());
+        QTest::keyClick(font, Qt::Key_Down);
+        f.dialogs.answers = {Answer::No};
+        QTest::keyClick(font, Qt::Key_Escape);
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+        QVERIFY2(f.dialogs.messages[0].ends_with(": Throw away the changes made in the editor?"),
+                 f.dialogs.messages[0].c_str());
+        QCOMPARE(f.dialogs.asked[0], MessageButtons::YesNoDefaultNo);
+        f.dialogs.answers = {Answer::Yes};
+        QTest::keyClick(font, Qt::Key_Escape);
+        QVERIFY(!sheet.isVisible());
+        QCOMPARE(sheet.result(), int(QDialog::Rejected));
+    }
+};
+
+} // namespace appgen
+
+QTEST_MAIN(appgen::EditorSheetUiTest)
+#include "editor_sheet_ui_test.moc"
