@@ -237,6 +237,9 @@ SHEET_KEYS = [
     ("Down", ["large"]),
     ("Escape", ["Throw away the changes made in the editor?"]),
     ("Return", ["Font size"], ["1.Take data"]),
+    # A closed combo box keeps its value when the page changes.
+    ("ctrl+Page_Up", ["Startup panel"], ["small"]),
+    ("ctrl+Page_Down", ["Form panel"]),
 ]
 
 # A field enabled by the number of fields is said when Tab reaches it.

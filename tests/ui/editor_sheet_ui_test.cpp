@@ -42,6 +42,8 @@ class EditorSheetUiTest : public QObject {
         const PageKey cases[] = {
             {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
             {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 5},
+            {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, 1},
+            {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, 5},
         };
         for (const PageKey& c : cases) {
             Fixture f;

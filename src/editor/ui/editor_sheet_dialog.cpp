@@ -104,9 +104,9 @@ QWidget* firstControl(QWidget* page) {
     return nullptr;
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab page the sheet from whatever control has the focus: a closed
-// combo box would take them for itself, and the tab widget would never see them. In an open
-// list they stay the list's.
+// Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+PageDown/PageUp page the sheet from whatever control has
+// the focus: a closed combo box would take them for itself (Ctrl+PageDown as a move of its
+// value), and the tab widget would never see them. In an open list they stay the list's.
 class PageKeys final : public QObject {
   public:
     PageKeys(QDialog* sheet, QTabWidget* tabs) : QObject(sheet), m_sheet(sheet), m_tabs(tabs) {
@@ -133,6 +133,10 @@ class PageKeys final : public QObject {
             return key.modifiers() & Qt::ShiftModifier ? -1 : 1;
         case Qt::Key_Backtab:
             return -1;
+        case Qt::Key_PageDown:
+            return key.modifiers() & Qt::ShiftModifier ? 0 : 1;
+        case Qt::Key_PageUp:
+            return key.modifiers() & Qt::ShiftModifier ? 0 : -1;
         default:
             return 0;
         }
