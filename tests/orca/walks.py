@@ -225,7 +225,10 @@ EDITOR = [
     ("Tab", ["Number of fields", "3"]),
     ("Tab", ["Date stamp"]),
     ("Tab", ["Time stamp"]),
-    ("Tab", ["Fixed length", "radio button"], ["check box"]),
+    # Tab stops at the chosen button of a radio group; the arrows choose within it.
+    ("Tab", ["Delimiter", "radio button"], ["Fixed length", "check box"]),
+    ("Up", ["Fixed length"], ["not selected"]),
+    ("Down", ["Delimiter"], ["not selected"]),
 ]
 
 # The sheet's own keys: paging from a combo box, Escape asking before changes are lost.

@@ -3,10 +3,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "editor/form_page_controls.h"
+#include "editor/lookup_page_model.h"
+#include "editor/settings_page_model.h"
 #include "editor/ui/editor_sheet_dialog.h"
 #include "editor_fixture.h"
 
@@ -29,6 +33,26 @@ struct PageKey {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     int page; // the tab shown after the key, from the Form page
+};
+
+// Tab from the page's first control until a button of the group has the focus.
+QWidget* tabIntoGroup(QWidget* page, const QList<QRadioButton*>& group) {
+    QWidget* first = page->nextInFocusChain();
+    first->setFocus();
+    for (int i = 0; i < 80; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        for (QRadioButton* b : group)
+            if (b == focused) return b;
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return nullptr;
+}
+
+struct RadioCase {
+    const char* name;
+    EditorPage* (*create)(EditorContext&, QWidget*);
+    int first; // the ids of the group's two buttons
+    int second;
 };
 
 } // namespace
@@ -58,6 +82,42 @@ class EditorSheetUiTest : public QObject {
             QVERIFY2(font->currentIndex() == value, c.name);
             QVERIFY2(!font->view()->isVisible(), c.name);
             QVERIFY2(sheet.isVisible(), c.name);
+        }
+    }
+
+    // Tab stops at the chosen button; each arrow chooses the next (round from the last to the
+    // first), which takes the focus; Tab comes back to the new choice.
+    void radio_groups_work_from_the_keyboard() {
+        const RadioCase cases[] = {
+            {"Lookup: fixed length or delimiter", createLookupPage, LookupFixedLengthRadio,
+             LookupDelimiterRadio},
+            {"Settings: authentication", createSettingsPage, ShareKeyRadio, OpenSystemRadio},
+            {"Settings: backlight", createSettingsPage, BacklightDisableRadio,
+             BacklightDisableRadio + 1},
+        };
+        for (const RadioCase& c : cases) {
+            Fixture f;
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            EditorPage* page = c.create(f.context, &window);
+            layout->addWidget(page);
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            const QList<QRadioButton*> group{control<QRadioButton>(page, c.first),
+                                             control<QRadioButton>(page, c.second)};
+            QRadioButton* chosen = group[0]->isChecked() ? group[0] : group[1];
+            QRadioButton* other = chosen == group[0] ? group[1] : group[0];
+            QVERIFY2(chosen->isChecked() && !other->isChecked(), c.name);
+            QVERIFY2(tabIntoGroup(page, group) == chosen, c.name);
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                std::swap(chosen, other);
+                QVERIFY2(chosen->hasFocus(), c.name);
+                QVERIFY2(chosen->isChecked() && !other->isChecked(), c.name);
+            }
+            QTest::keyClick(chosen, Qt::Key_Down);
+            QVERIFY2(tabIntoGroup(page, group) == other, c.name);
         }
     }
 

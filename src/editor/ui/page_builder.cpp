@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -121,6 +122,69 @@ void markUserEdited(const QWidget* page) {
         w->setProperty(UserEditedProperty, true);
 }
 
+// The arrow keys on a radio button choose the group's next button that way (round from the
+// last to the first), and the focus goes with the choice, so a screen reader says it.
+class RadioArrows final : public QObject {
+  public:
+    RadioArrows(QObject* parent, const RadioGroup& radios) : QObject(parent), m_radios(radios) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        int steps = 0;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            steps = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            steps = 1;
+            break;
+        default:
+            return false;
+        }
+        const std::vector<QAbstractButton*>& buttons = m_radios.buttons;
+        const auto at = std::find(buttons.begin(), buttons.end(), watched);
+        if (at == buttons.end()) return false;
+        const int count = int(buttons.size());
+        for (int i = 1; i < count; ++i) {
+            const int index = ((int(at - buttons.begin()) + steps * i) % count + count) % count;
+            QAbstractButton* next = buttons[std::size_t(index)];
+            if (!next->isEnabled() || !next->isVisibleTo(next->window())) continue;
+            next->setFocus(steps < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            if (!next->isChecked()) next->click();
+            break;
+        }
+        return true; // a group of one: the arrow stays on it
+    }
+
+  private:
+    const RadioGroup& m_radios;
+};
+
+// Tab stops at a group's chosen button, or at its first enabled one while none is chosen;
+// the others are reached with the arrows (or the mouse).
+void tabStopAtChoice(const RadioGroup& radios) {
+    QAbstractButton* stop = nullptr;
+    for (QAbstractButton* b : radios.buttons)
+        if (b->isEnabled() && b->isChecked()) {
+            stop = b;
+            break;
+        }
+    if (!stop)
+        for (QAbstractButton* b : radios.buttons)
+            if (b->isEnabled()) {
+                stop = b;
+                break;
+            }
+    for (QAbstractButton* b : radios.buttons) {
+        const Qt::FocusPolicy policy = b == stop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (b->focusPolicy() != policy) b->setFocusPolicy(policy);
+    }
+}
+
 // The fixed-pitch font of the terminal's texts, at the size of the page's own.
 QFont terminalFont(const QWidget* page) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -211,6 +275,9 @@ void PageBuilder::build(const PageDescription& description) {
         for (int c = 0; c < columns; ++c)
             row->addLayout(stacks[std::size_t(c)], c == columns - 1 ? 1 : 0);
     }
+    for (auto& [number, radios] : m_radios)
+        for (QAbstractButton* button : radios.buttons)
+            button->installEventFilter(new RadioArrows(button, radios));
     connectLabels();
     applyLabels(m_page, description.labels, m_language);
     nameControls();
@@ -382,8 +449,9 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     case ControlKind::Radio: {
         RadioGroup& radios = m_radios[c.radioGroup];
         w = m_bind.radio(radios, id, click);
-        // The buttons stay auto-exclusive: radio buttons for assistive technology, and the
-        // arrow keys move within their group.
+        // The buttons stay auto-exclusive radio buttons for assistive technology; the arrow
+        // keys choose within the group (RadioArrows), whether the group or the model keeps
+        // one button checked.
         if (c.checkedByModel) radios.group->setExclusive(false);
         break;
     }
@@ -528,6 +596,8 @@ void PageBuilder::refresh() {
         const RadioGroup& radios = m_radios[group];
         showRadio(radios.group, radios.buttons, index);
     }
+    for (const auto& [number, radios] : m_radios)
+        tabStopAtChoice(radios);
     // The names made of a heading follow it.
     if (relabelled) nameControls();
 }
