@@ -243,6 +243,15 @@ SHEET_KEYS = [
     # A closed combo box keeps its value when the page changes.
     ("ctrl+Page_Up", ["Startup panel"], ["small"]),
     ("ctrl+Page_Down", ["Form panel"]),
+    # Each step of a number is said.
+    ("ctrl+Page_Up", ["Startup panel", "Program start from"]),
+    ("Tab*3", ["Communication Time-out"]),
+    ("Down", ["9"]),
+    ("Down", ["8"]),
+    # A choice that relabels the page is said all the same.
+    ("Tab*3", ["Redefine menus and messages", "Main menu"]),
+    ("Down", ["Utility"]),
+    ("Down", ["TCPIP Settings"]),
 ]
 
 # A field enabled by the number of fields is said when Tab reaches it.

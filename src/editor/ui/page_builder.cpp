@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/accessible_names.h"
+#include "base/ui/announcer.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/ui/character_grid_dialog.h"
@@ -404,11 +405,13 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     case ControlKind::Text:
     case ControlKind::Number:
     case ControlKind::StepEdit: {
-        QLineEdit* edit =
-            c.kind == ControlKind::StepEdit
-                ? m_bind.stepEdit(id, edited,
-                                  [this](int control, int steps) { m_model.step(control, steps); })
-                : m_bind.edit(id, edited);
+        QLineEdit* edit = c.kind == ControlKind::StepEdit
+                              ? m_bind.stepEdit(id, edited,
+                                                [this](int control, int steps) {
+                                                    m_model.step(control, steps);
+                                                    m_stepped = widget(control);
+                                                })
+                              : m_bind.edit(id, edited);
         const Limits& l = c.limits;
         if (c.kind != ControlKind::Text) acceptTypedDigitsOnly(edit);
         if (l.characters > 0 && l.fitted) fitToLimit(edit, l.characters, m_language);
@@ -491,9 +494,13 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
         break;
     }
     case ControlKind::UpDown: {
-        const QWidget* edit = m_built.empty() ? nullptr : m_built.back().widget;
+        // It steps the edit before it.
+        QWidget* edit = m_built.empty() ? nullptr : m_built.back().widget;
         w = m_bind.upDown(id, edit ? edit->sizeHint().height() : 0,
-                          [this](int control, int steps) { m_model.step(control, steps); });
+                          [this, edit](int control, int steps) {
+                              m_model.step(control, steps);
+                              m_stepped = edit;
+                          });
         break;
     }
     case ControlKind::Custom:
@@ -600,6 +607,10 @@ void PageBuilder::refresh() {
         tabStopAtChoice(radios);
     // The names made of a heading follow it.
     if (relabelled) nameControls();
+    // A stepped number changes under the caret, where a screen reader reads nothing of it.
+    if (auto* edit = qobject_cast<QLineEdit*>(m_stepped))
+        announce(edit, edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+    m_stepped = nullptr;
 }
 
 void PageBuilder::show(const Built& b, const ControlState& s) {

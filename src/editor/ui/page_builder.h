@@ -67,6 +67,7 @@ class PageBuilder {
     std::map<int, RadioGroup> m_radios; // by radio group number
     std::map<int, std::function<void()>> m_actions;
     std::map<int, QWidget*> m_custom;
+    QWidget* m_stepped = nullptr; // the edit a step changed, said after the refresh
 };
 
 } // namespace appgen
