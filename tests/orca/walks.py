@@ -246,12 +246,13 @@ SHEET_KEYS = [
     # Each step of a number is said.
     ("ctrl+Page_Up", ["Startup panel", "Program start from"]),
     ("Tab*3", ["Communication Time-out"]),
-    ("Down", ["9"]),
-    ("Down", ["8"]),
+    # Values are said without the window's title.
+    ("Down", ["9"], ["Application Generator"]),
+    ("Down", ["8"], ["Application Generator"]),
     # A choice that relabels the page is said all the same.
     ("Tab*3", ["Redefine menus and messages", "Main menu"]),
-    ("Down", ["Utility"]),
-    ("Down", ["TCPIP Settings"]),
+    ("Down", ["Utility"], ["Application Generator"]),
+    ("Down", ["TCPIP Settings"], ["Application Generator"]),
 ]
 
 # A field enabled by the number of fields is said when Tab reaches it.
@@ -284,7 +285,7 @@ PREFERENCES = [
     ("Return", ["Preferences dialog", "Download via", "combo box"]),
     ("Tab", ["COM port", "COM 1, /dev/pts/"]),
     ("Tab", ["Refresh"]),
-    ("Tab", ["COM1, /dev/pts/", "Serial ports"]),
+    ("Tab", ["COM1, /dev/pts/", "Serial ports"], ["Preferences dialog"]),
     ("Escape", ["1.Take data"]),
 ]
 
@@ -323,7 +324,7 @@ CHARACTER_GRID = [
     ("space", []),
     ("shift+Tab", ["Code chart"]),
     ("Right*4", ["@, code 40"]),
-    ("Down", ["A, code 41"]),
+    ("Down", ["A, code 41"], ["Grid Control"]),
     ("space", ["Resulting text: A"]),
     ("Escape", ["Key 1"]),
 ]
