@@ -296,8 +296,9 @@ DOWNLOAD = [
     ("shift+F10", ["shift"]),
     ("Down*10", ["Download Application"]),
     ("Return", ["Configuring the cradle at", "Failed to configure IR device!"], [], 60),
-    # The closed message gives the keys back to the terminal, which says its LCD.
-    ("Return", ["1.Take data"]),
+    # The closed message gives the keys back to the terminal, which says its LCD, and not
+    # again the window's introduction.
+    ("Return", ["1.Take data"], ["Designs applications"]),
     ("Down", ["2.Utilities"]),
 ]
 

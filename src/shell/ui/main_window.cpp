@@ -238,6 +238,14 @@ void MainWindow::showAbout() {
     backToTerminal();
 }
 
+bool MainWindow::event(QEvent* event) {
+    // The introduction is for the window's first appearance: later returns to the terminal
+    // say its LCD only.
+    if (event->type() == QEvent::WindowDeactivate && !accessibleDescription().isEmpty())
+        setAccessibleDescription({});
+    return QWidget::event(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_shell.mayClose())
         event->accept();

@@ -65,6 +65,7 @@ class MainWindow : public QWidget, public ShellHost {
     SimulatorWindow* simulatorWindow() const { return m_simulatorWindow; }
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
