@@ -280,7 +280,8 @@ LINE_PROPERTIES = [
 # pseudo-terminal here).
 PREFERENCES = [
     (None, ["1.Take data"], [], 20),
-    ("shift+F10", ["shift"]),
+    # The menu says its first command as it opens.
+    ("shift+F10", ["New", "Ctrl+N"]),
     ("Down*10", ["Preferences..."]),
     ("Return", ["Preferences dialog", "Download via", "combo box"]),
     ("Tab", ["COM port", "COM 1, /dev/pts/"]),
@@ -293,7 +294,7 @@ PREFERENCES = [
 DOWNLOAD = [
     (None, ["dialog"], [], 30),
     ("Escape", ["1.Take data"], [], 15),
-    ("shift+F10", ["shift"]),
+    ("shift+F10", ["New", "Ctrl+N"]),
     ("Down*10", ["Download Application"]),
     ("Return", ["Configuring the cradle at", "Failed to configure IR device!"], [], 60),
     # The closed message gives the keys back to the terminal, which says its LCD, and not

@@ -246,6 +246,8 @@ class MainWindowTest : public QObject {
             QTest::keyClick(&w, key, modifiers);
             QTRY_VERIFY(w.popupMenu()->isVisible());
             QVERIFY2(w.geometry().contains(w.popupMenu()->pos()), "at the terminal window");
+            // The keys start on the first command.
+            QCOMPARE(w.popupMenu()->activeAction(), w.popupMenu()->actions().first());
             w.popupMenu()->hide();
         }
     }

@@ -137,6 +137,13 @@ void MainWindow::buildPopupMenu() {
 
 void MainWindow::showPopupMenu(const QPoint& globalPos) {
     m_menu->popup(globalPos);
+    // The first command is highlighted, so that the keys start on it and a screen reader says
+    // the menu as soon as it opens.
+    for (QAction* action : m_menu->actions())
+        if (!action->isSeparator() && action->isEnabled()) {
+            m_menu->setActiveAction(action);
+            break;
+        }
 }
 
 void MainWindow::showGivenFile() {
