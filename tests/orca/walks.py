@@ -183,6 +183,8 @@ TERMINAL = [
     ("Down", ["2.TCPIP Settings"]),
     ("Escape", ["IP:127.0.0.1 2.Utilities"]),
     ("Up", ["1.Take data"]),
+    # Where Am I says the LCD's rows.
+    ("KP_Enter", ["IP:127.0.0.1 1.Take data", "LCD"]),
     ("Return", ["Please define your program!"]),
 ]
 
