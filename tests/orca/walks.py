@@ -245,6 +245,10 @@ SHEET_KEYS = [
     # A closed combo box keeps its value when the page changes.
     ("ctrl+Page_Up", ["Startup panel"], ["small"]),
     ("ctrl+Page_Down", ["Form panel"]),
+    # Return on a page's push button presses it, rather than OK.
+    ("Tab*10", ["Reset", "push button"]),
+    ("Return", ["Are you sure to reset all Forms' settings?"]),
+    ("Escape", ["Reset"], ["1.Take data"]),
     # Each step of a number is said.
     ("ctrl+Page_Up", ["Startup panel", "Program start from"]),
     ("Tab*3", ["Communication Time-out"]),

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -119,6 +120,22 @@ class EditorSheetUiTest : public QObject {
             QTest::keyClick(chosen, Qt::Key_Down);
             QVERIFY2(tabIntoGroup(page, group) == other, c.name);
         }
+    }
+
+    // Return on a page's push button presses it (Reset asks first) and keeps the sheet open.
+    void return_on_a_page_button_presses_it() {
+        Fixture f;
+        EditorSheetDialog sheet(f.context, nullptr);
+        showActive(sheet);
+        auto* reset = control<QPushButton>(sheet.page(EditorTab::Form), FormResetButton);
+        reset->setFocus();
+        QTRY_VERIFY(reset->hasFocus());
+        f.dialogs.answers = {Answer::Cancel};
+        QTest::keyClick(reset, Qt::Key_Return);
+        QCOMPARE(f.dialogs.messages,
+                 std::vector<std::string>{"Form: Are you sure to reset all Forms' settings?"});
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(f.commits, 0);
     }
 
     // Escape after a change asks; No (the default) keeps the sheet, Yes closes it. Without a

@@ -255,6 +255,15 @@ void EditorSheetDialog::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Return on a page's push button (Reset, More) presses it; only elsewhere is it OK.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button &&
+        button != m_ok && button != m_cancel && button->isEnabled()) {
+        event->accept();
+        button->click();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
