@@ -147,4 +147,8 @@ std::string lcdChangeSpoken(const LcdText& before, const LcdText& after) {
     return out;
 }
 
+std::string_view alphaModeSpoken(bool alphaMode) {
+    return alphaMode ? "Letters" : "Digits";
+}
+
 } // namespace appgen

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace appgen {
@@ -35,5 +36,9 @@ struct LcdText {
 // changed. Rows of frame characters only ("*****") are left out, and the clock never counts
 // as a change. Empty when there is nothing to say.
 [[nodiscard]] std::string lcdChangeSpoken(const LcdText& before, const LcdText& after);
+
+// What a screen reader says when FN / ALPHA switches the keypad between digits and letters,
+// which the display shows only as its small alpha indicator.
+[[nodiscard]] std::string_view alphaModeSpoken(bool alphaMode);
 
 } // namespace appgen

@@ -197,7 +197,8 @@ FORM = [
     ("Return", ["LOC:"]),
     ("7", ["7"]),
     ("BackSpace", ["7"]),
-    ("F2", []),
+    # FN / ALPHA says which the keys type now.
+    ("F2", ["Letters"]),
     ("2", ["A"]),
     ("Return", ["Data too short!! Press any key..."], ["***"]),
     ("Return", ["LOC:"]),

@@ -385,6 +385,11 @@ void notifyLcdChanged(SimulatorWindow* window, const LcdText& before, const LcdT
     announce(terminal, lcdChangeSpoken(before, after));
 }
 
+void notifyAlphaMode(SimulatorWindow* window, bool alphaMode) {
+    if (TerminalAccessible* terminal = terminalOf(window))
+        announce(terminal, std::string(alphaModeSpoken(alphaMode)));
+}
+
 void notifyLcdFocused(SimulatorWindow* window) {
     TerminalAccessible* terminal = terminalOf(window);
     if (!terminal) return;
