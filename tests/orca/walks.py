@@ -4,6 +4,7 @@ step by step: a key (or none), and the words that Orca must have spoken within a
 after it, and words it must not have spoken. The first walk is on a window as small as a
 window gets: unless its speech is heard, no silence later is trusted."""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -203,6 +204,8 @@ FORM = [
     ("Return", ["Data too short!! Press any key..."], ["***"]),
     ("Return", ["LOC:"]),
     ("1", ["1"]),
+    # A save that asks nothing says so.
+    ("ctrl+s", ["Saved inventory_count.ATF"]),
 ]
 
 # The editor sheet: spoken as soon as it opens; Tab from the tab list into the page, whose name
@@ -376,8 +379,11 @@ def main():
         if not ok:
             return
         sample = os.environ["APPGEN_SAMPLE"]
+        # The form's walk saves its file: a copy of the sample.
+        copy = os.path.join(T, os.path.basename(sample))
+        shutil.copyfile(sample, copy)
         for title, args, steps in [("the terminal", [], TERMINAL),
-                                   ("a form", [sample], FORM),
+                                   ("a form", [copy], FORM),
                                    ("the editor", [sample], EDITOR),
                                    ("the sheet's keys", [sample], SHEET_KEYS),
                                    ("the Line Properties", [sample], LINE_PROPERTIES),

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "base/ui/accessible_names.h"
+#include "base/ui/announcer.h"
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "download/serial_ports.h"
@@ -156,7 +157,16 @@ void MainWindow::showGivenFile() {
 }
 
 void MainWindow::runCommand(int command) {
+    const FileOnDisk before = m_session->currentFileOnDisk;
     m_shell.run(command);
+    // A save that asked nothing (Ctrl+S on a named file) would otherwise pass unheard.
+    const FileOnDisk& after = m_session->currentFileOnDisk;
+    const bool saved = (command == CmdSave || command == CmdSaveAs) && !after.path.empty() &&
+                       (after.path != before.path || after.stamp.modified != before.stamp.modified);
+    if (saved)
+        announce(this, QStringLiteral("Saved %1")
+                           .arg(QString::fromStdString(
+                               std::filesystem::path(after.path).filename().string())));
     // A save may have added a recent file; the menu shows the list as it now is.
     buildPopupMenu();
 }
