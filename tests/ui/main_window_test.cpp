@@ -408,6 +408,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
     }
 
+    // The editor sheet opened on the file given at start-up gives the keys back to the
+    // terminal when it closes.
+    void after_the_first_editor_sheet_the_keys_work_the_terminal() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        const QString file = dir.filePath("given.ATF");
+        writeTemplate(file, 0);
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs,
+                     file.toStdString());
+        w.show();
+        test::withModal([&] { w.showGivenFile(); },
+                        [](QDialog* sheet) { QTest::keyClick(sheet, Qt::Key_Escape); });
+        QTRY_VERIFY(w.simulatorWindow()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
+    }
+
     // Under X every new icon a window shows left its scaled copies in the pixmap cache.
     void opening_the_editor_many_times_keeps_one_icon_and_a_flat_pixmap_cache() {
         QTemporaryDir dir;

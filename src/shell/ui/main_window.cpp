@@ -183,6 +183,9 @@ void MainWindow::openEditorSheet() {
                           },
                           m_session->defaults};
     appgen::openEditorSheet(context, this);
+    // The sheet opened at start-up may close onto a window the window manager never made
+    // active; the terminal asks for the focus then.
+    if (!isActiveWindow()) backToTerminal();
 }
 
 void MainWindow::restartSimulator() {
