@@ -333,7 +333,7 @@ CHARACTER_GRID = [
     ("Tab*8", ["Key 1", "Press Space to open the character grid"]),
     ("space", ["The Grid Control", "Code chart", "00, code 00"]),
     ("Tab", ["Clear"]),
-    ("space", []),
+    ("space", ["Resulting text: empty"]),
     ("shift+Tab", ["Code chart"]),
     ("Right*4", ["@, code 40"]),
     ("Down", ["A, code 41"], ["Grid Control"]),
