@@ -255,7 +255,8 @@ SHEET_KEYS = [
     ("Escape", ["Reset"], ["1.Take data"]),
     # Each step of a number is said.
     ("ctrl+Page_Up", ["Startup panel", "Program start from"]),
-    ("Tab*3", ["Communication Time-out"]),
+    # A text field's value is said whole (its description holds it).
+    ("Tab*3", ["Communication Time-out", "10"]),
     # Values are said without the window's title.
     ("Down", ["9"], ["Application Generator"]),
     ("Down", ["8"], ["Application Generator"]),

@@ -186,6 +186,17 @@ void tabStopAtChoice(const RadioGroup& radios) {
     }
 }
 
+// An edit's text as its accessible description too, with its tooltip after it: a screen reader
+// on this Qt reads the text of an edit without its last character ("4" for "44"), the
+// description whole. A secret stays unsaid.
+void describeValue(QLineEdit* edit) {
+    if (edit->echoMode() != QLineEdit::Normal) return;
+    QString words = edit->text();
+    if (!edit->toolTip().isEmpty())
+        words = words.isEmpty() ? edit->toolTip() : words + QStringLiteral(", ") + edit->toolTip();
+    if (edit->accessibleDescription() != words) edit->setAccessibleDescription(words);
+}
+
 // The fixed-pitch font of the terminal's texts, at the size of the page's own.
 QFont terminalFont(const QWidget* page) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -635,6 +646,7 @@ void PageBuilder::show(const Built& b, const ControlState& s) {
             }
         }
         showText(edit, s.text);
+        describeValue(edit);
         break;
     }
     case ControlKind::List: {
