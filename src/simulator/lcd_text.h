@@ -31,7 +31,8 @@ struct LcdText {
 
 // What a screen reader says when the display changes from `before` to `after`, once per
 // change: in a menu the newly highlighted row (with the first row when the menu is new); on
-// entering a form's line that line, its prompt and input; a character typed, erased or
+// entering a form's line that line, its prompt and input (with the first row when the form is
+// new); a character typed, erased or
 // pending as a multi-tap letter on the same line, that character; otherwise the rows that
 // changed. Rows of frame characters only ("*****") are left out, and the clock never counts
 // as a change. Empty when there is nothing to say.

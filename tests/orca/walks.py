@@ -195,7 +195,8 @@ FORM = [
     (None, ["dialog"], [], 30),
     ("Escape", ["IP:127.0.0.1 1.Take data"], [], 15),
     ("Return", ["INVENTORY 1.Count"]),
-    ("Return", ["LOC:"]),
+    # Entering the form says its heading first.
+    ("Return", ["Count at LOC:"]),
     ("7", ["7"]),
     ("BackSpace", ["7"]),
     # FN / ALPHA says which the keys type now.
