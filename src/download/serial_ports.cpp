@@ -122,11 +122,28 @@ std::string describeOpenFailure(std::string_view portName, std::string_view devi
     std::string where(device);
     if (!portName.empty()) where = std::string(portName) + " (" + where + ")";
     switch (failure.kind) {
-    case OpenFailure::Kind::NotFound:
+    case OpenFailure::Kind::NotFound: {
+        // A link that is there but leads nowhere is named with where it leads.
+        std::error_code ec;
+        const fs::path path(device);
+        if (fs::is_symlink(path, ec)) {
+            const fs::path target = fs::read_symlink(path, ec);
+            if (!ec) {
+                const std::string leads =
+                    (target.is_absolute() ? target : path.parent_path() / target)
+                        .lexically_normal()
+                        .string();
+                if (!portName.empty())
+                    return std::string(portName) + " names " + std::string(device) +
+                           ", a link to " + leads + ", which does not exist.";
+                return std::string(device) + " is a link to " + leads + ", which does not exist.";
+            }
+        }
         if (!portName.empty())
             return std::string(portName) + " names " + std::string(device) +
                    ", which does not exist.";
         return std::string(device) + " does not exist.";
+    }
     case OpenFailure::Kind::PermissionDenied:
         // Only a group that may read and write the device helps; the superuser's never does.
         if (failure.group.empty() || failure.group == "root") break;

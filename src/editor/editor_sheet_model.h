@@ -50,6 +50,8 @@ inline constexpr std::array<PackLabel, 2> EditorSheetLabels{{
     {CaptionTitleControl, 2, "Application Generator"},
     {CaptionNoFileControl, 3, "New file"},
 }};
+// What Escape asks when the user has changed something in the sheet; No keeps editing.
+inline constexpr std::string_view DiscardChangesText = "Throw away the changes made in the editor?";
 // Texts every page shares: the limit of a text field, as its tooltip tells it; what undo and
 // redo did, with the step's name for %1.
 inline constexpr int CharacterLimitText = 1;

@@ -134,6 +134,8 @@ std::string lcdChangeSpoken(const LcdText& before, const LcdText& after) {
     if (a.cursorRow >= 0) {
         if (same && b.cursorRow == a.cursorRow)
             return typed(rowAt(b, a.cursorRow), rowAt(a, a.cursorRow));
+        // A form entered says its first row (its heading) too, as a new menu does.
+        if (!same && a.cursorRow != 0) say(out, rowAt(a, 0));
         say(out, rowAt(a, a.cursorRow));
         return out;
     }
@@ -158,6 +160,10 @@ std::string lcdTextSpoken(const LcdText& text) {
         start = end + 1;
     }
     return out;
+}
+
+std::string_view alphaModeSpoken(bool alphaMode) {
+    return alphaMode ? "Letters" : "Digits";
 }
 
 } // namespace appgen

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace appgen {
@@ -30,7 +31,8 @@ struct LcdText {
 
 // What a screen reader says when the display changes from `before` to `after`, once per
 // change: in a menu the newly highlighted row (with the first row when the menu is new); on
-// entering a form's line that line, its prompt and input; a character typed, erased or
+// entering a form's line that line, its prompt and input (with the first row when the form is
+// new); a character typed, erased or
 // pending as a multi-tap letter on the same line, that character; otherwise the rows that
 // changed. Rows of frame characters only ("*****") are left out, and the clock never counts
 // as a change. Empty when there is nothing to say.
@@ -40,5 +42,9 @@ struct LcdText {
 // '\n'; blank rows and rows of frame characters only ("*****") are left out, as
 // lcdChangeSpoken leaves them out of a change.
 [[nodiscard]] std::string lcdTextSpoken(const LcdText& text);
+
+// What a screen reader says when FN / ALPHA switches the keypad between digits and letters,
+// which the display shows only as its small alpha indicator.
+[[nodiscard]] std::string_view alphaModeSpoken(bool alphaMode);
 
 } // namespace appgen

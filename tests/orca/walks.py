@@ -4,6 +4,7 @@ step by step: a key (or none), and the words that Orca must have spoken within a
 after it, and words it must not have spoken. The first walk is on a window as small as a
 window gets: unless its speech is heard, no silence later is trusted."""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -184,6 +185,8 @@ TERMINAL = [
     ("Down", ["2.TCPIP Settings"]),
     ("Escape", ["IP:127.0.0.1 2.Utilities"]),
     ("Up", ["1.Take data"]),
+    # Where Am I says the LCD's rows.
+    ("KP_Enter", ["IP:127.0.0.1 1.Take data", "LCD"]),
     ("Return", ["Please define your program!"]),
 ]
 
@@ -193,14 +196,18 @@ FORM = [
     (None, ["dialog"], [], 30),
     ("Escape", ["IP:127.0.0.1 1.Take data"], [], 15),
     ("Return", ["INVENTORY 1.Count"]),
-    ("Return", ["LOC:"]),
+    # Entering the form says its heading first.
+    ("Return", ["Count at LOC:"]),
     ("7", ["7"]),
     ("BackSpace", ["7"]),
-    ("F2", []),
+    # FN / ALPHA says which the keys type now.
+    ("F2", ["Letters"]),
     ("2", ["A"]),
     ("Return", ["Data too short!! Press any key..."], ["***"]),
     ("Return", ["LOC:"]),
     ("1", ["1"]),
+    # A save that asks nothing says so.
+    ("ctrl+s", ["Saved inventory_count.ATF"]),
 ]
 
 # The editor sheet: spoken as soon as it opens; Tab from the tab list into the page, whose name
@@ -226,7 +233,39 @@ EDITOR = [
     ("Tab", ["Number of fields", "3"]),
     ("Tab", ["Date stamp"]),
     ("Tab", ["Time stamp"]),
-    ("Tab", ["Fixed length", "radio button"], ["check box"]),
+    # Tab stops at the chosen button of a radio group; the arrows choose within it.
+    ("Tab", ["Delimiter", "radio button"], ["Fixed length", "check box"]),
+    ("Up", ["Fixed length"], ["not selected"]),
+    ("Down", ["Delimiter"], ["not selected"]),
+]
+
+# The sheet's own keys: paging from a combo box, Escape asking before changes are lost.
+SHEET_KEYS = [
+    (None, ["dialog", "Name", "form1"], [], 30),
+    ("ctrl+Tab", ["Menu panel"], ["List with"]),
+    ("ctrl+shift+Tab", ["Form panel", "Name"]),
+    ("Tab", ["Font size", "small"]),
+    ("Down", ["large"]),
+    ("Escape", ["Throw away the changes made in the editor?"]),
+    ("Return", ["Font size"], ["1.Take data"]),
+    # A closed combo box keeps its value when the page changes.
+    ("ctrl+Page_Up", ["Startup panel"], ["small"]),
+    ("ctrl+Page_Down", ["Form panel"]),
+    # Return on a page's push button presses it, rather than OK.
+    ("Tab*10", ["Reset", "push button"]),
+    ("Return", ["Are you sure to reset all Forms' settings?"]),
+    ("Escape", ["Reset"], ["1.Take data"]),
+    # Each step of a number is said.
+    ("ctrl+Page_Up", ["Startup panel", "Program start from"]),
+    # A text field's value is said whole (its description holds it).
+    ("Tab*3", ["Communication Time-out", "10"]),
+    # Values are said without the window's title.
+    ("Down", ["9"], ["Application Generator"]),
+    ("Down", ["8"], ["Application Generator"]),
+    # A choice that relabels the page is said all the same.
+    ("Tab*3", ["Redefine menus and messages", "Main menu"]),
+    ("Down", ["Utility"], ["Application Generator"]),
+    ("Down", ["TCPIP Settings"], ["Application Generator"]),
 ]
 
 # A field enabled by the number of fields is said when Tab reaches it.
@@ -254,12 +293,13 @@ LINE_PROPERTIES = [
 # pseudo-terminal here).
 PREFERENCES = [
     (None, ["1.Take data"], [], 20),
-    ("shift+F10", ["shift"]),
+    # The menu says its first command as it opens.
+    ("shift+F10", ["New", "Ctrl+N"]),
     ("Down*10", ["Preferences..."]),
     ("Return", ["Preferences dialog", "Download via", "combo box"]),
     ("Tab", ["COM port", "COM 1, /dev/pts/"]),
     ("Tab", ["Refresh"]),
-    ("Tab", ["COM1, /dev/pts/", "Serial ports"]),
+    ("Tab", ["COM1, /dev/pts/", "Serial ports"], ["Preferences dialog"]),
     ("Escape", ["1.Take data"]),
 ]
 
@@ -267,20 +307,24 @@ PREFERENCES = [
 DOWNLOAD = [
     (None, ["dialog"], [], 30),
     ("Escape", ["1.Take data"], [], 15),
-    ("shift+F10", ["shift"]),
+    ("shift+F10", ["New", "Ctrl+N"]),
     ("Down*10", ["Download Application"]),
     ("Return", ["Configuring the cradle at", "Failed to configure IR device!"], [], 60),
-    ("Return", ["Application Generator"]),
+    # The closed message gives the keys back to the terminal, which says its LCD, and not
+    # again the window's introduction.
+    ("Return", ["1.Take data"], ["Designs applications"]),
+    ("Down", ["2.Utilities"]),
 ]
 
 # Combo boxes of Qt's own file dialog: their value on focus, and their names kept. Without a
-# file it starts in the user's documents, which the walk's private home does not have: home.
+# file it starts in the folder of the most recent file: the one the form's walk saved, in the
+# test's folder.
 OPEN_DIALOG = [
     (None, ["1.Take data"], [], 20),
     ("ctrl+o", ["Open", "File name"]),
     ("Tab", ["Files of type combo box", "(*.ATF)"]),
     ("Tab", ["Cancel"]),
-    ("Tab", ["Look in combo box", "home"]),
+    ("Tab", ["Look in combo box", os.path.basename(T)]),
 ]
 
 # The character grid of a WEP key: the field says how to open it, each arrow says the cell
@@ -294,10 +338,10 @@ CHARACTER_GRID = [
     ("Tab*8", ["Key 1", "Press Space to open the character grid"]),
     ("space", ["The Grid Control", "Code chart", "00, code 00"]),
     ("Tab", ["Clear"]),
-    ("space", []),
+    ("space", ["Resulting text: empty"]),
     ("shift+Tab", ["Code chart"]),
     ("Right*4", ["@, code 40"]),
-    ("Down", ["A, code 41"]),
+    ("Down", ["A, code 41"], ["Grid Control"]),
     ("space", ["Resulting text: A"]),
     ("Escape", ["Key 1"]),
 ]
@@ -340,9 +384,13 @@ def main():
         if not ok:
             return
         sample = os.environ["APPGEN_SAMPLE"]
+        # The form's walk saves its file: a copy of the sample.
+        copy = os.path.join(T, os.path.basename(sample))
+        shutil.copyfile(sample, copy)
         for title, args, steps in [("the terminal", [], TERMINAL),
-                                   ("a form", [sample], FORM),
+                                   ("a form", [copy], FORM),
                                    ("the editor", [sample], EDITOR),
+                                   ("the sheet's keys", [sample], SHEET_KEYS),
                                    ("the Line Properties", [sample], LINE_PROPERTIES),
                                    ("the Lookup fields", [sample], LOOKUP_FIELDS),
                                    ("the character grid", [sample], CHARACTER_GRID),
@@ -351,6 +399,9 @@ def main():
                                    ("a download", [sample], DOWNLOAD)]:
             if os.environ.get("APPGEN_ORCA_EXPLORE") or os.environ.get("APPGEN_ORCA_WEB"):
                 break  # APPGEN_ORCA_WEB: the web page's walks only
+            only = os.environ.get("APPGEN_ORCA_ONLY")
+            if only and not any(w.lower() in title.lower() for w in only.split(",")):
+                continue
             app = Program([os.environ["APPGEN_BIN"]] + args, "appgen")
             walk(title, steps)
             app.stop()

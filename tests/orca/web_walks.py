@@ -54,7 +54,8 @@ TERMINAL = [
     ("Tab", ["OK", "push button"], ["Last scans"]),
     ("shift+Tab", ["Barcode data"]),
     ("A", []),
-    ("Return", ["Terminal display ID:"], ["Terminal display 7"]),
+    # The next form: its heading, then its first line.
+    ("Return", ["Terminal display Location ID:"], ["Terminal display 7"]),
     ("1", ["Terminal display 1"], ["heading"]),
 ]
 

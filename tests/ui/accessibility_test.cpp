@@ -319,9 +319,9 @@ class AccessibilityTest : public QObject {
                   FormFirstMoreButton})
                 formOrder.push_back(column + line);
         // A group of radio buttons is one stop, at its chosen button; the arrows go within.
-        std::vector<int> lookupOrder{
-            LookupList,          LookupFieldCountList,   LookupDateStampList,
-            LookupTimeStampList, LookupFixedLengthRadio, LookupDelimiterEdit};
+        std::vector<int> lookupOrder{LookupList,           LookupFieldCountList,
+                                     LookupDateStampList,  LookupTimeStampList,
+                                     LookupDelimiterRadio, LookupDelimiterEdit};
         for (int field = 0; field < FieldsPerLookup; ++field) {
             for (const int column :
                  {LookupFirstTypeList, LookupFirstNameEdit, LookupFirstLengthEdit})

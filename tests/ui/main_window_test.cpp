@@ -305,6 +305,8 @@ class MainWindowTest : public QObject {
             QTest::keyClick(&w, key, modifiers);
             QTRY_VERIFY(w.popupMenu()->isVisible());
             QVERIFY2(w.geometry().contains(w.popupMenu()->pos()), "at the terminal window");
+            // The keys start on the first command.
+            QCOMPARE(w.popupMenu()->activeAction(), w.popupMenu()->actions().first());
             w.popupMenu()->hide();
         }
     }
@@ -470,6 +472,44 @@ class MainWindowTest : public QObject {
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes == QByteArray(reinterpret_cast<const char*>(sent.bytes.data()),
                                     qsizetype(sent.bytes.size())));
+    }
+
+    // A download that fails (here: COM1 links to a device that is gone) ends with the keys
+    // working the terminal again, as any other closed dialog leaves them.
+    void after_a_download_the_keys_work_the_terminal() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs);
+        const auto config = w.session().configDirectory;
+        std::filesystem::create_directories(config);
+        std::filesystem::create_symlink(dir.filePath("gone").toStdString(), config / "COM1");
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        dialogs.answers = {Answer::Yes}; // a new template has the check's one error
+        w.shell().run(CmdDownload);
+        QCOMPARE(dialogs.messages.size(), std::size_t{2});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.simulatorWindow()));
+        QTRY_VERIFY(w.simulatorWindow()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
+    }
+
+    // The editor sheet opened on the file given at start-up gives the keys back to the
+    // terminal when it closes.
+    void after_the_first_editor_sheet_the_keys_work_the_terminal() {
+        QTemporaryDir dir;
+        test::FakeDialogs dialogs;
+        const QString file = dir.filePath("given.ATF");
+        writeTemplate(file, 0);
+        MainWindow w(dir.path().toStdString(), (dir.path() + "/user").toStdString(), &dialogs,
+                     file.toStdString());
+        w.show();
+        test::withModal([&] { w.showGivenFile(); },
+                        [](QDialog* sheet) { QTest::keyClick(sheet, Qt::Key_Escape); });
+        QTRY_VERIFY(w.simulatorWindow()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        QCOMPARE(w.simulator().state(), SimulatorState::UtilityMenu);
     }
 
     // Under X every new icon a window shows left its scaled copies in the pixmap cache.

@@ -125,10 +125,13 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
 };
 
 // A new value of a closed combo box is said, as a screen reader does not read it from the box
-// itself on this Qt; in an open list the focused item says it.
+// itself on this Qt; in an open list the focused item says it. It is said after what the change
+// sets off (a page that relabels its rows): a screen reader drops what comes early in a flood.
 void announceValueChanges(QComboBox* box) {
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
-        if (box->hasFocus() && !box->view()->isVisible()) announce(box, box->currentText());
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus() && !box->view()->isVisible()) announce(box, box->currentText());
+        });
     });
 }
 

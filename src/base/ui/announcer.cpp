@@ -9,7 +9,10 @@ namespace appgen {
 namespace {
 
 // The bar and its notification are real, empty widgets of the window, so that they stand in
-// the window's accessibility tree as any control does.
+// the window's accessibility tree as any control does. The bar stands in a window of its own
+// for assistive technology: a screen reader says the ancestors of a notification up to its
+// window, which for a dialog is the dialog's whole title before every announcement.
+constexpr const char* HolderName = "appgen_announcer";
 constexpr const char* BarName = "appgen_announcements";
 constexpr const char* WordsName = "appgen_announcement";
 
@@ -25,6 +28,8 @@ QAccessibleInterface* announcerFactory(const QString& className, QObject* object
     if (className != QLatin1String("QWidget")) return nullptr;
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
+    if (widget->objectName() == QLatin1String(HolderName))
+        return new QAccessibleWidget(widget, QAccessible::Window);
     if (widget->objectName() == QLatin1String(BarName))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (widget->objectName() == QLatin1String(WordsName)) return new WordsAccessible(widget);
@@ -38,15 +43,19 @@ QWidget* wordsOf(QWidget* window) {
         return true;
     }();
     (void)installed;
-    auto* bar = new QWidget(window);
+    auto* holder = new QWidget(window);
+    holder->setObjectName(QLatin1String(HolderName));
+    holder->setGeometry(0, 0, 1, 1);
+    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    holder->setFocusPolicy(Qt::NoFocus);
+    auto* bar = new QWidget(holder);
     bar->setObjectName(QLatin1String(BarName));
     bar->setGeometry(0, 0, 1, 1);
-    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     bar->setFocusPolicy(Qt::NoFocus);
     auto* words = new QWidget(bar);
     words->setObjectName(QLatin1String(WordsName));
     words->setGeometry(0, 0, 1, 1);
-    bar->show();
+    holder->show();
     return words;
 }
 

@@ -195,6 +195,11 @@ CharacterGridDialog::CharacterGridDialog(CharacterGridModel& grid, Dialogs& dial
         if (m_grid.accept(m_dialogs)) accept();
     });
     m_builder.setAction(CancelButton, [this] { reject(); });
+    // Clear empties the resulting text, which the box beside it shows only to the eye.
+    m_builder.setAction(GridClearButton, [this] {
+        m_controls.click(GridClearButton);
+        announce(this, nameFromLabel(fromBytes(GridResultLabel)) + QStringLiteral(": empty"));
+    });
     m_builder.build(CharacterGridDescription);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     static_cast<QPushButton*>(m_builder.widget(OkButton))->setDefault(true);

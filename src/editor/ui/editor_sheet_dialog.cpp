@@ -23,6 +23,7 @@
 #include "base/ui/app_icon.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
+#include "editor/ui/page_builder.h"
 
 namespace appgen {
 
@@ -108,6 +109,60 @@ QWidget* firstControl(QWidget* page) {
     return nullptr;
 }
 
+// Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+PageDown/PageUp page the sheet from whatever control has
+// the focus: a closed combo box would take them for itself (Ctrl+PageDown as a move of its
+// value), and the tab widget would never see them. In an open list they stay the list's.
+class PageKeys final : public QObject {
+  public:
+    PageKeys(QDialog* sheet, QTabWidget* tabs) : QObject(sheet), m_sheet(sheet), m_tabs(tabs) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_sheet) return false;
+        const int steps = pageSteps(*static_cast<QKeyEvent*>(event));
+        if (steps == 0) return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) turnPage(steps);
+        return true;
+    }
+
+  private:
+    static int pageSteps(const QKeyEvent& key) {
+        if ((key.modifiers() & ~Qt::ShiftModifier) != Qt::ControlModifier) return 0;
+        switch (key.key()) {
+        case Qt::Key_Tab:
+            return key.modifiers() & Qt::ShiftModifier ? -1 : 1;
+        case Qt::Key_Backtab:
+            return -1;
+        case Qt::Key_PageDown:
+            return key.modifiers() & Qt::ShiftModifier ? 0 : 1;
+        case Qt::Key_PageUp:
+            return key.modifiers() & Qt::ShiftModifier ? 0 : -1;
+        default:
+            return 0;
+        }
+    }
+
+    // The next enabled page that way, round from the last to the first.
+    void turnPage(int steps) {
+        const int count = m_tabs->count();
+        for (int i = 1, at = m_tabs->currentIndex(); i < count; ++i) {
+            const int next = ((at + steps * i) % count + count) % count;
+            if (m_tabs->isTabEnabled(next)) {
+                m_tabs->setCurrentIndex(next);
+                return;
+            }
+        }
+    }
+
+    QDialog* m_sheet;
+    QTabWidget* m_tabs;
+};
+
 } // namespace
 
 EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
@@ -145,6 +200,7 @@ EditorSheetDialog::EditorSheetDialog(EditorContext& context, QWidget* parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     installUndoKeys();
+    new PageKeys(this, m_tabs);
     showTab(0); // the sheet always opens on the Form page
     resize(sizeHint().expandedTo(minimumSizeHint()));
 }
@@ -284,6 +340,38 @@ void EditorSheetDialog::focusFirstControl() {
 void EditorSheetDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     focusFirstControl();
+}
+
+void EditorSheetDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !mayDiscard()) {
+        event->accept();
+        return;
+    }
+    // Return on a page's push button (Reset, More) presses it; only elsewhere is it OK.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button &&
+        button != m_ok && button != m_cancel && button->isEnabled()) {
+        event->accept();
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void EditorSheetDialog::closeEvent(QCloseEvent* event) {
+    if (!mayDiscard()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool EditorSheetDialog::mayDiscard() {
+    if (!userEditedIn(this)) return true;
+    const std::string caption = toBytes(windowTitle());
+    return m_context.dialogs.message(caption, DiscardChangesText, MessageIcon::Question,
+                                     MessageButtons::YesNoDefaultNo) == Answer::Yes;
 }
 
 void EditorSheetDialog::commitPages() {

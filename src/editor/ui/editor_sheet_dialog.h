@@ -40,6 +40,9 @@ class EditorSheetDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape and the window's close button ask before the user's changes are thrown away.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void showTab(int index);
@@ -47,6 +50,8 @@ class EditorSheetDialog : public QDialog {
     void commitPages();
     void installUndoKeys();
     void showPlace(const EditHistory::Place& place);
+    // No change of the user's is lost, or the user says to throw the changes away.
+    [[nodiscard]] bool mayDiscard();
 
     EditHistory m_history;
     EditorContext m_context;     // the caller's, with the sheet's history

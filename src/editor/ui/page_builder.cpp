@@ -8,11 +8,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "base/ui/accessible_names.h"
+#include "base/ui/announcer.h"
 #include "base/ui/pack_labels.h"
 #include "base/ui/qt_dialogs.h"
 #include "editor/ui/character_grid_dialog.h"
@@ -112,6 +114,89 @@ void addGroup(QGridLayout* row, QObject* item, int column, Qt::Alignment align) 
         row->addLayout(static_cast<QLayout*>(item), 0, column, align);
 }
 
+constexpr const char* UserEditedProperty = "appgenUserEdited";
+
+// The page's window and every window it was opened over learn of the user's action.
+void markUserEdited(const QWidget* page) {
+    for (QWidget* w = page->window(); w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        w->setProperty(UserEditedProperty, true);
+}
+
+// The arrow keys on a radio button choose the group's next button that way (round from the
+// last to the first), and the focus goes with the choice, so a screen reader says it.
+class RadioArrows final : public QObject {
+  public:
+    RadioArrows(QObject* parent, const RadioGroup& radios) : QObject(parent), m_radios(radios) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        int steps = 0;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            steps = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            steps = 1;
+            break;
+        default:
+            return false;
+        }
+        const std::vector<QAbstractButton*>& buttons = m_radios.buttons;
+        const auto at = std::find(buttons.begin(), buttons.end(), watched);
+        if (at == buttons.end()) return false;
+        const int count = int(buttons.size());
+        for (int i = 1; i < count; ++i) {
+            const int index = ((int(at - buttons.begin()) + steps * i) % count + count) % count;
+            QAbstractButton* next = buttons[std::size_t(index)];
+            if (!next->isEnabled() || !next->isVisibleTo(next->window())) continue;
+            next->setFocus(steps < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            if (!next->isChecked()) next->click();
+            break;
+        }
+        return true; // a group of one: the arrow stays on it
+    }
+
+  private:
+    const RadioGroup& m_radios;
+};
+
+// Tab stops at a group's chosen button, or at its first enabled one while none is chosen;
+// the others are reached with the arrows (or the mouse).
+void tabStopAtChoice(const RadioGroup& radios) {
+    QAbstractButton* stop = nullptr;
+    for (QAbstractButton* b : radios.buttons)
+        if (b->isEnabled() && b->isChecked()) {
+            stop = b;
+            break;
+        }
+    if (!stop)
+        for (QAbstractButton* b : radios.buttons)
+            if (b->isEnabled()) {
+                stop = b;
+                break;
+            }
+    for (QAbstractButton* b : radios.buttons) {
+        const Qt::FocusPolicy policy = b == stop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (b->focusPolicy() != policy) b->setFocusPolicy(policy);
+    }
+}
+
+// An edit's text as its accessible description too, with its tooltip after it: a screen reader
+// on this Qt reads the text of an edit without its last character ("4" for "44"), the
+// description whole. A secret stays unsaid.
+void describeValue(QLineEdit* edit) {
+    if (edit->echoMode() != QLineEdit::Normal) return;
+    QString words = edit->text();
+    if (!edit->toolTip().isEmpty())
+        words = words.isEmpty() ? edit->toolTip() : words + QStringLiteral(", ") + edit->toolTip();
+    if (edit->accessibleDescription() != words) edit->setAccessibleDescription(words);
+}
+
 // The fixed-pitch font of the terminal's texts, at the size of the page's own.
 QFont terminalFont(const QWidget* page) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -123,8 +208,14 @@ QFont terminalFont(const QWidget* page) {
 
 PageBuilder::PageBuilder(QWidget* page, ControlModel& model, const LanguageState& language,
                          Dialogs& dialogs)
-    : m_page(page), m_model(model), m_language(language), m_dialogs(dialogs),
-      m_bind(page, [this] { refresh(); }) {}
+    : m_page(page), m_model(model), m_language(language), m_dialogs(dialogs), m_bind(page, [this] {
+          markUserEdited(m_page);
+          refresh();
+      }) {}
+
+bool userEditedIn(const QWidget* window) {
+    return window->property(UserEditedProperty).toBool();
+}
 
 void PageBuilder::build(const PageDescription& description) {
     m_description = &description;
@@ -196,6 +287,9 @@ void PageBuilder::build(const PageDescription& description) {
         for (int c = 0; c < columns; ++c)
             row->addLayout(stacks[std::size_t(c)], c == columns - 1 ? 1 : 0);
     }
+    for (auto& [number, radios] : m_radios)
+        for (QAbstractButton* button : radios.buttons)
+            button->installEventFilter(new RadioArrows(button, radios));
     connectLabels();
     applyLabels(m_page, description.labels, m_language);
     nameControls();
@@ -322,11 +416,13 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     case ControlKind::Text:
     case ControlKind::Number:
     case ControlKind::StepEdit: {
-        QLineEdit* edit =
-            c.kind == ControlKind::StepEdit
-                ? m_bind.stepEdit(id, edited,
-                                  [this](int control, int steps) { m_model.step(control, steps); })
-                : m_bind.edit(id, edited);
+        QLineEdit* edit = c.kind == ControlKind::StepEdit
+                              ? m_bind.stepEdit(id, edited,
+                                                [this](int control, int steps) {
+                                                    m_model.step(control, steps);
+                                                    m_stepped = widget(control);
+                                                })
+                              : m_bind.edit(id, edited);
         const Limits& l = c.limits;
         if (c.kind != ControlKind::Text) acceptTypedDigitsOnly(edit);
         if (l.characters > 0 && l.fitted) fitToLimit(edit, l.characters, m_language);
@@ -367,8 +463,9 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
     case ControlKind::Radio: {
         RadioGroup& radios = m_radios[c.radioGroup];
         w = m_bind.radio(radios, id, click);
-        // The buttons stay auto-exclusive: radio buttons for assistive technology, and the
-        // arrow keys move within their group.
+        // The buttons stay auto-exclusive radio buttons for assistive technology; the arrow
+        // keys choose within the group (RadioArrows), whether the group or the model keeps
+        // one button checked.
         if (c.checkedByModel) radios.group->setExclusive(false);
         break;
     }
@@ -408,9 +505,13 @@ QWidget* PageBuilder::makeControl(const PlacedControl& placed) {
         break;
     }
     case ControlKind::UpDown: {
-        const QWidget* edit = m_built.empty() ? nullptr : m_built.back().widget;
+        // It steps the edit before it.
+        QWidget* edit = m_built.empty() ? nullptr : m_built.back().widget;
         w = m_bind.upDown(id, edit ? edit->sizeHint().height() : 0,
-                          [this](int control, int steps) { m_model.step(control, steps); });
+                          [this, edit](int control, int steps) {
+                              m_model.step(control, steps);
+                              m_stepped = edit;
+                          });
         break;
     }
     case ControlKind::Custom:
@@ -526,9 +627,15 @@ void PageBuilder::refresh() {
         const RadioGroup& radios = m_radios[group];
         showRadio(radios.group, radios.buttons, index);
     }
+    for (const auto& [number, radios] : m_radios)
+        tabStopAtChoice(radios);
     // The names made of a heading follow it.
     if (relabelled) nameControls();
     if (m_refreshed) m_refreshed();
+    // A stepped number changes under the caret, where a screen reader reads nothing of it.
+    if (auto* edit = qobject_cast<QLineEdit*>(m_stepped))
+        announce(edit, edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+    m_stepped = nullptr;
 }
 
 void PageBuilder::show(const Built& b, const ControlState& s) {
@@ -553,6 +660,7 @@ void PageBuilder::show(const Built& b, const ControlState& s) {
             }
         }
         showText(edit, s.text);
+        describeValue(edit);
         break;
     }
     case ControlKind::List: {

@@ -20,6 +20,10 @@ class QLayout;
 
 namespace appgen {
 
+// Whether the user has acted on a control built in `window`, or in a dialog opened over it,
+// since the window was made: the editor sheet asks before Escape throws that work away.
+[[nodiscard]] bool userEditedIn(const QWidget* window);
+
 class PageBuilder {
   public:
     // `dialogs` answers the character grid's messages.
@@ -70,6 +74,7 @@ class PageBuilder {
     std::map<int, std::function<void()>> m_actions;
     std::map<int, QWidget*> m_custom;
     std::function<void()> m_refreshed;
+    QWidget* m_stepped = nullptr; // the edit a step changed, said after the refresh
 };
 
 } // namespace appgen

@@ -27,6 +27,7 @@
 #include "shell/ui/preferences_dialog.h"
 #include "simulator/ui/artwork.h"
 #include "simulator/ui/keyboard_keys.h"
+#include "simulator/ui/simulator_accessible.h"
 #include "simulator/ui/simulator_window.h"
 #include "version.h"
 
@@ -147,6 +148,13 @@ void MainWindow::buildPopupMenu() {
 
 void MainWindow::showPopupMenu(const QPoint& globalPos) {
     m_menu->popup(globalPos);
+    // The first command is highlighted, so that the keys start on it and a screen reader says
+    // the menu as soon as it opens.
+    for (QAction* action : m_menu->actions())
+        if (!action->isSeparator() && action->isEnabled()) {
+            m_menu->setActiveAction(action);
+            break;
+        }
 }
 
 void MainWindow::showGivenFile() {
@@ -170,8 +178,17 @@ void MainWindow::updateTitle() {
 }
 
 void MainWindow::runCommand(int command) {
+    const FileOnDisk before = m_session->currentFileOnDisk;
     m_shell.run(command);
     updateTitle();
+    // A save that asked nothing (Ctrl+S on a named file) would otherwise pass unheard.
+    const FileOnDisk& after = m_session->currentFileOnDisk;
+    const bool saved = (command == CmdSave || command == CmdSaveAs) && !after.path.empty() &&
+                       (after.path != before.path || after.stamp.modified != before.stamp.modified);
+    if (saved)
+        announce(this, QStringLiteral("Saved %1")
+                           .arg(QString::fromStdString(
+                               std::filesystem::path(after.path).filename().string())));
     // A save may have added a recent file; the menu shows the list as it now is.
     buildPopupMenu();
 }
@@ -197,6 +214,9 @@ void MainWindow::openSheet(const std::optional<EditorPlace>& place) {
                           },
                           m_session->defaults};
     appgen::openEditorSheet(context, this, place);
+    // The sheet opened at start-up may close onto a window the window manager never made
+    // active; the terminal asks for the focus then.
+    if (!isActiveWindow()) backToTerminal();
 }
 
 void MainWindow::restartSimulator() {
@@ -248,6 +268,17 @@ void MainWindow::download(bool throughCradle) {
                                   throughCradle, prefs.baudIndex,
                                   "COM" + std::to_string(prefs.comPort)};
     runDownload(m_session->tmpl, m_session->language, request, m_linkState, m_dialogs, this);
+    backToTerminal();
+}
+
+void MainWindow::backToTerminal() {
+    // The window was disabled while the port was in use, which took the focus from the
+    // terminal; a closed dialog may leave no window active at all.
+    activateWindow();
+    if (isActiveWindow() && m_simulatorWindow->hasFocus())
+        notifyLcdFocused(m_simulatorWindow); // the focus stayed: the LCD is said all the same
+    else
+        m_simulatorWindow->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showAbout() {
@@ -273,6 +304,15 @@ void MainWindow::showAbout() {
     applyLabels(&box, AboutBoxLabels, m_session->language); // the caption too
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     box.exec();
+    backToTerminal();
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The introduction is for the window's first appearance: later returns to the terminal
+    // say its LCD only.
+    if (event->type() == QEvent::WindowDeactivate && !accessibleDescription().isEmpty())
+        setAccessibleDescription({});
+    return QWidget::event(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -66,6 +66,7 @@ class MainWindow : public QWidget, public ShellHost {
     SimulatorWindow* simulatorWindow() const { return m_simulatorWindow; }
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -79,6 +80,9 @@ class MainWindow : public QWidget, public ShellHost {
     static constexpr int FirstStartHintMs = 15000;
     // Qt's standard buttons and dialogs speak the active pack's language where Qt has it.
     void useQtLanguage();
+    // After a dialog or the download has closed: the keys work the terminal again, and the
+    // LCD is said as when the window gets the focus.
+    void backToTerminal();
 
     std::unique_ptr<Session> m_session;
     QtDialogs m_qtDialogs;

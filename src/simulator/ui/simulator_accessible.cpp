@@ -94,11 +94,65 @@ class KeyAccessible : public TerminalPart, public QAccessibleActionInterface {
     KeyCode m_code;
 };
 
+// What the LCD shows, as the words that label it (its rows as a new screen is told, without
+// the clock): a screen reader says an object's label with its focus and with "where am I",
+// which for a label would otherwise be its name alone. It is no child of the terminal, so that
+// reviewing the window meets the rows once, in the LCD.
+class LcdRowsAccessible : public TerminalPart, public QAccessibleTextInterface {
+  public:
+    using TerminalPart::TerminalPart;
+
+    QString text(QAccessible::Text) const override { return {}; }
+    QRect rect() const override { return globalRect(LcdRect); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : nullptr;
+    }
+    void selection(int, int* start, int* end) const override {
+        *start = 0;
+        *end = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = shown();
+        if (end < 0 || end > all.size()) end = int(all.size());
+        start = std::clamp(start, 0, end);
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = offset;
+        *end = offset;
+        return {};
+    }
+
+  private:
+    [[nodiscard]] QString shown() const {
+        return m_window ? fromBytes(lcdChangeSpoken({}, m_window->lcdText())) : QString();
+    }
+};
+
 // The LCD holds the terminal's focus while the window has it, so that a screen reader's
 // review and "where am I" start from it.
 class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
   public:
-    using TerminalPart::TerminalPart;
+    LcdAccessible(SimulatorWindow* window, QAccessibleInterface* rows)
+        : TerminalPart(window), m_rows(rows) {}
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        if (!(match & QAccessible::Label)) return {};
+        return {{m_rows, QAccessible::Label}};
+    }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
@@ -181,6 +235,8 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
     }
 
   private:
+    QAccessibleInterface* m_rows;
+
     [[nodiscard]] const LcdText& model() const {
         static const LcdText none;
         return m_window ? m_window->lcdText() : none;
@@ -237,7 +293,9 @@ class TerminalAccessible : public QAccessibleWidget {
   public:
     explicit TerminalAccessible(SimulatorWindow* window)
         : QAccessibleWidget(window, QAccessible::Grouping) {
-        m_parts[0] = new LcdAccessible(window);
+        m_rows = new LcdRowsAccessible(window);
+        m_rowsId = QAccessible::registerAccessibleInterface(m_rows);
+        m_parts[0] = new LcdAccessible(window, m_rows);
         for (std::size_t i = 0; i < Keys.size(); ++i)
             m_parts[i + 1] = new KeyAccessible(window, Keys[i].code);
         auto* bar = new AnnouncementBarAccessible(window);
@@ -251,6 +309,7 @@ class TerminalAccessible : public QAccessibleWidget {
     ~TerminalAccessible() override {
         for (const QAccessible::Id id : m_ids)
             QAccessible::deleteAccessibleInterface(id);
+        QAccessible::deleteAccessibleInterface(m_rowsId);
     }
 
     // The LCD, the keys and the bar of announcements; the announcement is the bar's child.
@@ -281,6 +340,8 @@ class TerminalAccessible : public QAccessibleWidget {
     std::array<QAccessibleInterface*, Keys.size() + 3> m_parts{};
     std::array<QAccessible::Id, Keys.size() + 3> m_ids{};
     AnnouncementAccessible* m_announcement = nullptr;
+    QAccessibleInterface* m_rows = nullptr;
+    QAccessible::Id m_rowsId = 0;
 };
 
 QAccessibleInterface* terminalFactory(const QString& className, QObject* object) {
@@ -324,13 +385,17 @@ void notifyLcdChanged(SimulatorWindow* window, const LcdText& before, const LcdT
     announce(terminal, lcdChangeSpoken(before, after));
 }
 
+void notifyAlphaMode(SimulatorWindow* window, bool alphaMode) {
+    if (TerminalAccessible* terminal = terminalOf(window))
+        announce(terminal, std::string(alphaModeSpoken(alphaMode)));
+}
+
 void notifyLcdFocused(SimulatorWindow* window) {
     TerminalAccessible* terminal = terminalOf(window);
     if (!terminal) return;
+    // The LCD's label says what the display shows, as a new screen would be told.
     QAccessibleEvent event(terminal->lcd(), QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
-    // What the display shows, as a new screen would be told.
-    announce(terminal, lcdChangeSpoken({}, window->lcdText()));
 }
 
 } // namespace appgen

@@ -14,6 +14,8 @@ void installSimulatorAccessibility();
 // Tells assistive technology that the display changed from `before` to `after`: its text, its
 // cursor and, once, what a listener is to hear of it.
 void notifyLcdChanged(SimulatorWindow* window, const LcdText& before, const LcdText& after);
+// Tells assistive technology that FN / ALPHA switched the keypad to letters or back to digits.
+void notifyAlphaMode(SimulatorWindow* window, bool alphaMode);
 // Tells assistive technology that the LCD has the focus (the window has just got it).
 void notifyLcdFocused(SimulatorWindow* window);
 

@@ -135,8 +135,10 @@ void SimulatorWindow::callSimulator(Call&& call) {
 
     for (const Region& region : m_simulator.takeInvalidated())
         update(toRect(region));
-    updateChanged(before, directDrawings());
+    const DirectDrawings after = directDrawings();
+    updateChanged(before, after);
     notifyLcdChange();
+    if (before.alphaMode != after.alphaMode) notifyAlphaMode(this, after.alphaMode);
     // Posted, so that a command such as New runs after this mouse or timer event is done.
     for (const TerminalRequest request : m_simulator.takeRequests())
         QMetaObject::invokeMethod(

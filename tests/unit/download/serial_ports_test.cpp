@@ -154,5 +154,21 @@ TEST(download_open_failure, names_the_device_the_reason_and_what_to_do) {
     }
 }
 
+// A link that is there but leads to nothing: the message says where it leads, as the link
+// itself exists.
+TEST(download_open_failure, names_where_a_dangling_link_leads) {
+    test::TempDir dir;
+    const fs::path link = dir.path() / "COM2";
+    fs::create_symlink("/dev/ttyUSB9-gone", link);
+    fs::create_symlink("gone", dir.path() / "COM3");
+    const OpenFailure notFound{OpenFailure::Kind::NotFound, "No such file or directory", "", ""};
+    EXPECT_EQ(describeOpenFailure("COM2", link.string(), notFound),
+              "COM2 names " + link.string() +
+                  ", a link to /dev/ttyUSB9-gone, which does not exist.");
+    EXPECT_EQ(describeOpenFailure("", (dir.path() / "COM3").string(), notFound),
+              (dir.path() / "COM3").string() + " is a link to " + (dir.path() / "gone").string() +
+                  ", which does not exist.");
+}
+
 } // namespace
 } // namespace appgen

@@ -108,5 +108,20 @@ TEST(lcd_text, reads_the_whole_display_without_blanks_and_frames) {
     }
 }
 
+// A form whose first line is a heading: entering it says the heading before the line.
+TEST(lcd_text, entering_a_form_says_its_heading) {
+    Rig rig;
+    test::setLine(rig.tmpl, 1, 0, {LineDataType::Prompt, "Count at"});
+    test::setLine(rig.tmpl, 1, 1, {LineDataType::Text, "LOC:"});
+    test::setLine(rig.tmpl, 1, 2, {LineDataType::Text, "QTY:"});
+    LcdText before = lcdText(*rig.sim);
+    rig.run("1");
+    EXPECT_EQ(lcdChangeSpoken(before, lcdText(*rig.sim)), "Count at LOC:");
+    rig.run("7");
+    before = lcdText(*rig.sim);
+    rig.run("ENTER");
+    EXPECT_EQ(lcdChangeSpoken(before, lcdText(*rig.sim)), "QTY:");
+}
+
 } // namespace
 } // namespace appgen
