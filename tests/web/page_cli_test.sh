@@ -38,7 +38,7 @@ if [ "$with_core" != ON ]; then
     rc=$?
     check "without the core: exit 1" "[ $rc -eq 1 ]"
     check "without the core: it names the core and Emscripten" \
-        "grep -q 'appgen_core.js in .*Emscripten' '$t/err'"
+        "grep -q 'appgen_core.js, appgen_core.wasm in .*Emscripten' '$t/err'"
 else
     for atf in "$samples"/*.ATF; do
         name=$(basename "$atf" .ATF)
