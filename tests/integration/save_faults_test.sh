@@ -40,7 +40,7 @@ leftovers() {
     ls -A "$TMPDIR" | sed "s|^|$TMPDIR/|"
 }
 
-# save SPEC: resaves new.ATF onto t.ATF under strace with the injection SPEC; $rc and $t/err.
+# save INJECTION: resaves new.ATF onto t.ATF under strace with that injection; $rc and $t/err.
 save() {
     # (The braces keep the shell's word on a killed save out of the output.)
     { strace -f -o /dev/null -e trace="${1%%:*}" -e inject="$1" \

@@ -152,6 +152,30 @@ class EnterFilter final : public QObject {
     std::function<void()> m_entered;
 };
 
+// Lays out a message's window: its icon beside `body`, the closing question, the buttons with
+// `preferredButton` the default and focused; then runs it.
+void runBox(QDialog& box, QLabel* iconLabel, QWidget* body, const QString& question,
+            QDialogButtonBox* choices, QMessageBox::StandardButton preferredButton) {
+    QPushButton* preferred =
+        choices->button(static_cast<QDialogButtonBox::StandardButton>(preferredButton));
+    if (preferred) {
+        preferred->setDefault(true);
+        preferred->setFocus();
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(iconLabel, 0, Qt::AlignTop);
+    row->addWidget(body, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row, 1);
+    if (!question.isEmpty()) {
+        auto* closing = new QLabel(question);
+        closing->setWordWrap(true);
+        layout->addWidget(closing);
+    }
+    layout->addWidget(choices);
+    box.exec();
+}
+
 // The long message's box: the same icon, buttons, default button and Escape as a message box.
 int longMessage(QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon icon,
                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferredButton) {
@@ -189,25 +213,7 @@ int longMessage(QWidget* owner, const QString& caption, const QString& text, QMe
         chosen = choices->standardButton(button);
         box.accept();
     });
-    QPushButton* preferred =
-        choices->button(static_cast<QDialogButtonBox::StandardButton>(preferredButton));
-    if (preferred) {
-        preferred->setDefault(true);
-        preferred->setFocus();
-    }
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(iconLabel, 0, Qt::AlignTop);
-    row->addWidget(view, 1);
-    auto* layout = new QVBoxLayout(&box);
-    layout->addLayout(row, 1);
-    if (!question.isEmpty()) {
-        auto* closing = new QLabel(question);
-        closing->setWordWrap(true);
-        layout->addWidget(closing);
-    }
-    layout->addWidget(choices);
-    box.exec();
+    runBox(box, iconLabel, view, question, choices, preferredButton);
     return chosen;
 }
 
@@ -261,25 +267,7 @@ ListAnswer listMessage(QWidget* owner, const QString& caption, const QStringList
     // Enter on a row goes to it rather than pressing the default button.
     auto* keys = new EnterFilter(&box, [&] { goTo(list->currentRow()); });
     list->installEventFilter(keys);
-    QPushButton* preferred =
-        choices->button(static_cast<QDialogButtonBox::StandardButton>(preferredButton));
-    if (preferred) {
-        preferred->setDefault(true);
-        preferred->setFocus();
-    }
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(iconLabel, 0, Qt::AlignTop);
-    top->addWidget(list, 1);
-    auto* layout = new QVBoxLayout(&box);
-    layout->addLayout(top, 1);
-    if (!question.isEmpty()) {
-        auto* closing = new QLabel(question);
-        closing->setWordWrap(true);
-        layout->addWidget(closing);
-    }
-    layout->addWidget(choices);
-    box.exec();
+    runBox(box, iconLabel, list, question, choices, preferredButton);
     return answer;
 }
 
