@@ -94,17 +94,12 @@ class KeyAccessible : public TerminalPart, public QAccessibleActionInterface {
     KeyCode m_code;
 };
 
-// What the LCD shows, as the words that label it (its rows as a new screen is told, without
-// the clock): a screen reader says an object's label with its focus and with "where am I",
-// which for a label would otherwise be its name alone. It is no child of the terminal, so that
-// reviewing the window meets the rows once, in the LCD.
-class LcdRowsAccessible : public TerminalPart, public QAccessibleTextInterface {
+// A part whose text is read-only and has no selection: the text interface over `shown()`,
+// with no caret and no character places unless a part gives them.
+class ReadOnlyText : public TerminalPart, public QAccessibleTextInterface {
   public:
     using TerminalPart::TerminalPart;
 
-    QString text(QAccessible::Text) const override { return {}; }
-    QRect rect() const override { return globalRect(LcdRect); }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
                                                   : nullptr;
@@ -135,18 +130,35 @@ class LcdRowsAccessible : public TerminalPart, public QAccessibleTextInterface {
         return {};
     }
 
+  protected:
+    [[nodiscard]] virtual QString shown() const = 0;
+};
+
+// What the LCD shows, as the words that label it (its rows as a new screen is told, without
+// the clock): a screen reader says an object's label with its focus and with "where am I",
+// which for a label would otherwise be its name alone. It is no child of the terminal, so that
+// reviewing the window meets the rows once, in the LCD.
+class LcdRowsAccessible : public ReadOnlyText {
+  public:
+    using ReadOnlyText::ReadOnlyText;
+
+    QString text(QAccessible::Text) const override { return {}; }
+    using ReadOnlyText::text;
+    QRect rect() const override { return globalRect(LcdRect); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
   private:
-    [[nodiscard]] QString shown() const {
+    [[nodiscard]] QString shown() const override {
         return m_window ? fromBytes(lcdChangeSpoken({}, m_window->lcdText())) : QString();
     }
 };
 
 // The LCD holds the terminal's focus while the window has it, so that a screen reader's
 // review and "where am I" start from it.
-class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
+class LcdAccessible : public ReadOnlyText {
   public:
     LcdAccessible(SimulatorWindow* window, QAccessibleInterface* rows)
-        : TerminalPart(window), m_rows(rows) {}
+        : ReadOnlyText(window), m_rows(rows) {}
 
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override {
@@ -166,6 +178,7 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
             return {};
         }
     }
+    using ReadOnlyText::text;
     QRect rect() const override { return globalRect(LcdRect); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override {
@@ -176,35 +189,15 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
         s.focused = m_window && m_window->hasFocus();
         return s;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
-                                                  : nullptr;
-    }
 
     // The caret stands on the form's cursor cell, else at the start of the highlighted row.
     // The highlight is no text selection: a screen reader would call each move of it a
     // selection and an unselection.
-    void selection(int, int* start, int* end) const override {
-        *start = 0;
-        *end = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
     int cursorPosition() const override {
         const LcdText& t = model();
         if (t.cursor >= 0) return t.cursor;
         return std::max(t.highlightStart, 0);
     }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override {
-        const QString all = shown();
-        if (end < 0 || end > all.size()) end = int(all.size());
-        start = std::clamp(start, 0, end);
-        return all.mid(start, end - start);
-    }
-    int characterCount() const override { return int(shown().size()); }
     // Each character's cell on the LCD, in screen coordinates.
     QRect characterRect(int offset) const override {
         const LcdText& t = model();
@@ -227,12 +220,6 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
             if (characterRect(offset).contains(point)) return offset;
         return -1;
     }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = offset;
-        *end = offset;
-        return {};
-    }
 
   private:
     QAccessibleInterface* m_rows;
@@ -241,7 +228,7 @@ class LcdAccessible : public TerminalPart, public QAccessibleTextInterface {
         static const LcdText none;
         return m_window ? m_window->lcdText() : none;
     }
-    [[nodiscard]] QString shown() const { return fromBytes(model().text); }
+    [[nodiscard]] QString shown() const override { return fromBytes(model().text); }
 };
 
 // What changed on the LCD, told once: a notification in a status bar, which a screen reader
