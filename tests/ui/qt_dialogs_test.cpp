@@ -41,6 +41,12 @@ std::string findings(int count) {
     return text;
 }
 
+// A template-sized file named `name` in `folder`, for the file dialogs to list.
+bool writeTemplateSized(const QTemporaryDir& folder, const QString& name) {
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray(10338, '\0')) == 10338;
+}
+
 } // namespace
 
 class QtDialogsTest : public QObject {
@@ -62,11 +68,7 @@ class QtDialogsTest : public QObject {
 
     void the_type_column_shows_the_installed_description_whole() {
         QTemporaryDir folder;
-        {
-            QFile file(folder.filePath(QStringLiteral("picking.ATF")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(10338, '\0'));
-        }
+        QVERIFY(writeTemplateSized(folder, QStringLiteral("picking.ATF")));
         QtDialogs dialogs(nullptr);
         FileQuestion question;
         question.filters = {{"Application Template Files (*.ATF)", "*.ATF"}};
@@ -86,11 +88,7 @@ class QtDialogsTest : public QObject {
 
     void the_file_dialogs_open_wide_enough_for_their_columns() {
         QTemporaryDir folder;
-        {
-            QFile file(folder.filePath(QStringLiteral("inventory_count.ATF")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(10338, '\0'));
-        }
+        QVERIFY(writeTemplateSized(folder, QStringLiteral("inventory_count.ATF")));
         QtDialogs dialogs(nullptr);
         FileQuestion question;
         question.filters = {{"Application Template Files (*.ATF)", "*.ATF"}};
